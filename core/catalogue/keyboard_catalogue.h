@@ -1,0 +1,20 @@
+// The on-screen keyboard's parameters: 84 upper key parts for MIDI notes 24..107, then the
+// lower parts of the 49 white keys.
+#pragma once
+
+namespace velmora {
+
+constexpr int kKeyboardLowestNote = 24;
+constexpr int kKeyboardHighestNote = 107;
+constexpr int kUpperKeyCount = 84;
+constexpr int kWhiteKeysPerOctave = 7;
+
+extern const char* const kNoteLetters[12];
+
+// Keyboard parameter of the white key's lower part for a note, or -1 (black key, off the keyboard).
+int lowerKeyParam(int note);
+
+// The MIDI note of keyboard parameter 0..132.
+int keyParamNote(int index);
+
+}  // namespace velmora

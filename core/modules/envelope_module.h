@@ -1,0 +1,37 @@
+// Row locals 554..563: attack, decay, sustain with a sine swing, release; times optionally
+// following the host tempo. The rates are shared by all voices; each voice's level and stage
+// are loaded into the working copy while the engine processes that voice.
+#pragma once
+
+#include "core/engine_timing.h"
+#include "core/param_map.h"
+#include "core/param_module.h"
+
+namespace velmora {
+
+class EnvelopeModule : public ParamModuleOf<kEnvelopeCount> {
+public:
+    EnvelopeModule(const EngineTiming* timing, int row) : ParamModuleOf(row), timing_(timing) {}
+    void initRow();
+    int32_t onChange(int local) override;
+
+    // Level change per control tick for a span covered in time value t (0..1).
+    double rate(double span, double t) const;
+    // The time value of a tempo division chosen by t.
+    double syncTime(double t) const;
+    bool synchronized() const { return values[6] != 0; }
+
+    double sustainLevel = 0.0;
+    double attackRate = 0.0;
+    double decayRate = 0.0;
+    double releaseRate = 0.0;
+    double sineRate = 0.0;
+    double sineAmount = 0.0;
+    double currentLevel = 0.0;
+    double currentStage = 0.0;
+
+private:
+    const EngineTiming* timing_;
+};
+
+}  // namespace velmora

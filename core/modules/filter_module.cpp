@@ -1,0 +1,32 @@
+#include "core/modules/filter_module.h"
+
+#include "core/catalogue/row_catalogue.h"
+#include "core/value_math.h"
+
+namespace velmora {
+
+namespace {
+constexpr int kType = 0, kFrequency = 1, kResonance = 2, kPostVolume = 3, kChain = 4;
+// Rebuild plus repaint of locals 5..10, the lines that "chain" shows and hides.
+constexpr int32_t kChainResult = 1453629670;
+}  // namespace
+
+void FilterModule::initRow() {
+    for (int local = 0; local < kFilterCount; ++local) fillRowDescriptor(descs[local], kFilterFirst + local, row);
+}
+
+int32_t FilterModule::onChange(int local) {
+    switch (local) {
+        case kType:
+            filterType = truncToInt(double(values[kType]) * 3);
+            dirty = 1;
+            return kRebuildRouting;
+        case kFrequency:
+        case kResonance: dirty = 1; return 0;
+        case kPostVolume: postVolume = values[kPostVolume]; return 0;
+        case kChain: chain = truncToInt(values[kChain]); return kChainResult;
+        default: return 0;
+    }
+}
+
+}  // namespace velmora

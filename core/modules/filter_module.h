@@ -1,0 +1,24 @@
+// Row locals 540..553: the row's filter, its post volume and the chain switch.
+#pragma once
+
+#include "core/param_map.h"
+#include "core/param_module.h"
+
+namespace velmora {
+
+enum FilterType : int { kFilterOff = 0, kFilterLowPass = 1, kFilterHighPass = 2, kFilterBandPass = 3 };
+
+class FilterModule : public ParamModuleOf<kFilterCount> {
+public:
+    explicit FilterModule(int row) : ParamModuleOf(row) {}
+    void initRow();
+    int32_t onChange(int local) override;
+
+    int filterType = kFilterOff;
+    int chain = 0;
+    double postVolume = 1.0;
+    double lastFrequency = 0.0;
+    double lastResonance = 0.0;
+};
+
+}  // namespace velmora

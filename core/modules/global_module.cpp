@@ -1,0 +1,31 @@
+#include "core/modules/global_module.h"
+
+#include "core/catalogue/global_catalogue.h"
+#include "core/synth_effect.h"
+#include "core/value_math.h"
+
+namespace velmora {
+
+void GlobalModule::init(int x, int y) {
+    for (int local = 0; local < kGlobalCount; ++local) {
+        const GlobalParamEntry& e = kGlobalParams[local];
+        descs[local].set(e.kind, x + e.dx, y + e.dy, e.name, e.label, e.controller, e.a, e.b, e.curve);
+    }
+}
+
+int32_t GlobalModule::onChange(int local) {
+    using namespace globallocal;
+    double v = values[local < 0 || local >= kGlobalCount ? 0 : local];
+    switch (local) {
+        case kVolume: volume = v; break;
+        case kPitchBendRange: bendScale = truncToInt(v * 24 + 0.0001) / 8192.0; break;
+        case kViewHelp:
+            if (truncToInt(v) != 0 && synth_) synth_->openManual();
+            break;
+        case kUserCc: userController = truncToInt(v * 127 + 0.0001); break;
+        default: break;
+    }
+    return 0;
+}
+
+}  // namespace velmora

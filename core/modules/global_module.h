@@ -1,0 +1,25 @@
+// Parameters 133..138: info display, glide, volume, pitch bend range, manual button, user controller.
+#pragma once
+
+#include "core/param_map.h"
+#include "core/param_module.h"
+
+namespace velmora {
+
+class SynthEffect;
+
+class GlobalModule : public ParamModuleOf<kGlobalCount> {
+public:
+    explicit GlobalModule(SynthEffect* synth) : ParamModuleOf(-1), synth_(synth) {}
+    void init(int x, int y) override;
+    int32_t onChange(int local) override;
+
+    double volume = 1.0;          // output gain of the engine, 0..1
+    int userController = 0;       // MIDI controller of the "user cc" source
+    double bendScale = 3.0 / 8192; // semitones per pitch-bend step
+
+private:
+    SynthEffect* synth_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,88 @@
+#include "core/modules/signal_module.h"
+
+#include "core/catalogue/row_catalogue.h"
+#include "core/synth_effect.h"
+#include "core/value_math.h"
+
+namespace velmora {
+
+namespace {
+// Rebuild plus repaint of locals 12..15 (the signal view and its lines).
+constexpr int32_t kSignalTypeResult = 1074182640;
+// Rebuild plus repaint of locals 17..19 (the mix lines).
+constexpr int32_t kMixResult = 1073760884;
+constexpr int32_t kRepaintSignalView = 13;
+constexpr int32_t kRepaintRangeView = 0x11;
+}  // namespace
+
+void SignalModule::initRow() {
+    for (int local = 0; local < kSignalCount; ++local) fillRowDescriptor(descs[local], kSignalFirst + local, row);
+}
+
+int32_t SignalModule::onChange(int local) {
+    using namespace rowlocal;
+    if (local < 0 || local >= kSignalCount) return 0;
+    const double v = values[local];
+    switch (local) {
+        case kSignalType:
+            signalType = truncToInt(v * 4);
+            lastWidth += 1.0;  // the next set-up counts as a change
+            dirty = 1;
+            descs[kWidth].setName(signalType == kSignalSample ? "bit width" : "sig width");
+            return kSignalTypeResult;
+        case kFinetune: dirty = 1; return 0;
+        case kWidth: dirty = 1; return kRepaintSignalView;
+        case kNoteRangeLower:
+        case kNoteRangeUpper:
+        case kNoteOfSample:
+        case kTranspose:
+            if (v != 0) {
+                if (synth_) synth_->noteLearnArmed = true;
+                return 0;
+            }
+            return kRepaintRangeView;
+        case kPreVolume: volume = v; return 0;
+        case kSigMix:
+        case kRingMod:
+        case kFreqMod: return onMixButton(local);
+        case kKeyLow:
+        case kKeyHigh:
+        case kSampleNote:
+        case kTransposeNote:
+            setNote(local - 532, truncToInt(v));
+            return kRepaintRangeView;
+        default: return 0;
+    }
+}
+
+// A button switched on sets its own mode; one switched off clears the mode only when the
+// other two are off as well.
+int32_t SignalModule::onMixButton(int local) {
+    using namespace rowlocal;
+    const int mode = local - kSigMix + 1;
+    if (truncToInt(values[local]) != 0) {
+        mixMode = mode;
+    } else {
+        bool othersOff = true;
+        for (int other = kSigMix; other <= kFreqMod; ++other)
+            if (other != local && truncToInt(values[other]) != 0) othersOff = false;
+        if (othersOff) mixMode = kMixNone;
+    }
+    return kMixResult;
+}
+
+int SignalModule::setNote(int local, int note) {
+    using namespace rowlocal;
+    switch (local) {
+        case kNoteRangeLower: keyRangeLower = note; break;
+        case kNoteRangeUpper: keyRangeUpper = note; break;
+        case kNoteOfSample: noteOfSample = note; break;
+        case kTranspose: transposeNote = note; break;
+        default: return note;
+    }
+    values[local + 532] = float(note);
+    descs[local].minimum = note;
+    return note;
+}
+
+}  // namespace velmora

@@ -1,0 +1,48 @@
+// Row locals 0..539: the signal generator's settings, the interaction with the row above, the
+// key mapping and the sample path (one character per hidden value).
+#pragma once
+
+#include "core/param_map.h"
+#include "core/param_module.h"
+
+namespace velmora {
+
+class SynthEffect;
+
+// How a row's signal goes into the row above it.
+enum MixMode : int { kMixNone = 0, kMixSig = 1, kMixRing = 2, kMixFreq = 3 };
+
+// Signal types.
+enum SignalType : int { kSignalOff = 0, kSignalPulse = 1, kSignalSaw = 2, kSignalNoise = 3, kSignalSample = 4 };
+
+class SignalModule : public ParamModuleOf<kSignalCount> {
+public:
+    SignalModule(SynthEffect* synth, int row) : ParamModuleOf(row), synth_(synth) {}
+    void initRow();
+    int32_t onChange(int local) override;
+    int setNote(int local, int note) override;
+
+    int signalType = kSignalOff;
+    int mixMode = kMixNone;
+    double pitchBendSemitones = 0.0;
+
+    // Results of the generator set-up.
+    double volume = 1.0;
+    double pitchRatio = 1.0;
+    double shapeValue = 0.0;
+    double lastSemitones = 0.0;
+    double lastWidth = 0.0;
+
+    // Key mapping (MIDI notes).
+    int keyRangeLower = 0;
+    int keyRangeUpper = 127;
+    int noteOfSample = 60;
+    int transposeNote = 60;
+
+private:
+    int32_t onMixButton(int local);
+
+    SynthEffect* synth_;
+};
+
+}  // namespace velmora

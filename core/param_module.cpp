@@ -1,0 +1,12 @@
+#include "core/param_module.h"
+
+namespace velmora {
+
+ParamModule::ParamModule(float* v, ParamDesc* d, int count, int r) : values(v), descs(d), row(r), count_(count) {}
+
+int32_t ParamModule::onChange(int) { return -1; }
+void ParamModule::init(int, int) {}
+void ParamModule::draw(int, DrawContext*) {}
+int ParamModule::setNote(int, int note) { return note; }
+
+}  // namespace velmora

@@ -1,0 +1,59 @@
+// Base of the seven parameter modules: current values, descriptors and the derived-state mark.
+#pragma once
+
+#include <cstdint>
+
+#include "core/param_desc.h"
+
+namespace velmora {
+
+class DrawContext;
+
+// Change result of onChange: zero or negative is nothing more to do; this bit asks for a
+// rebuild of the routing; the other bits hold up to six 5-bit fields, each the local index
+// plus one of a parameter of the same module whose control must be repainted.
+constexpr int32_t kRebuildRouting = 0x40000000;
+
+class ParamModule {
+public:
+    ParamModule(float* values, ParamDesc* descs, int count, int row);
+    virtual ~ParamModule() = default;
+    ParamModule(const ParamModule&) = delete;
+    ParamModule& operator=(const ParamModule&) = delete;
+
+    // Reacts to a new value of one of the module's parameters.
+    virtual int32_t onChange(int local);
+    // Fills the descriptors with the screen origin (x, y).
+    virtual void init(int x, int y);
+    // Adds the module's drawing to the module window of that local.
+    virtual void draw(int local, DrawContext* context);
+    // Stores a note captured for one of the module's note markers.
+    virtual int setNote(int local, int note);
+
+    int count() const { return count_; }
+    float value(int local) const { return values[local]; }
+    ParamDesc& desc(int local) { return descs[local]; }
+    const ParamDesc& desc(int local) const { return descs[local]; }
+
+    float* const values;
+    ParamDesc* const descs;
+    int dirty = 1;
+    const int row;
+
+private:
+    const int count_;
+};
+
+// A module whose arrays are part of the object itself, so an instance lives in one fixed block.
+template <int N>
+class ParamModuleOf : public ParamModule {
+public:
+    static constexpr int kCount = N;
+    explicit ParamModuleOf(int row) : ParamModule(valueStore_, descStore_, N, row) {}
+
+private:
+    float valueStore_[N] = {};
+    ParamDesc descStore_[N] = {};
+};
+
+}  // namespace velmora

@@ -1,0 +1,14 @@
+// The binary's entry points. Hosts look for VSTPluginMain; older ones for main. Both give the
+// AEffect of a new instance, or null.
+#include "core/synth_effect.h"
+#include "platform/services.h"
+
+#define VELMORA_EXPORT extern "C" __attribute__((visibility("default")))
+
+VELMORA_EXPORT vst::AEffect* VSTPluginMain(vst::AudioMasterCallback master) {
+    return velmora::createEffectInstance(master, velmora::systemServices());
+}
+
+// Exported under the symbol name "main" without declaring a C++ main().
+VELMORA_EXPORT vst::AEffect* velmoraLegacyMain(vst::AudioMasterCallback master) __asm__("main");
+vst::AEffect* velmoraLegacyMain(vst::AudioMasterCallback master) { return VSTPluginMain(master); }

@@ -1,0 +1,311 @@
+#include "core/synth_effect.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/text_copy.h"
+#include "core/value_math.h"
+#include "editor/synth_editor.h"
+#include "platform/services.h"
+
+namespace velmora {
+
+bool outOfMemory = false;
+
+namespace {
+
+constexpr double kNote0Hz = 8.175798915643817;
+constexpr double kSemitoneRatio = 1.0594630943593;
+constexpr int kGeneratorCycle = 4096;
+
+// A plain number of at most 8 characters, in the manner of the usual host displays.
+void formatPlainNumber(float value, char* text) {
+    if (std::isnan(value)) {
+        copyText(text, "nan", vst::kMaxParamStrLen);
+        return;
+    }
+    if (std::isinf(value)) {
+        copyText(text, value > 0 ? "inf" : "-inf", vst::kMaxParamStrLen);
+        return;
+    }
+    char buffer[64];
+    if (std::fabs(value) >= 9999999.5f) {
+        snprintf(buffer, sizeof buffer, "%.2e", double(value));
+    } else {
+        snprintf(buffer, sizeof buffer, "%.6f", double(value));
+        buffer[8] = 0;
+        size_t n = strlen(buffer);
+        if (n > 0 && buffer[n - 1] == '.') buffer[n - 1] = 0;
+    }
+    copyText(text, buffer, vst::kMaxParamStrLen);
+}
+
+}  // namespace
+
+SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& services)
+    : vst::AudioEffectX(master, kNumPrograms, kNumParams),
+      services_(services),
+      global_(this),
+      signal_{{this, 0}, {this, 1}, {this, 2}},
+      filter_{FilterModule(0), FilterModule(1), FilterModule(2)},
+      modulation_{ModulationModule(0), ModulationModule(1), ModulationModule(2)},
+      envelope_{{&timing_, 0}, {&timing_, 1}, {&timing_, 2}},
+      pan_{PanModule(0), PanModule(1), PanModule(2)} {
+    for (ProgramRecord& record : programs_) record.setNew();
+
+    setNumInputs(0);
+    setNumOutputs(2);
+    setFlag(vst::effFlagsCanReplacing, true);
+    setFlag(vst::effFlagsIsSynth, true);
+    setUniqueID(kUniqueId);
+
+    initFactoryPrograms(programs_);
+    setSampleRate(44100.0f);
+    for (int k = 0; k < kSineTableSize; ++k) sineTable[k] = std::sin(2.0 * M_PI * k / kSineTableSize);
+    services_.installationFolder(installFolder_, sizeof installFolder_);
+
+    screenWidth = services_.screenWidth();
+    screenHeight = services_.screenHeight();
+    infoParam = kNumParams;
+
+    keyboard_.init(72, 368);
+    global_.init(14, 314);
+    for (int r = 0; r < kNumRows; ++r) {
+        signal_[r].initRow();
+        filter_[r].initRow();
+        envelope_[r].initRow();
+        modulation_[r].initRow();
+        pan_[r].initRow();
+    }
+
+    curProgram_ = -1;
+    setProgram(0);
+
+    SynthEditor* editor = new (std::nothrow) SynthEditor(this);
+    if (!editor) outOfMemory = true;
+    setEditor(editor);
+    constructed_ = true;
+}
+
+SynthEffect::~SynthEffect() {
+    // The editor and its controls go before the modules they point into.
+    delete editor_;
+    editor_ = nullptr;
+}
+
+SynthEditor* SynthEffect::editor() const { return static_cast<SynthEditor*>(editor_); }
+
+ParamModule* SynthEffect::moduleFor(const ParamLocation& loc) {
+    switch (loc.module) {
+        case ModuleClass::Keyboard: return &keyboard_;
+        case ModuleClass::Global: return &global_;
+        case ModuleClass::Signal: return &signal_[loc.row];
+        case ModuleClass::Filter: return &filter_[loc.row];
+        case ModuleClass::Envelope: return &envelope_[loc.row];
+        case ModuleClass::Modulation: return &modulation_[loc.row];
+        case ModuleClass::Pan: return &pan_[loc.row];
+        case ModuleClass::None: break;
+    }
+    return nullptr;
+}
+
+const ParamDesc* SynthEffect::descriptor(int index) {
+    ParamLocation loc = locateParam(index);
+    ParamModule* module = moduleFor(loc);
+    return module ? &module->desc(loc.local) : nullptr;
+}
+
+// --- parameters -------------------------------------------------------------------------
+
+void SynthEffect::setParameter(int32_t index, float value) {
+    ParamLocation loc = locateParam(index);
+    ParamModule* module = moduleFor(loc);
+    if (!module) return;
+    module->values[loc.local] = value;
+    if (SynthEditor* ed = editor())
+        ed->setParameter(index, value);
+    else
+        module->onChange(loc.local);
+}
+
+float SynthEffect::getParameter(int32_t index) {
+    ParamLocation loc = locateParam(index);
+    ParamModule* module = moduleFor(loc);
+    return module ? module->values[loc.local] : 0.0f;
+}
+
+void SynthEffect::getParameterName(int32_t index, char* text) {
+    const ParamDesc* d = descriptor(index);
+    copyText(text, d ? d->name : "", vst::kMaxParamStrLen);
+}
+
+void SynthEffect::getParameterLabel(int32_t index, char* text) {
+    const ParamDesc* d = descriptor(index);
+    copyText(text, d ? d->label : "", vst::kMaxParamStrLen);
+}
+
+void SynthEffect::getParameterDisplay(int32_t index, char* text) {
+    if (!descriptor(index)) {
+        text[0] = 0;
+        return;
+    }
+    formatPlainNumber(getParameter(index), text);
+}
+
+// --- programs ---------------------------------------------------------------------------
+
+void SynthEffect::setProgram(int32_t p) {
+    if (p == curProgram_ || p < 0 || p >= kNumPrograms) return;
+    for (int index = kKeyboardFirst; index < kKeyboardCount; ++index) setParameter(index, 0.0f);
+    ProgramRecord* leaving = curProgram_ >= 0 ? &programs_[curProgram_] : nullptr;
+    for (int index = kGlobalFirst; index < kNumParams; ++index) {
+        if (leaving) {
+            float live = getParameter(index);
+            if (live != leaving->valueOf(index)) leaving->valueOf(index) = live;
+        }
+        setParameter(index, programs_[p].valueOf(index));
+    }
+    curProgram_ = p;
+    rebuildRouting();
+}
+
+void SynthEffect::setProgramName(const char* name) {
+    if (name) copyText(programs_[curProgram_].name, name);
+}
+
+void SynthEffect::getProgramName(char* text) { copyText(text, programs_[curProgram_].name, kProgramNameSize); }
+
+bool SynthEffect::getProgramNameIndexed(int32_t, int32_t index, char* text) {
+    if (index < 0 || index >= kNumPrograms) return false;
+    copyText(text, programs_[index].name, kProgramNameSize);
+    return true;
+}
+
+bool SynthEffect::copyProgram(int32_t destination) {
+    if (destination < 0 || destination >= kNumPrograms) return false;
+    if (destination != curProgram_) programs_[destination] = programs_[curProgram_];
+    return true;
+}
+
+// --- identity ---------------------------------------------------------------------------
+
+bool SynthEffect::getOutputProperties(int32_t index, vst::VstPinProperties* properties) {
+    if (index < 0 || index > 1 || !properties) return false;
+    snprintf(properties->label, sizeof properties->label, "Vel %s%1d", (index % 2 == 0) ? "L" : "R", index / 2 + 1);
+    properties->flags = vst::kVstPinIsActive | vst::kVstPinIsStereo;
+    return true;
+}
+
+bool SynthEffect::getEffectName(char* text) {
+    copyText(text, "Velmora", vst::kMaxEffectNameLen);
+    return true;
+}
+
+bool SynthEffect::getVendorString(char* text) {
+    copyText(text, "Morvex SI", vst::kMaxVendorStrLen);
+    return true;
+}
+
+bool SynthEffect::getProductString(char* text) {
+    copyText(text, "Velmora VST Synth", vst::kMaxProductStrLen);
+    return true;
+}
+
+int32_t SynthEffect::canDo(const char* text) {
+    static const char* const kCanDo[] = {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents",
+                                         "receiveVstMidiEvent"};
+    if (!text) return -1;
+    for (const char* c : kCanDo)
+        if (strcmp(text, c) == 0) return 1;
+    return -1;
+}
+
+// --- engine settings ----------------------------------------------------------------------
+
+void SynthEffect::fillNoteIncrements() {
+    double inc = kNote0Hz * kGeneratorCycle / timing_.sampleRate;
+    for (int n = 0; n < 128; ++n) {
+        noteIncrement[n] = inc;
+        inc *= kSemitoneRatio;
+    }
+}
+
+void SynthEffect::setSampleRate(float rate) {
+    // A rate that is not a positive number would leave the engine without a clock.
+    if (!(rate > 0.0f) || std::isinf(rate)) return;
+    vst::AudioEffectX::setSampleRate(rate);
+    timing_.sampleRate = rate;
+    timing_.nyquist = timing_.sampleRate * 0.5;
+    timing_.tickLength = truncToInt(timing_.sampleRate * 0.0003);
+    if (timing_.tickLength < 1) timing_.tickLength = 1;
+    fillNoteIncrements();
+    // The envelope rates are per tick, so they follow the new rate at once.
+    if (constructed_)
+        for (EnvelopeModule& env : envelope_) env.onChange(6);
+}
+
+void SynthEffect::setBlockSize(int32_t size) { vst::AudioEffectX::setBlockSize(size); }
+
+void SynthEffect::resume() { wantEvents(1); }
+
+int32_t SynthEffect::processEvents(vst::VstEvents*) { return 1; }
+
+void SynthEffect::process(float**, float**, int32_t) {}
+
+void SynthEffect::processReplacing(float**, float** outputs, int32_t frames) {
+    if (!outputs || frames <= 0) return;
+    for (int ch = 0; ch < 2; ++ch)
+        if (outputs[ch]) memset(outputs[ch], 0, sizeof(float) * size_t(frames));
+}
+
+// --- routing and manual -------------------------------------------------------------------
+
+void SynthEffect::rebuildRouting() {
+    RowRouting rows[kNumRows];
+    for (int r = 0; r < kNumRows; ++r) {
+        rows[r].signalType = signal_[r].signalType;
+        rows[r].mixMode = signal_[r].mixMode;
+        rows[r].filterType = filter_[r].filterType;
+        rows[r].chain = filter_[r].chain;
+    }
+    routing_ = buildRouting(rows);
+}
+
+void SynthEffect::openManual() {
+    static const char kManualName[] = "VelmoraManual.htm";
+    static const char kCaption[] = "Velmora";
+    void* owner = editor() ? editor()->nativeWindow() : nullptr;
+    const char sep[2] = {services_.pathSeparator(), 0};
+
+    char path[kPathSize];
+    copyText(path, installFolder_);
+    bool fits = path[0] != 0 && appendText(path, sep, sizeof path) && appendText(path, "poo", sizeof path) &&
+                appendText(path, sep, sizeof path) && appendText(path, kManualName, sizeof path);
+    if (fits && services_.openDocument(path)) return;
+
+    if (services_.messageBox(owner, "Could not find manual! Would you like to search for it?", kCaption,
+                             MessageButtons::YesNo, MessageIcon::None) != MessageAnswer::Yes)
+        return;
+    char found[kPathSize];
+    if (services_.searchFile(kManualName, found, sizeof found))
+        services_.openDocument(found);
+    else
+        services_.messageBox(owner, "Could not find manual!", kCaption, MessageButtons::Ok, MessageIcon::None);
+}
+
+// --- entry ----------------------------------------------------------------------------------
+
+vst::AEffect* createEffectInstance(vst::AudioMasterCallback master, PlatformServices& services) {
+    if (!master || master(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
+    SynthEffect* effect = new (std::nothrow) SynthEffect(master, services);
+    if (!effect) return nullptr;
+    if (outOfMemory) {
+        delete effect;
+        return nullptr;
+    }
+    return effect->getAeffect();
+}
+
+}  // namespace velmora

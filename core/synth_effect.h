@@ -1,0 +1,124 @@
+// The plug-in object: everything of one instance in one block of fixed size: the parameter
+// modules, the program bank, the engine's state, and the editor object.
+#pragma once
+
+#include <cstdint>
+
+#include "core/engine_timing.h"
+#include "core/modules/envelope_module.h"
+#include "core/modules/filter_module.h"
+#include "core/modules/global_module.h"
+#include "core/modules/keyboard_module.h"
+#include "core/modules/modulation_module.h"
+#include "core/modules/pan_module.h"
+#include "core/modules/signal_module.h"
+#include "core/param_map.h"
+#include "core/program_bank.h"
+#include "core/vst/audio_effect_x.h"
+#include "engine/routing.h"
+
+namespace velmora {
+
+class PlatformServices;
+class SynthEditor;
+
+constexpr int32_t kUniqueId = vst::fourCC('V', 'E', 'L', '3');
+constexpr int kSineTableSize = 4096;
+constexpr int kPathSize = 512;
+
+class SynthEffect : public vst::AudioEffectX {
+public:
+    SynthEffect(vst::AudioMasterCallback master, PlatformServices& services);
+    ~SynthEffect() override;
+
+    // Parameters.
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void getParameterName(int32_t index, char* text) override;
+    void getParameterLabel(int32_t index, char* text) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+
+    // Programs.
+    void setProgram(int32_t program) override;
+    void setProgramName(const char* name) override;
+    void getProgramName(char* text) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    bool copyProgram(int32_t destination) override;
+
+    // Identity and capabilities.
+    bool getOutputProperties(int32_t index, vst::VstPinProperties* properties) override;
+    bool getEffectName(char* text) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    int32_t getVendorVersion() override { return 1; }
+    int32_t canDo(const char* text) override;
+
+    // Engine settings and audio.
+    void setSampleRate(float rate) override;
+    void setBlockSize(int32_t size) override;
+    void suspend() override {}
+    void resume() override;
+    int32_t processEvents(vst::VstEvents* events) override;
+    void process(float** inputs, float** outputs, int32_t frames) override;
+    void processReplacing(float** inputs, float** outputs, int32_t frames) override;
+
+    // The module that owns a parameter, or null outside 0..1869.
+    ParamModule* moduleFor(const ParamLocation& location);
+    const ParamDesc* descriptor(int index);
+
+    // Recomputes the routing table from the rows' settings.
+    void rebuildRouting();
+    const RoutingTable& routing() const { return routing_; }
+
+    // Opens the manual from the installation folder, asking to search for it when it is missing.
+    void openManual();
+
+    SynthEditor* editor() const;
+    PlatformServices& services() { return services_; }
+    const char* installationFolder() const { return installFolder_; }
+    const ProgramRecord& program(int p) const { return programs_[p]; }
+    const EngineTiming& timing() const { return timing_; }
+
+    KeyboardModule& keyboard() { return keyboard_; }
+    GlobalModule& global() { return global_; }
+    SignalModule& signal(int row) { return signal_[row]; }
+    FilterModule& filter(int row) { return filter_[row]; }
+    EnvelopeModule& envelope(int row) { return envelope_[row]; }
+    ModulationModule& modulation(int row) { return modulation_[row]; }
+    PanModule& pan(int row) { return pan_[row]; }
+
+    // True while a note marker is armed: the next note played is learned.
+    bool noteLearnArmed = false;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int infoParam = kNumParams;      // the parameter the info display describes; none
+    uint32_t infoHoldUntil = 0;
+
+    double sineTable[kSineTableSize];
+    double noteIncrement[128];
+
+private:
+    void fillNoteIncrements();
+
+    PlatformServices& services_;
+    KeyboardModule keyboard_;
+    GlobalModule global_;
+    SignalModule signal_[kNumRows];
+    FilterModule filter_[kNumRows];
+    ModulationModule modulation_[kNumRows];
+    EnvelopeModule envelope_[kNumRows];
+    PanModule pan_[kNumRows];
+    ProgramRecord programs_[kNumPrograms];
+    EngineTiming timing_;
+    RoutingTable routing_;
+    char installFolder_[kPathSize] = {};
+    bool constructed_ = false;
+};
+
+// Set once an editor could not be created; every later instance is refused.
+extern bool outOfMemory;
+
+// Builds an instance for a host; null when the host or the process cannot have one.
+vst::AEffect* createEffectInstance(vst::AudioMasterCallback master, PlatformServices& services);
+
+}  // namespace velmora

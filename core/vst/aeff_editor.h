@@ -1,0 +1,34 @@
+// The editor as the host boundary sees it: a rectangle, open with a native parent, close, idle.
+#pragma once
+
+#include "core/vst/aeffect.h"
+
+namespace vst {
+
+class AudioEffectX;
+
+class AEffEditor {
+public:
+    explicit AEffEditor(AudioEffectX* effect) : effect_(effect) {}
+    virtual ~AEffEditor() = default;
+    AEffEditor(const AEffEditor&) = delete;
+    AEffEditor& operator=(const AEffEditor&) = delete;
+
+    // The editor's size; valid before open, since some hosts ask first.
+    virtual bool getRect(ERect** rect) = 0;
+    virtual bool open(void* parentWindow) {
+        systemWindow_ = parentWindow;
+        return true;
+    }
+    virtual void close() { systemWindow_ = nullptr; }
+    virtual void idle() {}
+    virtual bool isOpen() const { return systemWindow_ != nullptr; }
+
+    AudioEffectX* effect() const { return effect_; }
+
+protected:
+    AudioEffectX* effect_;
+    void* systemWindow_ = nullptr;
+};
+
+}  // namespace vst

@@ -1,0 +1,46 @@
+// The operating-system services the instrument uses, behind one interface. The Linux and
+// Windows layers implement it; tests use the scripted fake. Nothing here includes a system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Question };
+enum class MessageAnswer { Ok, Yes, No };
+
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+
+    // The folder the instrument is installed in (no trailing separator), written into out
+    // (capacity bytes, always terminated). Empty when unknown.
+    virtual void installationFolder(char* out, size_t capacity) = 0;
+
+    // The separator between folder names in paths of this platform.
+    virtual char pathSeparator() const = 0;
+
+    // Opens a document with the desktop's viewer; true when it could be started.
+    virtual bool openDocument(const char* path) = 0;
+
+    // Looks for a file of this name in the places the platform searches; true and the full
+    // path in out when found.
+    virtual bool searchFile(const char* name, char* out, size_t capacity) = 0;
+
+    // A modal message box; owner is the native parent window or null.
+    virtual MessageAnswer messageBox(void* owner, const char* text, const char* caption,
+                                     MessageButtons buttons, MessageIcon icon) = 0;
+
+    virtual int screenWidth() = 0;
+    virtual int screenHeight() = 0;
+
+    // A millisecond clock (wraps after about 49 days).
+    virtual uint32_t milliseconds() = 0;
+};
+
+// The services of the platform the binary was built for (one instance per process).
+PlatformServices& systemServices();
+
+}  // namespace velmora
