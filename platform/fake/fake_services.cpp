@@ -1,0 +1,145 @@
+#include "platform/fake/fake_services.h"
+
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+std::string orEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+// Copies value into out when it fits; otherwise out is left empty. Out is always terminated.
+bool copyOut(const std::string& value, char* out, size_t capacity) {
+    if (capacity == 0) return false;
+    if (value.size() >= capacity) {
+        out[0] = '\0';
+        return false;
+    }
+    memcpy(out, value.c_str(), value.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+void FakeServices::setInstallationFolder(const char* folder) {
+    std::lock_guard lock(mutex_);
+    installationFolder_ = orEmpty(folder);
+}
+
+void FakeServices::setPathSeparator(char separator) {
+    std::lock_guard lock(mutex_);
+    separator_ = separator;
+}
+
+void FakeServices::addOpenableDocument(const char* path) {
+    std::lock_guard lock(mutex_);
+    openableDocuments_.insert(orEmpty(path));
+}
+
+void FakeServices::queueOpenDocumentResult(bool result) {
+    std::lock_guard lock(mutex_);
+    openResults_.push_back(result);
+}
+
+void FakeServices::setSearchResult(const char* name, const char* fullPath) {
+    std::lock_guard lock(mutex_);
+    searchResults_[orEmpty(name)] = orEmpty(fullPath);
+}
+
+void FakeServices::queueMessageAnswer(MessageAnswer answer) {
+    std::lock_guard lock(mutex_);
+    messageAnswers_.push_back(answer);
+}
+
+void FakeServices::setScreenSize(int width, int height) {
+    std::lock_guard lock(mutex_);
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void FakeServices::setMilliseconds(uint32_t now) {
+    std::lock_guard lock(mutex_);
+    milliseconds_ = now;
+}
+
+void FakeServices::advanceMilliseconds(uint32_t delta) {
+    std::lock_guard lock(mutex_);
+    milliseconds_ += delta;
+}
+
+std::vector<std::string> FakeServices::openedDocuments() const {
+    std::lock_guard lock(mutex_);
+    return openedDocuments_;
+}
+
+std::vector<std::string> FakeServices::searchedNames() const {
+    std::lock_guard lock(mutex_);
+    return searchedNames_;
+}
+
+std::vector<ShownMessage> FakeServices::shownMessages() const {
+    std::lock_guard lock(mutex_);
+    return shownMessages_;
+}
+
+void FakeServices::installationFolder(char* out, size_t capacity) {
+    std::lock_guard lock(mutex_);
+    copyOut(installationFolder_, out, capacity);
+}
+
+char FakeServices::pathSeparator() const {
+    std::lock_guard lock(mutex_);
+    return separator_;
+}
+
+bool FakeServices::openDocument(const char* path) {
+    std::lock_guard lock(mutex_);
+    const std::string document = orEmpty(path);
+    openedDocuments_.push_back(document);
+    if (!openResults_.empty()) {
+        const bool result = openResults_.front();
+        openResults_.pop_front();
+        return result;
+    }
+    return openableDocuments_.count(document) != 0;
+}
+
+bool FakeServices::searchFile(const char* name, char* out, size_t capacity) {
+    std::lock_guard lock(mutex_);
+    const std::string wanted = orEmpty(name);
+    searchedNames_.push_back(wanted);
+    const auto found = searchResults_.find(wanted);
+    if (found == searchResults_.end()) {
+        if (capacity > 0) out[0] = '\0';
+        return false;
+    }
+    return copyOut(found->second, out, capacity);
+}
+
+MessageAnswer FakeServices::messageBox(void* owner, const char* text, const char* caption,
+                                       MessageButtons buttons, MessageIcon icon) {
+    std::lock_guard lock(mutex_);
+    shownMessages_.push_back({owner, orEmpty(text), orEmpty(caption), buttons, icon});
+    if (!messageAnswers_.empty()) {
+        const MessageAnswer answer = messageAnswers_.front();
+        messageAnswers_.pop_front();
+        return answer;
+    }
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+}
+
+int FakeServices::screenWidth() {
+    std::lock_guard lock(mutex_);
+    return screenWidth_;
+}
+
+int FakeServices::screenHeight() {
+    std::lock_guard lock(mutex_);
+    return screenHeight_;
+}
+
+uint32_t FakeServices::milliseconds() {
+    std::lock_guard lock(mutex_);
+    return milliseconds_;
+}
+
+}  // namespace velmora

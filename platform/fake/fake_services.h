@@ -1,0 +1,88 @@
+// A scripted PlatformServices for tests: answers come from what the test set up, and every
+// document opened, file searched for and message box shown is recorded. Safe to call from
+// several threads; the record accessors return copies.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace velmora {
+
+struct ShownMessage {
+    void* owner;
+    std::string text;
+    std::string caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+};
+
+class FakeServices final : public PlatformServices {
+public:
+    // --- Script ---
+
+    // Default "" (unknown).
+    void setInstallationFolder(const char* folder);
+    // Default '/'.
+    void setPathSeparator(char separator);
+
+    // openDocument succeeds for paths added here...
+    void addOpenableDocument(const char* path);
+    // ...unless a queued result is waiting: each call takes the oldest one, whatever the path.
+    void queueOpenDocumentResult(bool result);
+
+    // searchFile(name) finds fullPath; names without an entry are not found.
+    void setSearchResult(const char* name, const char* fullPath);
+
+    // Each message box takes the oldest queued answer; with none queued it answers No to a
+    // yes/no question and Ok otherwise.
+    void queueMessageAnswer(MessageAnswer answer);
+
+    // Default 1920 x 1080.
+    void setScreenSize(int width, int height);
+
+    // Default 0; the clock only moves when told to.
+    void setMilliseconds(uint32_t now);
+    void advanceMilliseconds(uint32_t delta);
+
+    // --- Record ---
+
+    std::vector<std::string> openedDocuments() const;  // every openDocument path, in order
+    std::vector<std::string> searchedNames() const;    // every searchFile name, in order
+    std::vector<ShownMessage> shownMessages() const;   // every message box, in order
+
+    // --- PlatformServices ---
+
+    void installationFolder(char* out, size_t capacity) override;
+    char pathSeparator() const override;
+    bool openDocument(const char* path) override;
+    bool searchFile(const char* name, char* out, size_t capacity) override;
+    MessageAnswer messageBox(void* owner, const char* text, const char* caption,
+                             MessageButtons buttons, MessageIcon icon) override;
+    int screenWidth() override;
+    int screenHeight() override;
+    uint32_t milliseconds() override;
+
+private:
+    mutable std::mutex mutex_;
+    std::string installationFolder_;
+    char separator_ = '/';
+    std::set<std::string> openableDocuments_;
+    std::deque<bool> openResults_;
+    std::map<std::string, std::string> searchResults_;
+    std::deque<MessageAnswer> messageAnswers_;
+    int screenWidth_ = 1920;
+    int screenHeight_ = 1080;
+    uint32_t milliseconds_ = 0;
+    std::vector<std::string> openedDocuments_;
+    std::vector<std::string> searchedNames_;
+    std::vector<ShownMessage> shownMessages_;
+};
+
+}  // namespace velmora

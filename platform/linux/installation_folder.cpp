@@ -1,0 +1,37 @@
+#include "platform/linux/installation_folder.h"
+
+#include "platform/linux/binary_folder.h"
+#include "platform/linux/bounded_text.h"
+#include "platform/linux/install_dir_setting.h"
+#include "platform/linux/settings_file.h"
+
+namespace velmora::linux_platform {
+namespace {
+
+struct FolderSources {
+    char setting[InstallDirParser::kMaxValueLength + 1];
+    char binary[InstallDirParser::kMaxValueLength + 1];
+};
+
+FolderSources lookUpFolderSources() {
+    FolderSources sources;
+    userInstallDirSetting(sources.setting, sizeof sources.setting);
+    ownBinaryFolder(sources.binary, sizeof sources.binary);
+    return sources;
+}
+
+}  // namespace
+
+void chooseInstallationFolder(const char* setting, const char* binaryFolder, char* out,
+                              size_t capacity) {
+    if (setting[0] != '\0' && copyText(setting, out, capacity)) return;
+    copyText(binaryFolder, out, capacity);
+}
+
+void installationFolder(char* out, size_t capacity) {
+    // Initialisation of a function-local static is thread-safe.
+    static const FolderSources sources = lookUpFolderSources();
+    chooseInstallationFolder(sources.setting, sources.binary, out, capacity);
+}
+
+}  // namespace velmora::linux_platform

@@ -1,0 +1,16 @@
+// The installation folder: the one named in the settings file, else the plug-in binary's.
+#pragma once
+
+#include <cstddef>
+
+namespace velmora::linux_platform {
+
+// Writes setting when it is non-empty and fits, else binaryFolder when it fits, else "".
+void chooseInstallationFolder(const char* setting, const char* binaryFolder, char* out,
+                              size_t capacity);
+
+// The installation folder of this process. The settings file and the binary are looked up
+// once, on the first call from any thread; later calls only copy.
+void installationFolder(char* out, size_t capacity);
+
+}  // namespace velmora::linux_platform

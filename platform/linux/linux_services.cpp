@@ -1,0 +1,44 @@
+#include "platform/linux/linux_services.h"
+
+#include "platform/linux/installation_folder.h"
+#include "platform/linux/message_box.h"
+#include "platform/linux/monotonic_clock.h"
+#include "platform/linux/open_document.h"
+#include "platform/linux/screen_size.h"
+#include "platform/linux/search_file.h"
+
+namespace velmora {
+
+namespace linux_platform {
+
+void LinuxServices::installationFolder(char* out, size_t capacity) {
+    linux_platform::installationFolder(out, capacity);
+}
+
+char LinuxServices::pathSeparator() const { return '/'; }
+
+bool LinuxServices::openDocument(const char* path) { return linux_platform::openDocument(path); }
+
+bool LinuxServices::searchFile(const char* name, char* out, size_t capacity) {
+    return linux_platform::searchFile(name, out, capacity);
+}
+
+MessageAnswer LinuxServices::messageBox(void* owner, const char* text, const char* caption,
+                                        MessageButtons buttons, MessageIcon icon) {
+    return linux_platform::messageBox(owner, text, caption, buttons, icon);
+}
+
+int LinuxServices::screenWidth() { return screenSize().width; }
+
+int LinuxServices::screenHeight() { return screenSize().height; }
+
+uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
+
+}  // namespace linux_platform
+
+PlatformServices& systemServices() {
+    static linux_platform::LinuxServices services;
+    return services;
+}
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+// The Linux implementation of PlatformServices; each call forwards to the file that does it.
+#pragma once
+
+#include "platform/services.h"
+
+namespace velmora::linux_platform {
+
+class LinuxServices final : public PlatformServices {
+public:
+    void installationFolder(char* out, size_t capacity) override;
+    char pathSeparator() const override;
+    bool openDocument(const char* path) override;
+    bool searchFile(const char* name, char* out, size_t capacity) override;
+    MessageAnswer messageBox(void* owner, const char* text, const char* caption,
+                             MessageButtons buttons, MessageIcon icon) override;
+    int screenWidth() override;
+    int screenHeight() override;
+    uint32_t milliseconds() override;
+};
+
+}  // namespace velmora::linux_platform

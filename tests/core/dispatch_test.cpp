@@ -1,0 +1,89 @@
+// Every stored change reaches its module through the editor object, window open or not.
+#include <gtest/gtest.h>
+
+#include "core/catalogue/row_catalogue.h"
+#include "editor/synth_editor.h"
+#include "engine/routing.h"
+#include "synth_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using namespace rowlocal;
+
+struct FakeView : ParameterView {
+    explicit FakeView(std::vector<std::string>* log, int index) : log(log), index(index) {}
+    void setValue(float v) override { log->push_back("value " + std::to_string(index) + " " + std::to_string(v)); }
+    void setEntry(int e) override { log->push_back("entry " + std::to_string(index) + " " + std::to_string(e)); }
+    void redraw() override { log->push_back("redraw " + std::to_string(index)); }
+    std::vector<std::string>* log;
+    int index;
+};
+
+TEST_F(SynthTest, MenuChangesReachTheModuleWithTheWindowClosed) {
+    synth->setProgram(10);
+    ASSERT_FALSE(synth->editor()->isOpen());
+    synth->setParameter(rowParamIndex(0, kModAmountFirst), 1.0f);
+    synth->setParameter(rowParamIndex(0, kModDestFirst), 1.0f);
+    synth->setParameter(rowParamIndex(0, kModSourceFirst), 5.0f);
+    EXPECT_EQ(synth->modulation(0).slotActive[0], 1);
+    EXPECT_EQ(synth->modulation(0).slotSource[0], kSrcModWheel);
+}
+
+TEST_F(SynthTest, RoutingFollowsHostChangesWithTheWindowClosed) {
+    synth->setProgram(10);  // all rows off
+    EXPECT_EQ(synth->routing().count, 1);
+    synth->setParameter(rowParamIndex(0, kSignalType), 0.5f);
+    EXPECT_EQ(synth->routing().words[0], 0x8700u);
+    synth->setParameter(rowParamIndex(1, kSignalType), 0.5f);
+    synth->setParameter(rowParamIndex(1, kFreqMod), 1.0f);
+    EXPECT_EQ(synth->routing().count, 2);
+    EXPECT_EQ(synth->routing().words[1], 0x1700u);
+    synth->setParameter(rowParamIndex(0, kChain), 1.0f);
+    EXPECT_EQ(synth->routing().words[1], 0x1300u);
+    synth->setParameter(rowParamIndex(2, kFilterType), 0.4f);
+    EXPECT_EQ(synth->routing().words[synth->routing().count - 1], 0x8702u);
+}
+
+TEST_F(SynthTest, IndicesOutsideTheTableAreIgnored) {
+    SynthEditor* ed = synth->editor();
+    ed->setParameter(-1, 1.0f);
+    ed->setParameter(kNumParams, 1.0f);
+    synth->setParameter(kNumParams, 1.0f);
+    synth->setParameter(-1, 1.0f);
+    EXPECT_EQ(synth->getParameter(-1), 0.0f);
+    EXPECT_EQ(synth->getParameter(kNumParams), 0.0f);
+}
+
+TEST_F(SynthTest, OpenWindowMovesControlsAndRepaintsWhatTheModuleNames) {
+    SynthEditor* ed = synth->editor();
+    int window = 1;
+    ASSERT_TRUE(ed->open(&window));
+    std::vector<std::string> log;
+    const int type = rowParamIndex(0, kSignalType);
+    for (int l : {kSignalType, kSigWin, 13, 14, 15}) ed->setControl(rowParamIndex(0, l), new FakeView(&log, rowParamIndex(0, l)));
+    const int source = rowParamIndex(0, kModSourceFirst);
+    ed->setControl(source, new FakeView(&log, source));
+
+    synth->setParameter(type, 0.25f);
+    std::vector<std::string> expected = {"redraw 154", "redraw 153", "redraw 152", "redraw 151", "value 139 0.250000"};
+    EXPECT_EQ(log, expected);
+
+    log.clear();
+    synth->setParameter(source, 3.0f);
+    EXPECT_EQ(log, std::vector<std::string>{"entry 707 3"});
+    ed->close();
+    EXPECT_EQ(ed->control(type), nullptr);
+}
+
+TEST_F(SynthTest, OpeningTheWindowRunsEveryChangeOnce) {
+    synth->setParameter(rowParamIndex(1, kPan), 1.0f);
+    synth->pan(1).leftGain = 0.123;  // stale derived state
+    int window = 1;
+    synth->editor()->open(&window);
+    EXPECT_DOUBLE_EQ(synth->pan(1).leftGain, 0.0);
+    synth->editor()->close();
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,39 @@
+#include "synth_fixture.h"
+
+namespace velmora::test {
+
+HostRecord& hostRecord() {
+    static HostRecord record;
+    return record;
+}
+
+intptr_t recordingHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float opt) {
+    HostRecord& r = hostRecord();
+    switch (opcode) {
+        case vst::audioMasterVersion: return r.version;
+        case vst::audioMasterAutomate: r.automated.emplace_back(index, opt); return 0;
+        case vst::audioMasterWantMidi: r.wantMidi = int(value); return 1;
+        default: return 0;
+    }
+}
+
+void SynthTest::SetUp() {
+    hostRecord() = HostRecord{};
+    services.setInstallationFolder("/opt/velmora");
+    synth = std::make_unique<SynthEffect>(recordingHost, services);
+}
+
+void SynthTest::TearDown() { synth.reset(); }
+
+intptr_t SynthTest::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    vst::AEffect* e = synth->getAeffect();
+    return e->dispatcher(e, opcode, index, value, ptr, opt);
+}
+
+std::string SynthTest::paramName(int index) {
+    char text[256] = {};
+    dispatch(vst::effGetParamName, index, 0, text);
+    return text;
+}
+
+}  // namespace velmora::test
