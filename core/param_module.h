@@ -1,6 +1,7 @@
 // Base of the seven parameter modules: current values, descriptors and the derived-state mark.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/param_desc.h"
@@ -35,6 +36,16 @@ public:
     ParamDesc& desc(int local) { return descs[local]; }
     const ParamDesc& desc(int local) const { return descs[local]; }
 
+    // Marks the derived state as changed: the engine redoes its set-up for every voice.
+    void markDirty() {
+        dirty = 1;
+        touch();
+    }
+    // Counts a change that sounding voices must pick up, without asking for a full set-up.
+    void touch() { changes_.fetch_add(1, std::memory_order_relaxed); }
+    // Grows with every change; each voice compares it with the count its set-up last saw.
+    uint32_t changeCount() const { return changes_.load(std::memory_order_relaxed); }
+
     float* const values;
     ParamDesc* const descs;
     int dirty = 1;
@@ -42,6 +53,7 @@ public:
 
 private:
     const int count_;
+    std::atomic<uint32_t> changes_{0};
 };
 
 // A module whose arrays are part of the object itself, so an instance lives in one fixed block.

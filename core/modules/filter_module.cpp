@@ -19,11 +19,11 @@ int32_t FilterModule::onChange(int local) {
     switch (local) {
         case kType:
             filterType = truncToInt(double(values[kType]) * 3);
-            dirty = 1;
+            markDirty();
             return kRebuildRouting;
         case kFrequency:
-        case kResonance: dirty = 1; return 0;
-        case kPostVolume: postVolume = values[kPostVolume]; return 0;
+        case kResonance: markDirty(); return 0;
+        case kPostVolume: touch(); return 0;
         case kChain: chain = truncToInt(values[kChain]); return kChainResult;
         default: return 0;
     }

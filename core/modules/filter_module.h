@@ -14,11 +14,9 @@ public:
     void initRow();
     int32_t onChange(int local) override;
 
+    // Coefficients, post volume and the inputs they came from belong to each voice.
     int filterType = kFilterOff;
     int chain = 0;
-    double postVolume = 1.0;
-    double lastFrequency = 0.0;
-    double lastResonance = 0.0;
 };
 
 }  // namespace velmora

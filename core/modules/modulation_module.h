@@ -34,12 +34,7 @@ public:
     // tables (0 when the stored value lies outside them).
     int slotSource[kModSlots] = {};
     int slotDestination[kModSlots] = {};
-    int envelopeNeeded[kNumRows] = {};
-    int envelopeGroups[kNumRows] = {};
-    int timeDestinationUsed = 0;
     double slotAmount[kModSlots] = {};
-    double totals[kModDestinations] = {};
-    double blockTotals[kModDestinations] = {};
 
 private:
     void settleSlot(int slot);

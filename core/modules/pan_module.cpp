@@ -18,7 +18,10 @@ void PanModule::setPosition(double p) {
 }
 
 int32_t PanModule::onChange(int local) {
-    if (local == 0) setPosition(values[0]);
+    if (local == 0) {
+        setPosition(values[0]);
+        touch();
+    }
     return 0;
 }
 

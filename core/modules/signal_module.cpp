@@ -26,12 +26,11 @@ int32_t SignalModule::onChange(int local) {
     switch (local) {
         case kSignalType:
             signalType = truncToInt(v * 4);
-            lastWidth += 1.0;  // the next set-up counts as a change
-            dirty = 1;
+            markDirty();  // every voice redoes its set-up for the new type
             descs[kWidth].setName(signalType == kSignalSample ? "bit width" : "sig width");
             return kSignalTypeResult;
-        case kFinetune: dirty = 1; return 0;
-        case kWidth: dirty = 1; return kRepaintSignalView;
+        case kFinetune: markDirty(); return 0;
+        case kWidth: markDirty(); return kRepaintSignalView;
         case kNoteRangeLower:
         case kNoteRangeUpper:
         case kNoteOfSample:
@@ -41,7 +40,7 @@ int32_t SignalModule::onChange(int local) {
                 return 0;
             }
             return kRepaintRangeView;
-        case kPreVolume: volume = v; return 0;
+        case kPreVolume: touch(); return 0;
         case kSigMix:
         case kRingMod:
         case kFreqMod: return onMixButton(local);

@@ -22,16 +22,11 @@ public:
     int32_t onChange(int local) override;
     int setNote(int local, int note) override;
 
+    // Each voice keeps its own set-up results (volume, pitch ratio, shape value) and the inputs
+    // they came from; the module holds what the parameters and the pitch wheel say.
     int signalType = kSignalOff;
     int mixMode = kMixNone;
     double pitchBendSemitones = 0.0;
-
-    // Results of the generator set-up.
-    double volume = 1.0;
-    double pitchRatio = 1.0;
-    double shapeValue = 0.0;
-    double lastSemitones = 0.0;
-    double lastWidth = 0.0;
 
     // Key mapping (MIDI notes).
     int keyRangeLower = 0;

@@ -49,7 +49,9 @@ TEST_F(SynthTest, MissingManualOffersASearch) {
             EXPECT_EQ(m.caption, "Velmora");
         }
         EXPECT_EQ(texts, c.texts);
-        if (!fake.shownMessages().empty()) EXPECT_EQ(fake.shownMessages()[0].buttons, MessageButtons::YesNo);
+        if (!fake.shownMessages().empty()) {
+            EXPECT_EQ(fake.shownMessages()[0].buttons, MessageButtons::YesNo);
+        }
     }
 }
 

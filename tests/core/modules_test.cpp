@@ -40,9 +40,15 @@ TEST_F(SynthTest, GlobalSettings) {
     for (auto c : cases) {
         synth->setParameter(c.index, c.value);
         const GlobalModule& g = synth->global();
-        if (c.bendScale >= 0) EXPECT_DOUBLE_EQ(g.bendScale, c.bendScale) << c.value;
-        if (c.userController >= 0) EXPECT_EQ(g.userController, c.userController) << c.value;
-        if (c.volume >= 0) EXPECT_DOUBLE_EQ(g.volume, c.volume);
+        if (c.bendScale >= 0) {
+            EXPECT_DOUBLE_EQ(g.bendScale, c.bendScale) << c.value;
+        }
+        if (c.userController >= 0) {
+            EXPECT_EQ(g.userController, c.userController) << c.value;
+        }
+        if (c.volume >= 0) {
+            EXPECT_DOUBLE_EQ(g.volume, c.volume);
+        }
     }
 }
 
@@ -94,8 +100,6 @@ TEST_F(SynthTest, KeyMappingFromHiddenValuesAndMarkers) {
 TEST_F(SynthTest, FilterSettings) {
     synth->setParameter(rowParamIndex(0, kFilterType), 0.66667f);
     EXPECT_EQ(synth->filter(0).filterType, kFilterHighPass);
-    synth->setParameter(rowParamIndex(0, kPostVolume), 0.3f);
-    EXPECT_FLOAT_EQ(synth->filter(0).postVolume, 0.3f);
     synth->setParameter(rowParamIndex(0, kChain), 1.0f);
     EXPECT_EQ(synth->filter(0).chain, 1);
 }

@@ -1,0 +1,30 @@
+// Owns one dlopen handle.
+#pragma once
+
+#include <string>
+
+namespace vsthost {
+
+class SharedLibrary {
+public:
+    SharedLibrary() = default;
+    ~SharedLibrary();
+    SharedLibrary(SharedLibrary&& other) noexcept;
+    SharedLibrary& operator=(SharedLibrary&& other) noexcept;
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    // dlopen with RTLD_NOW | RTLD_LOCAL. On failure returns false and puts
+    // dlerror()'s text into `error`.
+    bool open(const std::string& path, std::string& error);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+
+    // Address of an exported symbol, or null.
+    void* symbol(const char* name) const;
+
+private:
+    void* handle_ = nullptr;
+};
+
+}  // namespace vsthost
