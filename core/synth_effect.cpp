@@ -52,7 +52,17 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
       filter_{FilterModule(0), FilterModule(1), FilterModule(2)},
       modulation_{ModulationModule(0), ModulationModule(1), ModulationModule(2)},
       envelope_{{&timing_, 0}, {&timing_, 1}, {&timing_, 2}},
-      pan_{PanModule(0), PanModule(1), PanModule(2)} {
+      pan_{PanModule(0), PanModule(1), PanModule(2)},
+      engine_(EngineModules{&global_,
+                            {&signal_[0], &signal_[1], &signal_[2]},
+                            {&filter_[0], &filter_[1], &filter_[2]},
+                            {&envelope_[0], &envelope_[1], &envelope_[2]},
+                            {&modulation_[0], &modulation_[1], &modulation_[2]},
+                            {&pan_[0], &pan_[1], &pan_[2]},
+                            sineTable,
+                            noteIncrement,
+                            &timing_},
+              *this) {
     for (ProgramRecord& record : programs_) record.setNew();
 
     setNumInputs(0);
@@ -62,6 +72,10 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     setUniqueID(kUniqueId);
 
     initFactoryPrograms(programs_);
+    midiOut_.type = vst::kVstMidiType;
+    midiOut_.byteSize = 24;
+    midiOutList_.numEvents = 1;
+    midiOutList_.events[0] = reinterpret_cast<vst::VstEvent*>(&midiOut_);
     setSampleRate(44100.0f);
     for (int k = 0; k < kSineTableSize; ++k) sineTable[k] = std::sin(2.0 * M_PI * k / kSineTableSize);
     services_.installationFolder(installFolder_, sizeof installFolder_);
@@ -246,18 +260,47 @@ void SynthEffect::setSampleRate(float rate) {
         for (EnvelopeModule& env : envelope_) env.onChange(6);
 }
 
-void SynthEffect::setBlockSize(int32_t size) { vst::AudioEffectX::setBlockSize(size); }
+void SynthEffect::setBlockSize(int32_t size) {
+    vst::AudioEffectX::setBlockSize(size);
+    engine_.setBlockSize(size);
+}
 
 void SynthEffect::resume() { wantEvents(1); }
 
-int32_t SynthEffect::processEvents(vst::VstEvents*) { return 1; }
+int32_t SynthEffect::processEvents(vst::VstEvents* events) { return engine_.processEvents(events); }
 
-void SynthEffect::process(float**, float**, int32_t) {}
+void SynthEffect::process(float**, float** outputs, int32_t frames) { engine_.render(outputs, frames, false); }
 
 void SynthEffect::processReplacing(float**, float** outputs, int32_t frames) {
-    if (!outputs || frames <= 0) return;
-    for (int ch = 0; ch < 2; ++ch)
-        if (outputs[ch]) memset(outputs[ch], 0, sizeof(float) * size_t(frames));
+    engine_.render(outputs, frames, true);
+}
+
+int SynthEffect::controllerOf(int index) const {
+    ParamLocation loc = locateParam(index);
+    ParamModule* module = const_cast<SynthEffect*>(this)->moduleFor(loc);
+    return module ? module->desc(loc.local).controller : 0;
+}
+
+SampleView SynthEffect::rowSample(int) { return SampleView{}; }
+
+void SynthEffect::mixPreview(float*, float*, int) {}
+
+// --- MIDI to the host -----------------------------------------------------------------------
+
+bool SynthEffect::sendMidiToHost(uint8_t status, uint8_t d1, uint8_t d2) {
+    midiOut_.midiData[0] = char(status);
+    midiOut_.midiData[1] = char(d1);
+    midiOut_.midiData[2] = char(d2);
+    midiOut_.midiData[3] = 0;
+    return sendVstEventsToHost(&midiOutList_);
+}
+
+bool SynthEffect::sendNoteToHost(int note, int velocity) {
+    return sendMidiToHost(0x90, uint8_t(note & 0x7F), uint8_t(velocity & 0x7F));
+}
+
+bool SynthEffect::sendControllerToHost(int controller, int value) {
+    return sendMidiToHost(0xB0, uint8_t(controller & 0x7F), uint8_t(value & 0x7F));
 }
 
 // --- routing and manual -------------------------------------------------------------------
@@ -271,6 +314,7 @@ void SynthEffect::rebuildRouting() {
         rows[r].chain = filter_[r].chain;
     }
     routing_ = buildRouting(rows);
+    engine_.publishRouting(routing_);
 }
 
 void SynthEffect::openManual() {

@@ -15,7 +15,9 @@
 #include "core/param_map.h"
 #include "core/program_bank.h"
 #include "core/vst/audio_effect_x.h"
+#include "engine/engine.h"
 #include "engine/routing.h"
+#include "performance/engine_host.h"
 
 namespace velmora {
 
@@ -26,7 +28,7 @@ constexpr int32_t kUniqueId = vst::fourCC('V', 'E', 'L', '3');
 constexpr int kSineTableSize = 4096;
 constexpr int kPathSize = 512;
 
-class SynthEffect : public vst::AudioEffectX {
+class SynthEffect : public vst::AudioEffectX, private EngineHost {
 public:
     SynthEffect(vst::AudioMasterCallback master, PlatformServices& services);
     ~SynthEffect() override;
@@ -66,6 +68,14 @@ public:
     ParamModule* moduleFor(const ParamLocation& location);
     const ParamDesc* descriptor(int index);
 
+    // Notes of the on-screen keyboard (GUI thread): velocity 0 releases.
+    void keyboardNote(int note, int velocity) { engine_.queueKeyboardNote(note, velocity); }
+    // MIDI to the host: a note (the keyboard) and a controller (an edited parameter).
+    bool sendNoteToHost(int note, int velocity);
+    bool sendControllerToHost(int controller, int value);
+    // The next note played becomes the note of every armed marker.
+    void learnNote(int note) override;
+
     // Recomputes the routing table from the rows' settings.
     void rebuildRouting();
     const RoutingTable& routing() const { return routing_; }
@@ -79,6 +89,7 @@ public:
     const ProgramRecord& program(int p) const { return programs_[p]; }
     const EngineTiming& timing() const { return timing_; }
 
+    Engine& engine() { return engine_; }
     KeyboardModule& keyboard() { return keyboard_; }
     GlobalModule& global() { return global_; }
     SignalModule& signal(int row) { return signal_[row]; }
@@ -88,7 +99,7 @@ public:
     PanModule& pan(int row) { return pan_[row]; }
 
     // True while a note marker is armed: the next note played is learned.
-    bool noteLearnArmed = false;
+    bool noteLearnFlag = false;
     int screenWidth = 0;
     int screenHeight = 0;
     int infoParam = kNumParams;      // the parameter the info display describes; none
@@ -99,6 +110,15 @@ public:
 
 private:
     void fillNoteIncrements();
+    bool sendMidiToHost(uint8_t status, uint8_t d1, uint8_t d2);
+
+    // What the engine asks of the plug-in.
+    void automate(int index, float value) override { setParameterAutomated(index, value); }
+    bool noteLearnArmed() const override { return noteLearnFlag; }
+    int controllerOf(int index) const override;
+    const vst::VstTimeInfo* timeInfo(int32_t filter) override { return getTimeInfo(filter); }
+    SampleView rowSample(int row) override;
+    void mixPreview(float* left, float* right, int frames) override;
 
     PlatformServices& services_;
     KeyboardModule keyboard_;
@@ -111,6 +131,9 @@ private:
     ProgramRecord programs_[kNumPrograms];
     EngineTiming timing_;
     RoutingTable routing_;
+    Engine engine_;
+    vst::VstMidiEvent midiOut_{};
+    vst::VstEvents midiOutList_{};
     char installFolder_[kPathSize] = {};
     bool constructed_ = false;
 };

@@ -36,7 +36,7 @@ int32_t SignalModule::onChange(int local) {
         case kNoteOfSample:
         case kTranspose:
             if (v != 0) {
-                if (synth_) synth_->noteLearnArmed = true;
+                if (synth_) synth_->noteLearnFlag = true;
                 return 0;
             }
             return kRepaintRangeView;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/param_map.h"
-#include "synth_fixture.h"
+#include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
 namespace {

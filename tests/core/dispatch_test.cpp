@@ -4,7 +4,7 @@
 #include "core/catalogue/row_catalogue.h"
 #include "editor/synth_editor.h"
 #include "engine/routing.h"
-#include "synth_fixture.h"
+#include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
 namespace {

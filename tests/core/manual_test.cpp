@@ -1,7 +1,7 @@
 // "view help" opens the manual from the installation folder, or asks to search for it.
 #include <gtest/gtest.h>
 
-#include "synth_fixture.h"
+#include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
 namespace {

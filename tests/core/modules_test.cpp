@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/catalogue/row_catalogue.h"
-#include "synth_fixture.h"
+#include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
 namespace {
@@ -90,11 +90,11 @@ TEST_F(SynthTest, KeyMappingFromHiddenValuesAndMarkers) {
     EXPECT_EQ(synth->descriptor(rowParamIndex(2, kNoteRangeLower))->minimum, 36);
     EXPECT_EQ(synth->descriptor(rowParamIndex(2, kTranspose))->minimum, 72);
 
-    EXPECT_FALSE(synth->noteLearnArmed);
+    EXPECT_FALSE(synth->noteLearnFlag);
     synth->setParameter(rowParamIndex(0, kNoteOfSample), 1.0f);
-    EXPECT_TRUE(synth->noteLearnArmed);
+    EXPECT_TRUE(synth->noteLearnFlag);
     synth->setParameter(rowParamIndex(0, kNoteOfSample), 0.0f);
-    EXPECT_TRUE(synth->noteLearnArmed);  // switching a marker off does not disarm learning
+    EXPECT_TRUE(synth->noteLearnFlag);  // switching a marker off does not disarm learning
 }
 
 TEST_F(SynthTest, FilterSettings) {

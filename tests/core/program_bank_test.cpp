@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/catalogue/row_catalogue.h"
-#include "synth_fixture.h"
+#include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "synth_fixture.h"
+#include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
 namespace {

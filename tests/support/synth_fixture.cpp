@@ -1,4 +1,4 @@
-#include "synth_fixture.h"
+#include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
 
@@ -7,12 +7,19 @@ HostRecord& hostRecord() {
     return record;
 }
 
-intptr_t recordingHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float opt) {
+intptr_t recordingHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     HostRecord& r = hostRecord();
     switch (opcode) {
         case vst::audioMasterVersion: return r.version;
         case vst::audioMasterAutomate: r.automated.emplace_back(index, opt); return 0;
         case vst::audioMasterWantMidi: r.wantMidi = int(value); return 1;
+        case vst::audioMasterGetTime: return r.timeInfoOn ? reinterpret_cast<intptr_t>(&r.time) : 0;
+        case vst::audioMasterProcessEvents: {
+            auto* list = static_cast<vst::VstEvents*>(ptr);
+            for (int i = 0; list && i < list->numEvents; ++i)
+                r.midiOut.push_back(*reinterpret_cast<vst::VstMidiEvent*>(list->events[i]));
+            return 1;
+        }
         default: return 0;
     }
 }

@@ -1,0 +1,132 @@
+// The audio engine: the voice list, the events that start and end voices, and the rendering
+// of blocks voice by voice through the routing words of the rows.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/engine_timing.h"
+#include "core/modules/envelope_module.h"
+#include "core/modules/filter_module.h"
+#include "core/modules/global_module.h"
+#include "core/modules/modulation_module.h"
+#include "core/modules/pan_module.h"
+#include "core/modules/signal_module.h"
+#include "core/vst/aeffect.h"
+#include "engine/routing.h"
+#include "engine/routing_exchange.h"
+#include "engine/sample_view.h"
+#include "performance/engine_host.h"
+#include "performance/modulation_matrix.h"
+#include "performance/note_queue.h"
+#include "performance/voice.h"
+
+namespace velmora {
+
+struct EngineModules {
+    GlobalModule* global;
+    SignalModule* signal[3];
+    FilterModule* filter[3];
+    EnvelopeModule* envelope[3];
+    ModulationModule* modulation[3];
+    PanModule* pan[3];
+    const double* sineTable;      // 4096 entries, one cycle
+    const double* noteIncrement;  // 128 entries
+    EngineTiming* timing;
+};
+
+struct WordContext;
+
+// A MIDI event of the host's list in the order it is handled.
+struct PendingEvent {
+    int32_t delta;
+    int32_t group;  // 0 note-ons, in list order; 1 everything else, in reverse list order
+    int32_t key;
+    const vst::VstMidiEvent* event;
+};
+
+class Engine {
+public:
+    Engine(const EngineModules& modules, EngineHost& host);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- host's audio thread ---
+    int32_t processEvents(const vst::VstEvents* events);
+    // Renders frames into outputs[0] (left) and outputs[1] (right); replacing clears them first.
+    void render(float** outputs, int32_t frames, bool replacing);
+
+    // Voice control, used by the event handling and by the keyboard queue's drain.
+    void noteOn(int note, int velocity, int offset);
+    void noteOff(int note, int offset);
+    void allNotesOff(int offset);
+    void controlChange(int controller, int value);
+    void pitchBend(int bend);  // -8192..8191
+
+    // --- host threads outside processing ---
+    // Grows the scratch buffers when a block is larger than any before; they never shrink.
+    void setBlockSize(int32_t frames);
+
+    // --- any thread ---
+    void publishRouting(const RoutingTable& table) { routingExchange_.publish(table); }
+    // The on-screen keyboard (GUI thread): played at the start of the next block.
+    bool queueKeyboardNote(int note, int velocity);
+    // The editor's pointer position, 0..1 each.
+    void setMouseSources(double x, double y);
+
+    // --- inspection (audio thread or tests) ---
+    const VoiceList& voices() const { return voices_; }
+    double source(int index) const { return sources_[index]; }
+    int bufferCapacity() const { return capacity_; }
+    double lastIncrement() const { return lastIncrement_; }
+
+private:
+    friend struct WordContext;
+
+// A MIDI event of the host's list in the order it is handled.
+struct PendingEvent {
+    int32_t delta;
+    int32_t group;  // 0 note-ons, in list order; 1 everything else, in reverse list order
+    int32_t key;
+    const vst::VstMidiEvent* event;
+};
+
+    void updateTempo();
+    void drainKeyboard();
+    void setKeyDisplay(int note, bool on);
+    void rowNoteOn(Voice& v, int row);
+    void controlUpdate(Voice& v, int row);
+    int clampOffset(int offset) const;
+
+    void renderVoice(Voice& v, int frames, float* left, float* right, double outputGain);
+    void runWord(Voice& v, uint32_t word, int begin, int frames, float* left, float* right, double outputGain,
+                 double (&envLevel)[3], double (&envStage)[3], bool (&advanced)[3], bool& running);
+
+    EngineModules m_;
+    EngineHost& host_;
+    VoiceList voices_;
+    double sources_[kModSources] = {};
+
+    bool haveLastIncrement_ = false;
+    double lastIncrement_ = 0.0;
+    uint32_t noteCounter_ = 0;  // seeds each voice's noise
+
+    int32_t blockSize_ = 0;
+    int32_t capacity_ = 0;
+    double* chainBuffer_ = nullptr;
+    double* modBuffer_ = nullptr;
+
+    RoutingExchange routingExchange_;
+    RoutingTable routing_;
+    SampleView samples_[3];
+
+    static constexpr int kMaxEventsPerCall = 4096;
+    PendingEvent eventOrder_[kMaxEventsPerCall];
+
+    NoteQueue keyboardNotes_;
+    std::atomic<double> mouseX_{0.0};
+    std::atomic<double> mouseY_{0.0};
+};
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+// The set-ups that turn parameters, modulation totals and a voice's note into the values the
+// per-sample loops use. They run on control ticks, at the start of words and at note-on, and
+// keep their results in the voice's row record, so every voice follows its own note.
+#pragma once
+
+#include "core/engine_timing.h"
+#include "core/modules/filter_module.h"
+#include "core/modules/pan_module.h"
+#include "core/modules/signal_module.h"
+#include "performance/voice.h"
+
+namespace velmora {
+
+// Generator set-up: volume always; shape value and pitch ratio when their inputs moved or the
+// module changed since this voice's last set-up. sampleBits is the loaded sample's bit depth.
+void generatorSetup(RowRecord& rec, const SignalModule& module, const double* totals, const EngineTiming& timing,
+                    int sampleBits);
+
+// Filter set-up: post volume always; coefficients when frequency or resonance moved or the
+// module changed since this voice's last set-up.
+void filterSetup(RowRecord& rec, const FilterModule& module, const double* totals);
+
+// Pan set-up: the voice's equal-power gains from "pan" plus the "mix pan" total.
+void panSetup(RowRecord& rec, const PanModule& module, const double* totals);
+
+// A fresh voice's set-ups count as changes whatever the module's count.
+void forgetSetups(RowRecord& rec, const SignalModule& s, const FilterModule& f, const PanModule& p);
+
+}  // namespace velmora

@@ -1,0 +1,27 @@
+// What the engine asks of the plug-in around it: parameter changes that the host must hear of,
+// note learning, the host's time information and the rows' samples.
+#pragma once
+
+#include "core/vst/aeffect.h"
+#include "engine/sample_view.h"
+
+namespace velmora {
+
+class EngineHost {
+public:
+    virtual ~EngineHost() = default;
+    // Sets a parameter and tells the host, as if the user had moved it.
+    virtual void automate(int index, float value) = 0;
+    // A note arrived while a note marker was armed.
+    virtual void learnNote(int note) = 0;
+    virtual bool noteLearnArmed() const = 0;
+    // The MIDI controller that drives a parameter, 0 for none.
+    virtual int controllerOf(int index) const = 0;
+    virtual const vst::VstTimeInfo* timeInfo(int32_t filter) = 0;
+    // The sample a row plays during this block (taken once per block on the audio thread).
+    virtual SampleView rowSample(int row) = 0;
+    // Mixes the file chooser's preview into the block's outputs.
+    virtual void mixPreview(float* left, float* right, int frames) = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+#include "performance/modulation_matrix.h"
+
+namespace velmora {
+
+int destinationGroup(int d) {
+    if (d >= kDstSigPitch && d <= kDstSigVolume) return kGroupSignal;
+    if (d >= kDstFilterFrequency && d <= kDstFilterVolume) return kGroupFilter;
+    if (d == kDstPan) return kGroupPan;
+    return 0;
+}
+
+// Slots are read as their last change settled them, so source and destination always index
+// inside the tables.
+void evaluateModulation(const ModulationModule& m, int row, const ModSourceTable& sources, ModulationTotals& t) {
+    t = ModulationTotals{};
+    for (int j = kModSlots - 1; j >= 0; --j) {
+        if (!m.slotActive[j]) continue;
+        const int s = m.slotSource[j], d = m.slotDestination[j];
+        const double amount = m.slotAmount[j];
+        if (s <= 0 || s >= kModSources || d <= 0 || d >= kModDestinations) continue;
+        if (m.slotEnvelope[j] != 0) {
+            t.envelopeNeeded[s - 1] = 1;
+            t.envelopeGroups[s - 1] |= destinationGroup(d);
+            t.totals[d] += sources[s] * amount;
+            t.envSlotSource[t.envSlotCount] = s;
+            t.envSlotDestination[t.envSlotCount] = d;
+            t.envSlotAmount[t.envSlotCount] = amount;
+            ++t.envSlotCount;
+        } else {
+            if (d == kDstEnvAttack || d == kDstEnvRelease) t.timeDestinationUsed = 1;
+            t.blockTotals[d] += sources[s] * amount;
+        }
+    }
+    t.envelopeNeeded[row] = 1;  // the row's own envelope shapes its amplitude
+    for (int i = 0; i < kModDestinations; ++i) t.totals[i] += t.blockTotals[i];
+}
+
+}  // namespace velmora

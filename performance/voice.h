@@ -1,0 +1,82 @@
+// One sounding note and its state in each of the three rows.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+constexpr int kMaxVoices = 9;
+
+// A voice's state in one row. Besides the generator, filter and envelope state, it keeps the
+// results of its own set-ups and the inputs they came from, so that every voice follows the
+// parameters and its own note.
+struct RowRecord {
+    // Generator.
+    double noiseHold;      // samples until the next noise value (counts up to 0)
+    double amplitude;      // set on ticks
+    double pitchRatio;
+    double shapeValue;
+    double phase;          // cycle steps; frames for samples; the held value for noise
+    double rowActive;      // 1.0 when the note lies in the row's key range
+    double baseIncrement;  // steps per sample for the note, moved by glide
+    double glideLeft;      // samples of glide still to go (a whole number)
+    double glideStep;
+    uint32_t noiseSeed;    // this voice's own random sequence
+
+    // Filter.
+    double x1, x2, y1, y2;
+    double b0, b1, b2, a1, a2;
+    double postVolume;
+
+    // Envelope.
+    double envLevel;
+    double envStage;       // whole part: 0 attack, 1 decay, 2 sustain, 3 release, 4+ ended
+
+    // Set-up results and the inputs they were computed from.
+    double volume;
+    double lastSemitones, lastWidth;
+    double lastFrequency, lastResonance;
+    double leftGain, rightGain;
+    double blockTotals[10];  // the non-envelope modulation the set-ups last saw
+    uint32_t signalSeen, filterSeen, panSeen;  // module change counts the set-ups last saw
+};
+
+enum VoiceState : int32_t {
+    kVoicePlaying = 0,
+    kVoiceNew = 1,
+    kVoiceEnding = 2,
+    kVoiceNewEnding = 3,
+    kVoiceFinished = 4,
+};
+
+struct Voice {
+    int32_t note;
+    int32_t state;
+    int32_t startOffset;   // frame of the block the voice starts at (while new)
+    int32_t endOffset;     // frame from which it releases (in the block the note-off came in)
+    int32_t tickCounter;
+    bool releaseAtOnce;    // the note-off came in an earlier block: release at the first tick
+    double keyVelocity;    // velocity / 127
+    double keyPitch;       // note / 128
+    RowRecord rows[3];
+
+    bool isNew() const { return state & kVoiceNew; }
+    bool isEnding() const { return state == kVoiceEnding || state == kVoiceNewEnding; }
+};
+
+// The voices in the order of their note-ons; finished voices leave at the end of a block.
+struct VoiceList {
+    Voice voices[kMaxVoices];
+    int count = 0;
+
+    bool full() const { return count >= kMaxVoices; }
+    // Removes finished voices, keeping the order of the others.
+    void removeFinished() {
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (voices[i].state != kVoiceFinished) voices[kept++] = voices[i];
+        count = kept;
+    }
+};
+
+}  // namespace velmora
