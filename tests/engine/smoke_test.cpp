@@ -1,3 +1,4 @@
+// Every factory program sounds from the note-on and ends after its note-off.
 #include <gtest/gtest.h>
 
 #include "tests/support/render_helpers.h"
@@ -6,14 +7,16 @@
 namespace velmora::test {
 namespace {
 
-TEST_F(SynthTest, FactoryProgramsSound) {
+TEST_F(SynthTest, FactoryProgramsSoundAndEnd) {
     for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
         synth->setProgram(p);
         Stereo out = render(*synth, {noteOn(100, 60), noteOff(44100, 60)}, 44100 * 4);
-        printf("program %d peak %f rms %f first %ld hz %f tail %f\n", p, peak(out.left), rms(out.left, 0, 44100),
-               long(firstAbove(out.left, 0)), zeroCrossingHz(out.left, 44100, 10000, 40000),
-               peak(out.left, 44100 * 3));
+        EXPECT_EQ(peak(out.left, 0, 100), 0.0);
+        EXPECT_GT(rms(out.left, 4410, 44100), 0.005);
+        EXPECT_LT(peak(out.left), 0.5);
         EXPECT_EQ(synth->engine().voices().count, 0);
+        EXPECT_EQ(peak(out.left, 44100 * 3), 0.0);
     }
 }
 
