@@ -22,62 +22,16 @@ want_programs=$3
 [[ -f $plugin ]] || fail "no plug-in binary at $1"
 [[ $want_params =~ ^[0-9]+$ && $want_programs =~ ^[0-9]+$ ]] || fail "counts must be numbers"
 
-# ---- find Ardour's tools ----
-lua_tool=${ARDOUR_LUA:-}
-if [[ -z $lua_tool ]]; then
-  for name in ardour7-lua ardour8-lua ardour-lua; do
-    if command -v "$name" >/dev/null; then lua_tool=$(command -v "$name"); break; fi
-  done
-fi
-[[ -n $lua_tool ]] || fail "ardour-lua not found: install Debian's ardour package"
-
-scanner=${ARDOUR_VST_SCANNER:-}
-if [[ -z $scanner ]]; then
-  for candidate in /usr/lib/ardour*/ardour-vst-scanner /usr/lib/ardour*/ardour*-vst-scanner \
-                   /usr/lib/*/ardour*/ardour-vst-scanner /usr/lib/*/ardour*/ardour*-vst-scanner \
-                   /usr/lib/ardour*/utils/ardour*-vst-scanner; do
-    if [[ -x $candidate ]]; then scanner=$candidate; break; fi
-  done
-fi
-[[ -n $scanner && -x $scanner ]] || fail "Ardour's VST scanner not found: install Debian's ardour package"
-ardour_libs=$(dirname "$scanner")
-
-# ---- a private, headless environment ----
-work=$(mktemp -d "${TMPDIR:-/tmp}/ardour-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home
-export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-unset DISPLAY WAYLAND_DISPLAY
-
-# Ardour trusts a cache entry only if the cache file is newer than the binary,
-# in whole seconds; a binary from this very second would count as changed.
-# So scan a copy with an older time stamp.
-vst_dir=$work/vst
-mkdir -p "$vst_dir"
-copy=$vst_dir/$(basename "$plugin")
-cp "$plugin" "$copy"
-touch -d '-1 hour' "$copy"
-export LXVST_PATH=$vst_dir
+# shellcheck source=ardour_env.sh
+source "$here/ardour_env.sh"
+find_ardour_tools
+make_private_home
 
 # ---- 1. the scanner ----
-echo "scanning $copy with $scanner"
-LD_LIBRARY_PATH=$ardour_libs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} "$scanner" -f -v "$copy" \
-  || fail "the scanner rejected $plugin"
-
-cache=$(grep -rl --include='*.v2i' -F "binary=\"$copy\"" "$HOME" || true)
-[[ -n $cache && $(wc -l <<<"$cache") -eq 1 ]] || fail "no single scan cache file for $copy"
-echo "cache: $cache"
-[[ $cache -nt $copy ]] || fail "the cache file is not newer than the binary"
-
-info=$(grep -o '<VST2Info [^>]*>' "$cache" || true)
-[[ $(wc -l <<<"$info") -eq 1 && -n $info ]] || fail "expected exactly one plug-in in $cache"
-attr() { sed -n "s/.* $1=\"\\([^\"]*\\)\".*/\\1/p" <<<"$info"; }
-plugin_id=$(attr id)
-[[ -n $plugin_id ]] || fail "no id in the scan cache"
-[[ $(attr is_instrument) == 1 ]] || fail "the scanner does not class it as an instrument: $info"
-[[ $(attr category) == Instrument ]] || fail "scanned category is not Instrument: $info"
-echo "scanned: id=$plugin_id name=\"$(attr name)\" outputs=$(attr n_outputs) midi_in=$(attr n_midi_inputs)"
+scan_plugin "$plugin"
+[[ $(info_attr is_instrument) == 1 ]] || fail "the scanner does not class it as an instrument: $plugin_info"
+[[ $(info_attr category) == Instrument ]] || fail "scanned category is not Instrument: $plugin_info"
+echo "scanned: id=$plugin_id name=\"$(info_attr name)\" outputs=$(info_attr n_outputs) midi_in=$(info_attr n_midi_inputs)"
 
 # ---- 2. a headless session ----
 session_dir=$work/session

@@ -1,0 +1,73 @@
+# shellcheck shell=bash
+# Shared by the Ardour checks (sourced, not run). Finds Ardour 7's tools, sets
+# up a private headless home and lets Ardour's VST scanner file a plug-in.
+#
+#   find_ardour_tools         sets lua_tool, scanner, ardour_libs
+#   make_private_home         sets work (removed on exit) and a fresh HOME
+#   scan_plugin PLUGIN.so     scans a copy; sets plugin_copy, plugin_cache,
+#                             plugin_info (the <VST2Info ...> tag), plugin_id
+#   info_attr NAME            an attribute of plugin_info
+#
+# ARDOUR_LUA and ARDOUR_VST_SCANNER override where the tools are looked for.
+# The caller defines fail().
+
+find_ardour_tools() {
+  lua_tool=${ARDOUR_LUA:-}
+  if [[ -z $lua_tool ]]; then
+    local name
+    for name in ardour7-lua ardour8-lua ardour-lua; do
+      if command -v "$name" >/dev/null; then lua_tool=$(command -v "$name"); break; fi
+    done
+  fi
+  [[ -n $lua_tool ]] || fail "ardour-lua not found: install Debian's ardour package"
+
+  scanner=${ARDOUR_VST_SCANNER:-}
+  if [[ -z $scanner ]]; then
+    local candidate
+    for candidate in /usr/lib/ardour*/ardour-vst-scanner /usr/lib/ardour*/ardour*-vst-scanner \
+                     /usr/lib/*/ardour*/ardour-vst-scanner /usr/lib/*/ardour*/ardour*-vst-scanner \
+                     /usr/lib/ardour*/utils/ardour*-vst-scanner; do
+      if [[ -x $candidate ]]; then scanner=$candidate; break; fi
+    done
+  fi
+  [[ -n $scanner && -x $scanner ]] || fail "Ardour's VST scanner not found: install Debian's ardour package"
+  ardour_libs=$(dirname "$scanner")
+}
+
+make_private_home() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/ardour-check.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  export HOME=$work/home
+  export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+  unset DISPLAY WAYLAND_DISPLAY
+}
+
+scan_plugin() {
+  local plugin=$1
+  # Ardour trusts a cache entry only if the cache file is newer than the binary,
+  # in whole seconds; a binary from this very second would count as changed.
+  # So scan a copy with an older time stamp.
+  local vst_dir=$work/vst
+  mkdir -p "$vst_dir"
+  plugin_copy=$vst_dir/$(basename "$plugin")
+  cp "$plugin" "$plugin_copy"
+  touch -d '-1 hour' "$plugin_copy"
+  export LXVST_PATH=$vst_dir
+
+  echo "scanning $plugin_copy with $scanner"
+  LD_LIBRARY_PATH=$ardour_libs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} "$scanner" -f -v "$plugin_copy" \
+    || fail "the scanner rejected $plugin"
+
+  plugin_cache=$(grep -rl --include='*.v2i' -F "binary=\"$plugin_copy\"" "$HOME" || true)
+  [[ -n $plugin_cache && $(wc -l <<<"$plugin_cache") -eq 1 ]] || fail "no single scan cache file for $plugin_copy"
+  echo "cache: $plugin_cache"
+  [[ $plugin_cache -nt $plugin_copy ]] || fail "the cache file is not newer than the binary"
+
+  plugin_info=$(grep -o '<VST2Info [^>]*>' "$plugin_cache" || true)
+  [[ $(wc -l <<<"$plugin_info") -eq 1 && -n $plugin_info ]] || fail "expected exactly one plug-in in $plugin_cache"
+  plugin_id=$(info_attr id)
+  [[ -n $plugin_id ]] || fail "no id in the scan cache"
+}
+
+info_attr() { sed -n "s/.* $1=\"\\([^\"]*\\)\".*/\\1/p" <<<"$plugin_info"; }

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Checks that Ardour plays a VST 2.x instrument, headless, end to end:
+#   1. Ardour's VST scanner files the plug-in;
+#   2. a Lua session on the Dummy backend at 48 kHz makes a MIDI track with it,
+#      puts the "Fixed Note Player" Lua DSP (note_player.lua) before it, which
+#      sends the notes below at fixed transport positions, sets the given
+#      parameters and exports the master bus to a 32-bit float WAV file;
+#   3. check_export.py finds each note in both channels at its time, pitch and
+#      level as a pure sine, and silence everywhere else.
+# The parameters must therefore make the instrument sound a sine of the note's
+# pitch, with a fast attack and release and a steady level PEAK while held.
+#
+# usage: ardour_plays_plugin.sh PLUGIN.so PEAK [INDEX=VALUE ...]
+#   PEAK         expected peak value per channel of one held note
+#   INDEX=VALUE  a parameter of the plug-in (its own 0 to 1 value)
+#
+# Needs Debian's "ardour" package (Ardour 7) and python3. ARDOUR_LUA and
+# ARDOUR_VST_SCANNER override where the tools are looked for.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# MIDI note:key down:key up, in seconds of transport time
+notes=(69:0.5:1.5 76:2.0:3.0)
+export_seconds=4.0
+rate=48000
+
+[[ $# -ge 2 ]] || fail "usage: $0 PLUGIN.so PEAK [INDEX=VALUE ...]"
+plugin=$(readlink -f "$1")
+peak=$2
+shift 2
+[[ -f $plugin ]] || fail "no plug-in binary at $1"
+[[ $peak =~ ^[0-9]*\.?[0-9]+$ ]] || fail "PEAK must be a number"
+for setting in "$@"; do
+  [[ $setting =~ ^[0-9]+=[-+]?[0-9]*\.?[0-9]+$ ]] || fail "not INDEX=VALUE: $setting"
+done
+python=$(command -v python3) || fail "python3 not found"
+
+# shellcheck source=ardour_env.sh
+source "$here/ardour_env.sh"
+find_ardour_tools
+make_private_home
+
+# ---- 1. the scanner ----
+scan_plugin "$plugin"
+[[ $(info_attr is_instrument) == 1 ]] || fail "the scanner does not class it as an instrument: $plugin_info"
+echo "scanned: id=$plugin_id name=\"$(info_attr name)\""
+
+# ---- Ardour's user configuration: the note player and an export format ----
+version=$(basename "$lua_tool" | sed -n 's/^ardour\([0-9][0-9]*\)-lua$/\1/p')
+config=$XDG_CONFIG_HOME/ardour${version:-7}
+mkdir -p "$config/scripts" "$config/export"
+
+schedule=
+for n in "${notes[@]}"; do
+  IFS=: read -r note on off <<<"$n"
+  schedule+="${schedule:+, }{ $note, $on, $off }"
+done
+sed "s/^local schedule = .*/local schedule = { $schedule }/" "$here/note_player.lua" \
+  >"$config/scripts/note_player.lua"
+grep -qF "local schedule = { $schedule }" "$config/scripts/note_player.lua" \
+  || fail "could not write the note list into the note player"
+
+# 32-bit float at the session rate: no dither, no conversion, no tags.
+format_id=7d3b8f0e-5c1a-4e2b-9f64-0a8c2d41b3e5
+preset_id=c2e9a4d7-1f36-4b58-8e0d-93b6f5a7c140
+cat >"$config/export/test-float.format" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportFormatSpecification name="Test WAV float" id="$format_id" analyse="false">
+  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
+  <SampleRate rate="SR_Session"/>
+  <SRCQuality quality="SRC_SincBest"/>
+  <EncodingOptions>
+    <Option name="sample-format" value="SF_Float"/>
+    <Option name="dithering" value="D_None"/>
+    <Option name="tag-metadata" value="false"/>
+    <Option name="tag-support" value="false"/>
+    <Option name="broadcast-info" value="false"/>
+  </EncodingOptions>
+  <Processing>
+    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
+    <Silence>
+      <Start><Trim enabled="false"/><Add enabled="false"><Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/></Add></Start>
+      <End><Trim enabled="false"/><Add enabled="false"><Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/></Add></End>
+    </Silence>
+  </Processing>
+</ExportFormatSpecification>
+EOF
+cat >"$config/export/test-float.preset" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="$preset_id" name="Test WAV float">
+  <ExportFormat id="$format_id"/>
+  <ExportFilename>
+    <Folder relative="true" path="export"/>
+    <Field name="label" enabled="false"/>
+    <Field name="session" enabled="false"/>
+    <Field name="snapshot" enabled="false"/>
+    <Field name="timespan" enabled="true"/>
+    <Field name="revision" enabled="false"/>
+    <Field name="time" enabled="false" value="T_None"/>
+    <Field name="date" enabled="false" value="D_None"/>
+  </ExportFilename>
+</ExportPreset>
+EOF
+
+# ---- 2. a headless session that plays and exports ----
+export_dir=$work/export
+PLAY_PLUGIN_ID=$plugin_id PLAY_SESSION_DIR=$work/session PLAY_RATE=$rate \
+PLAY_PARAMS="$*" PLAY_SECONDS=$export_seconds PLAY_PRESET=$preset_id \
+PLAY_EXPORT_DIR=$export_dir PLAY_EXPORT_NAME=take \
+  "$lua_tool" "$here/play_session.lua" </dev/null >"$work/lua.log" 2>&1 \
+  && lua_status=0 || lua_status=$?
+cat "$work/lua.log"
+[[ $lua_status -eq 0 ]] || fail "ardour-lua exited with status $lua_status"
+grep -qx 'play session passed' "$work/lua.log" || fail "the session script did not finish"
+
+wav=$export_dir/take.wav
+[[ -s $wav ]] || fail "no export at $wav"
+
+# ---- 3. the export ----
+"$python" "$here/check_export.py" "$wav" "$rate" "$peak" "${notes[@]}" \
+  || fail "the export does not hold the notes as played"
+
+echo "PASS: Ardour played ${#notes[@]} notes into $(basename "$plugin") and exported them" \
+     "at the right time, pitch and level"
