@@ -6,6 +6,7 @@
 #include "core/engine_timing.h"
 #include "core/param_map.h"
 #include "core/param_module.h"
+#include "core/value_math.h"
 
 namespace velmora {
 
@@ -19,7 +20,7 @@ public:
     double rate(double span, double t) const;
     // The time value of a tempo division chosen by t.
     double syncTime(double t) const;
-    bool synchronized() const { return values[6] != 0; }
+    bool synchronized() const { return truncToInt(values[6]) != 0; }
 
     double sustainLevel = 0.0;
     double attackRate = 0.0;

@@ -105,6 +105,19 @@ TEST_F(EngineTest, TempoFromTheHostDrivesSynchronisedTimes) {
     EXPECT_EQ(synth->timing().hostTempo, 120.0);
 }
 
+TEST_F(EngineTest, SynchronizeCountsAsOnFromOne) {
+    set(0, kDecay, 0.5f);
+    set(0, kSustain, 0.25f);
+    const EnvelopeModule& env = synth->envelope(0);
+    const double plain = env.decayRate;  // v = 0.5
+    set(0, kSynchronize, 0.5f);
+    EXPECT_FALSE(env.synchronized());
+    EXPECT_DOUBLE_EQ(env.decayRate, plain);
+    set(0, kSynchronize, 1.0f);  // one beat at 60 bpm: v = 1
+    EXPECT_TRUE(env.synchronized());
+    EXPECT_NE(env.decayRate, plain);
+}
+
 TEST_F(EngineTest, SyncTimesStepThroughTheDivisions) {
     set(0, kSynchronize, 1.0f);
     const EnvelopeModule& env = synth->envelope(0);
