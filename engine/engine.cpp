@@ -283,21 +283,10 @@ void Engine::runWord(Voice& v, uint32_t word, int begin, int frames, float* left
     }
 
     const kernel::RunFn loop = kernel::select(gen, word, mixOf(word));
-    const int tickLength = m_.timing->tickLength;
     int counter = v.tickCounter;
-    for (int j = begin; j < frames;) {
-        if (counter >= tickLength) {
-            counter = 0;
-            c.tick(j);
-        } else {
-            ++counter;
-        }
-        // The samples after j up to the next tick run without a tick test.
-        int n = 1 + (tickLength - counter);
-        if (n > frames - j) n = frames - j;
-        counter += n - 1;
-        if (loop) loop(w, j, j + n);
-        j += n;
+    if (loop) {
+        loop(w, begin, frames, counter, m_.timing->tickLength,
+             [](void* context, int frame) { static_cast<WordContext*>(context)->tick(frame); }, &c);
     }
     v.tickCounter = counter;
 

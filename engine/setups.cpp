@@ -21,6 +21,7 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals,
     const double width = clamp01(m.values[kWidth] + totals[kDstSigWidth]);
     rec.volume = clamp01(m.values[kPreVolume] + totals[kDstSigVolume]);
     if (seen == rec.signalSeen && semitones == rec.lastSemitones && width == rec.lastWidth) return;
+    const bool pitchMoved = seen != rec.signalSeen || semitones != rec.lastSemitones;
     rec.lastSemitones = semitones;
     rec.lastWidth = width;
     double w;
@@ -44,7 +45,7 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals,
         default: w = width; break;
     }
     rec.shapeValue = w;
-    rec.pitchRatio = std::pow(2.0, semitones * (1.0 / 12.0));
+    if (pitchMoved) rec.pitchRatio = std::pow(2.0, semitones * (1.0 / 12.0));
     rec.signalSeen = seen;
 }
 

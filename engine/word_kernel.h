@@ -177,40 +177,74 @@ inline double biquad(WordState& w, double x) {
     return y;
 }
 
-// Frames [from, to) of one word, with no control tick among them.
+// The word's set-up values that a control tick may change.
+inline void takeTickResults(WordState& s, const WordState& w) {
+    s.amplitude = w.amplitude;
+    s.pitchRatio = w.pitchRatio;
+    s.shape = w.shape;
+    s.sawNumerator = w.sawNumerator, s.sawDenominator = w.sawDenominator, s.sawTwoW = w.sawTwoW;
+    s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.bitShift = w.bitShift;
+    s.b0 = w.b0, s.b1 = w.b1, s.b2 = w.b2, s.a1 = w.a1, s.a2 = w.a2;
+    s.postVolume = w.postVolume;
+    s.leftGain = w.leftGain, s.rightGain = w.rightGain;
+}
+
+using TickFn = void (*)(void* context, int frame);
+
+// Frames [begin, end) of one word. A control tick falls whenever the counter has reached the
+// tick length, so ticks are tick length + 1 samples apart; `tick` refreshes w's set-up values.
+// The loop works on a private copy of the state, which stores into the buffers cannot alias,
+// so the hot values stay in registers.
 template <Gen G, uint32_t S, Mix X>
-void run(WordState& w, int from, int to) {
+void run(WordState& w, int begin, int end, int& counter, int tickLength, TickFn tick, void* context) {
     constexpr bool kGen = (S & route::kGenerator) != 0;
     constexpr bool kFilter = (S & route::kFilter) != 0;
     constexpr bool kChainIn = (S & route::kChainInput) != 0;
     constexpr bool kOutput = (S & route::kOutput) != 0;
-    for (int j = from; j < to; ++j) {
-        double s = 0.0;
-        if constexpr (kGen) {
-            const double m = (X != Mix::None) ? w.mod[j] : 0.0;
-            const double o = generate<G, X>(w, m);
-            s = interact<X>(o, w.amplitude, m);
-            if constexpr (!kFilter) {
-                w.mod[j] = s;  // a modulator passes its signal up to the row above
-                continue;
-            }
+    WordState s = w;
+    for (int j = begin; j < end;) {
+        if (counter >= tickLength) {
+            counter = 0;
+            w.base = s.base;
+            tick(context, j);
+            takeTickResults(s, w);
+        } else {
+            ++counter;
         }
-        if constexpr (kFilter) {
-            double x = s;
-            if constexpr (kChainIn) x += w.chain[j];
-            const double y = w.filterOn ? biquad(w, x) : x;
-            const double z = y * w.postVolume;
-            if constexpr (kOutput) {
-                w.left[j] += float(z * w.leftGain);
-                w.right[j] += float(z * w.rightGain);
-            } else {
-                w.chain[j] = z;
+        // The samples after j up to the next tick run without a tick test.
+        int n = 1 + (tickLength - counter);
+        if (n > end - j) n = end - j;
+        counter += n - 1;
+        const int stop = j + n;
+        for (; j < stop; ++j) {
+            double v = 0.0;
+            if constexpr (kGen) {
+                const double m = (X != Mix::None) ? s.mod[j] : 0.0;
+                const double o = generate<G, X>(s, m);
+                v = interact<X>(o, s.amplitude, m);
+                if constexpr (!kFilter) {
+                    s.mod[j] = v;  // a modulator passes its signal up to the row above
+                    continue;
+                }
+            }
+            if constexpr (kFilter) {
+                double x = v;
+                if constexpr (kChainIn) x += s.chain[j];
+                const double y = s.filterOn ? biquad(s, x) : x;
+                const double z = y * s.postVolume;
+                if constexpr (kOutput) {
+                    s.left[j] += float(z * s.leftGain);
+                    s.right[j] += float(z * s.rightGain);
+                } else {
+                    s.chain[j] = z;
+                }
             }
         }
     }
+    w = s;
 }
 
-using RunFn = void (*)(WordState&, int, int);
+using RunFn = void (*)(WordState&, int, int, int&, int, TickFn, void*);
 
 // The loop for a word's generator variant, stage set and interaction.
 RunFn select(Gen g, uint32_t stageBits, Mix x);

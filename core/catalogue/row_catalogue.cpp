@@ -1,5 +1,7 @@
 #include "core/catalogue/row_catalogue.h"
 
+#include "core/param_map.h"
+
 namespace velmora {
 
 // clang-format off
@@ -107,15 +109,25 @@ void fillRowDescriptor(ParamDesc& desc, int rowLocal, int row) {
     desc.set(e->kind, x, y, e->name, e->label, controller, e->a, e->b, e->curve);
 }
 
-float newRowValue(int rowLocal) {
-    using namespace rowlocal;
-    if (const RowParamEntry* e = findEntry(rowLocal)) return e->newValue;
-    switch (rowLocal) {
-        case kKeyHigh: return 127.0f;
-        case kSampleNote:
-        case kTransposeNote: return 60.0f;
-        default: return 0.0f;
+namespace {
+
+struct NewRowValues {
+    float values[kRowSize];
+    NewRowValues() {
+        using namespace rowlocal;
+        for (float& v : values) v = 0.0f;
+        for (int i = 0; i < kRowParamCount; ++i) values[kRowParams[i].local] = kRowParams[i].newValue;
+        values[kKeyHigh] = 127.0f;
+        values[kSampleNote] = 60.0f;
+        values[kTransposeNote] = 60.0f;
     }
+};
+
+}  // namespace
+
+float newRowValue(int rowLocal) {
+    static const NewRowValues table;
+    return (rowLocal >= 0 && rowLocal < kRowSize) ? table.values[rowLocal] : 0.0f;
 }
 
 }  // namespace velmora
