@@ -255,6 +255,7 @@ void SynthEffect::setSampleRate(float rate) {
     timing_.tickLength = truncToInt(timing_.sampleRate * 0.0003);
     if (timing_.tickLength < 1) timing_.tickLength = 1;
     fillNoteIncrements();
+    preview_.setHostSampleRate(timing_.sampleRate);
     // The envelope rates are per tick, so they follow the new rate at once.
     if (constructed_)
         for (EnvelopeModule& env : envelope_) env.onChange(6);
@@ -281,9 +282,28 @@ int SynthEffect::controllerOf(int index) const {
     return module ? module->desc(loc.local).controller : 0;
 }
 
-SampleView SynthEffect::rowSample(int) { return SampleView{}; }
+SampleView SynthEffect::rowSample(int row) {
+    const PlayableSample* s = signal_[row].sample.playback.beginBlock();
+    SampleView v;
+    v.data = s->data;
+    v.frames = s->frameCount;
+    v.bits = s->bitsPerSample;
+    v.bytesPerSample = s->bytesPerSample;
+    v.gain = s->gain;
+    v.sampleRate = s->sampleRate;
+    v.loop = s->loop.flag != 0;
+    v.loopStart = s->loop.start;
+    v.loopEnd = s->loop.end;
+    return v;
+}
 
-void SynthEffect::mixPreview(float*, float*, int) {}
+void SynthEffect::rowSamplesDone() {
+    for (SignalModule& s : signal_) s.sample.playback.endBlock();
+}
+
+void SynthEffect::mixPreview(float* left, float* right, int frames) { preview_.mix(left, right, frames); }
+
+void* SynthEffect::editorWindow() const { return editor() ? editor()->nativeWindow() : nullptr; }
 
 // --- MIDI to the host -----------------------------------------------------------------------
 
@@ -320,7 +340,7 @@ void SynthEffect::rebuildRouting() {
 void SynthEffect::openManual() {
     static const char kManualName[] = "VelmoraManual.htm";
     static const char kCaption[] = "Velmora";
-    void* owner = editor() ? editor()->nativeWindow() : nullptr;
+    void* owner = editorWindow();
     const char sep[2] = {services_.pathSeparator(), 0};
 
     char path[kPathSize];

@@ -18,6 +18,8 @@
 #include "engine/engine.h"
 #include "engine/routing.h"
 #include "performance/engine_host.h"
+#include "samples/row_sample.h"
+#include "samples/sample_preview.h"
 
 namespace velmora {
 
@@ -84,6 +86,9 @@ public:
     void openManual();
 
     SynthEditor* editor() const;
+    // The editor frame's native window, owner of dialogs and message boxes; null while closed.
+    void* editorWindow() const;
+    SamplePreview& preview() { return preview_; }
     PlatformServices& services() { return services_; }
     const char* installationFolder() const { return installFolder_; }
     const ProgramRecord& program(int p) const { return programs_[p]; }
@@ -103,6 +108,8 @@ public:
     int screenWidth = 0;
     int screenHeight = 0;
     int infoParam = kNumParams;      // the parameter the info display describes; none
+    // The mouse buttons of the editor's edit in progress; both off for every other change.
+    SampleEditButtons editButtons;
     uint32_t infoHoldUntil = 0;
 
     double sineTable[kSineTableSize];
@@ -118,6 +125,7 @@ private:
     int controllerOf(int index) const override;
     const vst::VstTimeInfo* timeInfo(int32_t filter) override { return getTimeInfo(filter); }
     SampleView rowSample(int row) override;
+    void rowSamplesDone() override;
     void mixPreview(float* left, float* right, int frames) override;
 
     PlatformServices& services_;
@@ -131,6 +139,7 @@ private:
     ProgramRecord programs_[kNumPrograms];
     EngineTiming timing_;
     RoutingTable routing_;
+    SamplePreview preview_;
     Engine engine_;
     vst::VstMidiEvent midiOut_{};
     vst::VstEvents midiOutList_{};

@@ -95,6 +95,7 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
         for (int r = 0; r < 3; ++r) samples_[r] = host_.rowSample(r);
         const double outputGain = clamp01(m_.global->volume) * kOutputScale;
         for (int i = 0; i < voices_.count; ++i) renderVoice(voices_.voices[i], frames, left, right, outputGain);
+        host_.rowSamplesDone();
         lastIncrement_ = voices_.voices[voices_.count - 1].rows[0].baseIncrement;
         haveLastIncrement_ = true;
         voices_.removeFinished();

@@ -18,8 +18,10 @@ public:
     // The MIDI controller that drives a parameter, 0 for none.
     virtual int controllerOf(int index) const = 0;
     virtual const vst::VstTimeInfo* timeInfo(int32_t filter) = 0;
-    // The sample a row plays during this block (taken once per block on the audio thread).
+    // The sample a row plays during this block (taken once per block on the audio thread);
+    // rowSamplesDone ends the block's use of all three.
     virtual SampleView rowSample(int row) = 0;
+    virtual void rowSamplesDone() = 0;
     // Mixes the file chooser's preview into the block's outputs.
     virtual void mixPreview(float* left, float* right, int frames) = 0;
 };

@@ -11,6 +11,17 @@ enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Question };
 enum class MessageAnswer { Ok, Yes, No };
 
+// Told by the sample dialog about the file the user has selected, while the dialog is open
+// and on the thread that opened it.
+class SampleDialogHook {
+public:
+    // path: the selected file's full path. True when the hook took the path.
+    virtual bool onSelectionChanged(const char* path) = 0;
+
+protected:
+    ~SampleDialogHook() = default;
+};
+
 class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
@@ -38,6 +49,15 @@ public:
 
     // A millisecond clock (wraps after about 49 days).
     virtual uint32_t milliseconds() = 0;
+
+    // The modal file-open dialog for samples, owned by the native window owner (or null),
+    // with this title and the filters "All compatible samples (.wav .aif .aiff)",
+    // "Wave files (.wav)" and "Aiff files (.aif .aiff)" (the first one chosen); only existing
+    // files can be chosen. path (capacity bytes) holds the file to start from on entry and
+    // the chosen file's full path when the result is true; a cancel or a failure leaves it
+    // as it was and answers false. Every selection change is passed to hook (when not null).
+    virtual bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
+                                  SampleDialogHook* hook) = 0;
 };
 
 // The services of the platform the binary was built for (one instance per process).

@@ -3,8 +3,15 @@
 #include "core/catalogue/row_catalogue.h"
 #include "core/synth_effect.h"
 #include "core/value_math.h"
+#include "samples/sample_locals.h"
 
 namespace velmora {
+
+static_assert(samplelocal::kLoad == rowlocal::kLoad && samplelocal::kSigWin == rowlocal::kSigWin &&
+              samplelocal::kChannel == rowlocal::kChannel && samplelocal::kLoopStart == rowlocal::kLoopStart &&
+              samplelocal::kLoopEnd == rowlocal::kLoopEnd && samplelocal::kPathFirst == rowlocal::kPathFirst &&
+              samplelocal::kPathLast == rowlocal::kPathLast && samplelocal::kLoadPoint == rowlocal::kLoadPoint &&
+              samplelocal::kSignalTypeSample == kSignalSample);
 
 namespace {
 // Rebuild plus repaint of locals 12..15 (the signal view and its lines).
@@ -44,6 +51,9 @@ int32_t SignalModule::onChange(int local) {
         case kSigMix:
         case kRingMod:
         case kFreqMod: return onMixButton(local);
+        case kLoad: return afterSampleChange(onSampleLoadButton(sample, sampleContext(), synth_->editButtons));
+        case kSigWin: return onSampleWindow(sample, sampleContext(), synth_->editButtons);
+        case kLoadPoint: return afterSampleChange(onSampleLoadPoint(sample, sampleContext()));
         case kKeyLow:
         case kKeyHigh:
         case kSampleNote:
@@ -52,6 +62,24 @@ int32_t SignalModule::onChange(int local) {
             return kRepaintRangeView;
         default: return 0;
     }
+}
+
+// A new sample may have another bit depth, which the set-up's shape value depends on.
+int32_t SignalModule::afterSampleChange(int32_t result) {
+    markDirty();
+    return result;
+}
+
+SampleEditContext SignalModule::sampleContext() {
+    SampleEditContext c;
+    c.values = values;
+    c.row = row;
+    c.signalType = signalType;
+    c.services = &synth_->services();
+    c.ownerWindow = synth_->editorWindow();
+    c.installationFolder = synth_->installationFolder();
+    c.preview = &synth_->preview();
+    return c;
 }
 
 // A button switched on sets its own mode; one switched off clears the mode only when the

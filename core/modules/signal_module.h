@@ -4,6 +4,7 @@
 
 #include "core/param_map.h"
 #include "core/param_module.h"
+#include "samples/row_sample.h"
 
 namespace velmora {
 
@@ -34,8 +35,13 @@ public:
     int noteOfSample = 60;
     int transposeNote = 60;
 
+    // The row's sample: path, loop, peaks, and the view the engine plays.
+    RowSample sample;
+
 private:
     int32_t onMixButton(int local);
+    SampleEditContext sampleContext();
+    int32_t afterSampleChange(int32_t result);
 
     SynthEffect* synth_;
 };

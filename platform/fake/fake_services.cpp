@@ -1,6 +1,7 @@
 #include "platform/fake/fake_services.h"
 
 #include <cstring>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -50,6 +51,11 @@ void FakeServices::queueMessageAnswer(MessageAnswer answer) {
     messageAnswers_.push_back(answer);
 }
 
+void FakeServices::queueSampleDialog(std::vector<std::string> selections, const char* chosenPath) {
+    std::lock_guard lock(mutex_);
+    sampleDialogScripts_.push_back({std::move(selections), chosenPath != nullptr, orEmpty(chosenPath)});
+}
+
 void FakeServices::setScreenSize(int width, int height) {
     std::lock_guard lock(mutex_);
     screenWidth_ = width;
@@ -79,6 +85,11 @@ std::vector<std::string> FakeServices::searchedNames() const {
 std::vector<ShownMessage> FakeServices::shownMessages() const {
     std::lock_guard lock(mutex_);
     return shownMessages_;
+}
+
+std::vector<ShownSampleDialog> FakeServices::shownSampleDialogs() const {
+    std::lock_guard lock(mutex_);
+    return shownSampleDialogs_;
 }
 
 void FakeServices::installationFolder(char* out, size_t capacity) {
@@ -140,6 +151,34 @@ int FakeServices::screenHeight() {
 uint32_t FakeServices::milliseconds() {
     std::lock_guard lock(mutex_);
     return milliseconds_;
+}
+
+// The hook is called without the lock held: it may use the services itself.
+bool FakeServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
+                                    SampleDialogHook* hook) {
+    SampleDialogScript script;
+    size_t index;
+    {
+        std::lock_guard lock(mutex_);
+        if (!sampleDialogScripts_.empty()) {
+            script = std::move(sampleDialogScripts_.front());
+            sampleDialogScripts_.pop_front();
+        }
+        const std::string initial = (path != nullptr && capacity > 0) ? std::string(path, strnlen(path, capacity))
+                                                                      : std::string();
+        shownSampleDialogs_.push_back({owner, orEmpty(title), initial, {}});
+        index = shownSampleDialogs_.size() - 1;
+    }
+    std::vector<bool> answers;
+    for (const std::string& selection : script.selections)
+        answers.push_back(hook != nullptr && hook->onSelectionChanged(selection.c_str()));
+    {
+        std::lock_guard lock(mutex_);
+        shownSampleDialogs_[index].hookAnswers = answers;
+    }
+    if (!script.choose || path == nullptr || script.chosenPath.size() >= capacity) return false;
+    memcpy(path, script.chosenPath.c_str(), script.chosenPath.size() + 1);
+    return true;
 }
 
 }  // namespace velmora

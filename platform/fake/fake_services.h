@@ -15,6 +15,15 @@
 
 namespace velmora {
 
+// One sample dialog the code under test opened, and what the hook answered to each
+// scripted selection.
+struct ShownSampleDialog {
+    void* owner;
+    std::string title;
+    std::string initialPath;
+    std::vector<bool> hookAnswers;
+};
+
 struct ShownMessage {
     void* owner;
     std::string text;
@@ -44,6 +53,11 @@ public:
     // yes/no question and Ok otherwise.
     void queueMessageAnswer(MessageAnswer answer);
 
+    // Each sample dialog takes the oldest queued script: it reports every selection to the
+    // hook in order, then answers with chosenPath (null: cancel). With none queued it
+    // cancels. A chosen path that does not fit the caller's buffer fails like a cancel.
+    void queueSampleDialog(std::vector<std::string> selections, const char* chosenPath);
+
     // Default 1920 x 1080.
     void setScreenSize(int width, int height);
 
@@ -56,6 +70,7 @@ public:
     std::vector<std::string> openedDocuments() const;  // every openDocument path, in order
     std::vector<std::string> searchedNames() const;    // every searchFile name, in order
     std::vector<ShownMessage> shownMessages() const;   // every message box, in order
+    std::vector<ShownSampleDialog> shownSampleDialogs() const;  // every sample dialog, in order
 
     // --- PlatformServices ---
 
@@ -68,8 +83,16 @@ public:
     int screenWidth() override;
     int screenHeight() override;
     uint32_t milliseconds() override;
+    bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
+                          SampleDialogHook* hook) override;
 
 private:
+    struct SampleDialogScript {
+        std::vector<std::string> selections;
+        bool choose = false;
+        std::string chosenPath;
+    };
+
     mutable std::mutex mutex_;
     std::string installationFolder_;
     char separator_ = '/';
@@ -83,6 +106,8 @@ private:
     std::vector<std::string> openedDocuments_;
     std::vector<std::string> searchedNames_;
     std::vector<ShownMessage> shownMessages_;
+    std::deque<SampleDialogScript> sampleDialogScripts_;
+    std::vector<ShownSampleDialog> shownSampleDialogs_;
 };
 
 }  // namespace velmora

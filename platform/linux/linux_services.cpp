@@ -34,6 +34,10 @@ int LinuxServices::screenHeight() { return screenSize().height; }
 
 uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
 
+// The file chooser is drawn with the editor's toolkit, which does not exist yet: no file can
+// be chosen, and path stays as it was.
+bool LinuxServices::openSampleDialog(void*, const char*, char*, size_t, SampleDialogHook*) { return false; }
+
 }  // namespace linux_platform
 
 PlatformServices& systemServices() {

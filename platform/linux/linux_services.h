@@ -16,6 +16,8 @@ public:
     int screenWidth() override;
     int screenHeight() override;
     uint32_t milliseconds() override;
+    bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
+                          SampleDialogHook* hook) override;
 };
 
 }  // namespace velmora::linux_platform

@@ -1,0 +1,50 @@
+// The manual: its template markers, and that the page the build wrote holds the catalogue's
+// controllers and programs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/synth_effect.h"
+#include "platform/fake/fake_services.h"
+#include "tools/manual/manual_page.h"
+
+namespace {
+
+using velmora::manual::fillTemplate;
+
+TEST(ManualTemplate, FillsEveryMarkerAndRefusesStrays) {
+    EXPECT_EQ(fillTemplate("a<!--@X@-->b<!--@Y@-->c<!--@X@-->", {{"X", "1"}, {"Y", "2"}}), "a1b2c1");
+    EXPECT_THROW(fillTemplate("a<!--@Z@-->", {{"Z", ""}, {"X", "1"}}), std::runtime_error);  // X has no place
+    EXPECT_THROW(fillTemplate("a<!--@Q@-->", {}), std::runtime_error);                       // Q has no table
+    EXPECT_THROW(fillTemplate("a<!--@Q", {{"Q", ""}}), std::runtime_error);                  // unclosed
+}
+
+intptr_t quietHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+    return opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+TEST(BuiltManual, ListsEveryControllerAndProgramOfTheCatalogue) {
+    std::ifstream in(MANUAL_PATH);
+    ASSERT_TRUE(in) << MANUAL_PATH << " was not built";
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    EXPECT_EQ(page.find("<!--@"), std::string::npos);
+
+    velmora::FakeServices services;
+    velmora::SynthEffect synth(quietHost, services);
+    for (int index = velmora::kGlobalFirst; index < velmora::kNumParams; ++index) {
+        const velmora::ParamDesc& d = *synth.descriptor(index);
+        if (d.controller == 0) continue;
+        const std::string cell = "<td class=\"cc\">" + std::to_string(d.controller) + "</td><td>";
+        EXPECT_NE(page.find(cell), std::string::npos) << "controller " << d.controller << " of " << d.name;
+    }
+    for (int p = 0; p < velmora::kNumPrograms; ++p) {
+        char name[64] = {};
+        synth.getProgramNameIndexed(0, p, name);
+        EXPECT_NE(page.find("<li>" + std::string(name) + "</li>"), std::string::npos) << name;
+    }
+}
+
+}  // namespace

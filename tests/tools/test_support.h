@@ -1,0 +1,64 @@
+// Helpers for the tools' tests: a private folder per test, running a program and reading what
+// it wrote, reading audio files, and building small MIDI files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/midi/smf.h"
+
+namespace toolstest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // Names of everything in the folder, sorted.
+    std::vector<std::string> entries() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int exitCode = -1;  // the exit status, or 128 + the signal that ended the program
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` (no shell) and waits for it.
+RunResult run(const std::string& program, const std::vector<std::string>& args);
+
+struct SoundFile {
+    int format = 0;  // libsndfile's SF_FORMAT_* (major | subtype)
+    int channels = 0;
+    int sampleRate = 0;
+    int64_t frames = 0;
+    std::vector<float> samples;  // interleaved
+
+    float at(int64_t frame, int channel) const { return samples[std::size_t(frame * channels + channel)]; }
+    // First frame from `from` on where any channel's magnitude exceeds `level`, or -1.
+    int64_t firstAbove(float level, int64_t from = 0) const;
+    float peak() const;
+};
+
+// Reads a whole audio file; fails the current test when it cannot.
+SoundFile readSound(const std::string& path);
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// A song of one tempo track and one note track at 480 ticks per quarter note.
+velmora::midi::File songWith(std::vector<velmora::midi::Event> notes,
+                             std::vector<velmora::midi::Event> timing = {}, uint64_t endTick = 0);
+velmora::midi::Event noteOn(uint64_t tick, int key, int velocity = 100, int channel = 0);
+velmora::midi::Event noteOff(uint64_t tick, int key, int channel = 0);
+
+}  // namespace toolstest

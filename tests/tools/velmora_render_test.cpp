@@ -1,0 +1,133 @@
+// velmora-render playing the built Velmora.so: these listen to the instrument's sound, so
+// they need the synthesis engine (CMake option VELMORA_ENGINE_TESTS).
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+
+#include "tests/tools/test_support.h"
+#include "tools/demo/demo_song.h"
+#include "tools/midi/smf_writer.h"
+
+namespace {
+
+using namespace toolstest;
+using velmora::midi::Event;
+
+const std::string kTool = RENDER_TOOL_PATH;
+const std::string kVelmora = VELMORA_PLUGIN_PATH;
+
+// Settings that turn a new program (program 5) into one plain tone of row 1: a saw at full
+// width (a sine), or a pulse at full width (a cosine); full sustain; for the pulse the
+// shortest attack. Parameters: 139 signal type, 141 width, 693 attack, 696 sustain, 699 sync.
+const std::vector<std::string> kPlainTone = {"-p", "5", "-s", "139=0.50001", "-s", "141=1", "-s", "696=1"};
+const std::vector<std::string> kPlainPulse = {"-p", "5", "-s", "139=0.25001", "-s", "141=1", "-s", "696=1", "-s", "693=1"};
+
+class VelmoraRender : public ::testing::Test {
+protected:
+    SoundFile render(const velmora::midi::File& song, std::vector<std::string> extra, const std::string& name = "out.wav") {
+        velmora::midi::saveSmf(song, dir.file("song.mid"));
+        std::vector<std::string> args = {"-P", kVelmora, "-f", "wav32f", dir.file("song.mid"), "-o", dir.file(name)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult r = run(kTool, args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        last = r;
+        return readSound(dir.file(name));
+    }
+
+    TempFolder dir;
+    RunResult last;
+};
+
+// Seconds from `from` until the sound's short-term peak first reaches `fraction` of its peak
+// over the following `span` seconds.
+double riseTime(const SoundFile& s, double from, double span, double fraction) {
+    const int64_t start = int64_t(from * s.sampleRate), end = start + int64_t(span * s.sampleRate);
+    float top = 0;
+    for (int64_t f = start; f < end; ++f) top = std::max(top, std::fabs(s.at(f, 0)));
+    constexpr int64_t kWindow = 128;  // a little more than one period of A4
+    for (int64_t f = start; f + kWindow < end; f += kWindow / 4) {
+        float peak = 0;
+        for (int64_t g = f; g < f + kWindow; ++g) peak = std::max(peak, std::fabs(s.at(g, 0)));
+        if (peak >= fraction * top) return double(f + kWindow - start) / s.sampleRate;
+    }
+    return NAN;
+}
+
+TEST_F(VelmoraRender, ANoteStartsOnItsSample) {
+    const auto song = songWith({noteOn(480, 60), noteOff(720, 60)}, {}, 960);
+    for (const char* block : {"64", "512", "1000"}) {
+        SCOPED_TRACE(std::string("block ") + block);
+        std::vector<std::string> extra = kPlainPulse;
+        extra.insert(extra.end(), {"-b", block, "-t", "0"});
+        const SoundFile sound = render(song, extra);
+        EXPECT_EQ(sound.firstAbove(0.0f), 22050);  // a pulse starts at its peak, on the note's first sample
+    }
+}
+
+TEST_F(VelmoraRender, APlainToneHasTheLevelOfOneCentredRow) {
+    // Full sustain, a pure sine, centred: 1/9 of full scale times the centre pan gain.
+    const auto song = songWith({noteOn(0, 69), noteOff(1920, 69)}, {}, 1920);
+    std::vector<std::string> extra = kPlainTone;
+    extra.insert(extra.end(), {"-s", "693=1", "-t", "0"});
+    const SoundFile sound = render(song, extra);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_NEAR(sound.peak(), std::sqrt(0.5) / 9, 0.0005);
+}
+
+TEST_F(VelmoraRender, ATempoChangeMovesSynchronisedEnvelopeTimes) {
+    // Row 1's attack synchronised at a setting that takes 0.76 s at 120 BPM and 0.1975 s at 240
+    // BPM (the time falls with the square of the beat's length), counted in control steps of 13
+    // samples that come every 14 samples at 44.1 kHz. One note at each tempo.
+    const auto song = songWith({noteOn(0, 69), noteOff(1920, 69), noteOn(3360, 69), noteOff(5280, 69)},
+                               {Event::tempo(0, 500000), Event::tempo(2400, 250000)}, 5760);
+    const auto withSync = [](const char* on) {
+        std::vector<std::string> extra = kPlainTone;
+        extra.insert(extra.end(), {"-s", "693=0.48", "-s", std::string("699=") + on, "-t", "0"});
+        return extra;
+    };
+    const SoundFile sync = render(song, withSync("1"));
+    // A squared envelope reaches 95 % of its level after sqrt(0.95) of the attack.
+    const double steps = 14.0 / 13.0 * std::sqrt(0.95);
+    const double slow = riseTime(sync, 0.0, 1.5, 0.95), fast = riseTime(sync, 3.0, 0.8, 0.95);
+    EXPECT_NEAR(slow, 0.76 * steps, 0.01);
+    EXPECT_NEAR(fast, 0.1975 * steps, 0.005);
+
+    // Without synchronisation the same setting takes the same time at both tempi.
+    const SoundFile free = render(song, withSync("0"), "free.wav");
+    EXPECT_NEAR(riseTime(free, 0.0, 1.5, 0.95), riseTime(free, 3.0, 1.5, 0.95), 0.01);
+}
+
+TEST_F(VelmoraRender, AProgramChosenByNameSoundsAsTheSameProgramByNumber) {
+    const auto song = songWith({noteOn(0, 57), noteOn(0, 64), noteOff(1200, 57), noteOff(1300, 64)}, {}, 1440);
+    const std::pair<const char*, const char*> programs[] = {
+        {"Velmo", "1"}, {"simple fm", "2"}, {"Simple RM", "3"}, {"LP FILTER", "4"}};
+    std::vector<std::vector<float>> sounds;
+    for (const auto& [name, number] : programs) {
+        SCOPED_TRACE(name);
+        const SoundFile byName = render(song, {"-p", name}, "name.wav");
+        const SoundFile byNumber = render(song, {"-p", number}, "number.wav");
+        EXPECT_GT(byName.peak(), 0.01f);
+        EXPECT_EQ(byName.samples, byNumber.samples);
+        sounds.push_back(byName.samples);
+    }
+    for (std::size_t a = 0; a < sounds.size(); ++a)
+        for (std::size_t b = a + 1; b < sounds.size(); ++b) EXPECT_NE(sounds[a], sounds[b]) << a << " and " << b;
+}
+
+TEST_F(VelmoraRender, TheDemoSoundsInEverySectionWithoutClipping) {
+    const SoundFile demo = render(velmora::demo::demoSong(), {});
+    const double seconds = double(demo.frames) / demo.sampleRate;
+    EXPECT_GE(seconds, 30.0);
+    EXPECT_LE(seconds, 60.0);
+    EXPECT_LT(demo.peak(), 1.0f);
+    for (int section = 0; section < 4; ++section) {
+        double sum = 0;
+        const int64_t start = int64_t(section * 10.0 * demo.sampleRate), end = start + int64_t(8.0 * demo.sampleRate);
+        for (int64_t f = start; f < end; ++f) sum += double(demo.at(f, 0)) * demo.at(f, 0);
+        const double rmsDb = 10 * std::log10(sum / double(end - start));
+        EXPECT_GT(rmsDb, -35.0) << "section " << section + 1;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "tools/render/options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+namespace velmora::render {
+
+namespace {
+
+enum LongOnly { kListPrograms = 1000, kListParams, kVersion };
+
+const option kLongOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, 'f'},
+    {"plugin", required_argument, nullptr, 'P'},
+    {"program", required_argument, nullptr, 'p'},
+    {"set", required_argument, nullptr, 's'},
+    {"rate", required_argument, nullptr, 'r'},
+    {"block", required_argument, nullptr, 'b'},
+    {"tail", required_argument, nullptr, 't'},
+    {"normalise", optional_argument, nullptr, 'n'},
+    {"normalize", optional_argument, nullptr, 'n'},
+    {"list-programs", no_argument, nullptr, kListPrograms},
+    {"list-params", no_argument, nullptr, kListParams},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+template <typename T>
+bool parseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && ptr == end && !text.empty();
+}
+
+int parseInt(const std::string& text, const char* option, int lowest, int highest) {
+    int value = 0;
+    if (!parseWhole(text, value) || value < lowest || value > highest)
+        throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(lowest) +
+                         " to " + std::to_string(highest) + ", not \"" + text + "\"");
+    return value;
+}
+
+double parseNumber(const std::string& text, const char* option) {
+    double value = 0;
+    if (!parseWhole(text, value) || !std::isfinite(value))
+        throw UsageError(std::string(option) + " takes a number, not \"" + text + "\"");
+    return value;
+}
+
+ParamSetting parseSetting(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        throw UsageError("--set takes INDEX=VALUE (for example --set 135=0.8), not \"" + text + "\"");
+    ParamSetting setting;
+    if (!parseWhole(text.substr(0, equals), setting.index) || setting.index < 0)
+        throw UsageError("--set " + text + ": the parameter index must be a whole number from 0");
+    const double value = parseNumber(text.substr(equals + 1), "--set");
+    setting.value = float(value);
+    return setting;
+}
+
+}  // namespace
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    optind = 0;  // start afresh (GNU getopt), so the parser can run more than once
+    opterr = 0;  // errors are reported by the caller, from the UsageError
+    int c;
+    while ((c = getopt_long(argc, argv, ":o:f:P:p:s:r:b:t:n::h", kLongOptions, nullptr)) != -1) {
+        const std::string arg = optarg ? optarg : "";
+        switch (c) {
+            case 'o': options.outputPath = arg; break;
+            case 'f': options.format = arg; break;
+            case 'P': options.pluginPath = arg; break;
+            case 'p': options.program = arg; break;
+            case 's': options.settings.push_back(parseSetting(arg)); break;
+            case 'r': options.sampleRate = parseInt(arg, "--rate", 8000, 384000); break;
+            case 'b': options.blockSize = parseInt(arg, "--block", 1, 8192); break;
+            case 't': {
+                options.maxTailSeconds = parseNumber(arg, "--tail");
+                if (options.maxTailSeconds < 0 || options.maxTailSeconds > 3600)
+                    throw UsageError("--tail takes seconds from 0 to 3600, not \"" + arg + "\"");
+                break;
+            }
+            case 'n': {
+                options.normaliseDbfs = optarg ? parseNumber(arg, "--normalise") : kDefaultNormaliseDbfs;
+                if (*options.normaliseDbfs > 0 || *options.normaliseDbfs < -60)
+                    throw UsageError("--normalise takes a peak level from -60 to 0 dBFS, not \"" + arg + "\"");
+                break;
+            }
+            case kListPrograms: options.listPrograms = true; break;
+            case kListParams: options.listParams = true; break;
+            case 'h': options.help = true; break;
+            case kVersion: options.version = true; break;
+            case ':': {
+                const std::string name = optopt ? std::string("-") + char(optopt) : std::string(argv[optind - 1]);
+                throw UsageError(name + " needs a value");
+            }
+            default: {
+                const std::string name = optopt ? std::string("-") + char(optopt) : std::string(argv[optind - 1]);
+                throw UsageError("unknown option " + name);
+            }
+        }
+    }
+    if (options.help || options.version) return options;
+
+    const int operands = argc - optind;
+    if (operands > 1) throw UsageError("one MIDI file at a time, not " + std::to_string(operands) + " (\"" + argv[optind + 1] + "\")");
+    if (operands == 1) options.midiPath = argv[optind];
+    if (options.midiPath.empty() && !options.listPrograms && !options.listParams)
+        throw UsageError("no MIDI file given");
+    return options;
+}
+
+std::string defaultOutputPath(const std::string& midiPath) {
+    return std::filesystem::path(midiPath).replace_extension(".wav").string();
+}
+
+std::string usageText(const std::string& defaultPlugin) {
+    return "Usage: velmora-render [OPTION]... SONG.mid\n"
+           "Plays a Standard MIDI File through a VST 2.x instrument (Velmora by default) and\n"
+           "writes what it plays to an audio file.\n"
+           "\n"
+           "  -o, --output=FILE       the audio file to write (default: SONG.wav); it appears only\n"
+           "                          when the render succeeds\n"
+           "  -f, --format=FORMAT     wav16, wav24, wav32f (32-bit float), flac16 or flac24;\n"
+           "                          default from the output's name: .wav is wav24, .flac flac24\n"
+           "  -P, --plugin=PATH       the plug-in to play (default: " + defaultPlugin + ")\n"
+           "  -p, --program=PROGRAM   the program to play, by number (1 is the first) or by name;\n"
+           "                          it holds for the whole song, and the song's own program\n"
+           "                          changes are ignored\n"
+           "  -s, --set=INDEX=VALUE   set parameter INDEX (from 0) to VALUE once the program is\n"
+           "                          chosen, and again after every program change; repeatable\n"
+           "  -r, --rate=HZ           sample rate (default 44100)\n"
+           "  -b, --block=FRAMES      frames per processing block (default 512)\n"
+           "  -t, --tail=SECONDS      after the song's end, render on until the sound has died away,\n"
+           "                          for at most SECONDS (default 10; 0 stops at the end)\n"
+           "  -n, --normalise[=DBFS]  scale the whole render so that its peak is at DBFS\n"
+           "                          (default -1); without it the level is left as played\n"
+           "      --list-programs     print the plug-in's programs and exit\n"
+           "      --list-params       print the plug-in's parameters with their indices and exit\n"
+           "  -h, --help              print this help and exit\n"
+           "      --version           print the version and exit\n"
+           "\n"
+           "Without --program the song's Program Change messages select the plug-in's programs\n"
+           "(Program Change 0 is program 1), starting from the program the plug-in opens with.\n"
+           "Notes still held at the song's end are released there.\n"
+           "\n"
+           "Exit status: 0 when the file was written, 1 when the render failed, 2 for a command\n"
+           "line that cannot be followed.\n";
+}
+
+}  // namespace velmora::render

@@ -1,0 +1,52 @@
+// The command line of velmora-render.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora::render {
+
+// A command line that cannot be followed; the text says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ParamSetting {
+    int index = 0;
+    float value = 0.0f;
+};
+
+struct Options {
+    std::string midiPath;
+    std::string outputPath;             // empty: the MIDI file's name with ".wav"
+    std::optional<std::string> format;  // a format name (see audio_format.h); empty: from the name
+    std::string pluginPath;             // empty: the default plug-in
+    std::optional<std::string> program; // a number from 1, or a program name
+    std::vector<ParamSetting> settings; // in command-line order
+    int sampleRate = 44100;
+    int blockSize = 512;
+    double maxTailSeconds = 10.0;
+    std::optional<double> normaliseDbfs;
+
+    bool help = false;
+    bool version = false;
+    bool listPrograms = false;
+    bool listParams = false;
+};
+
+constexpr double kDefaultNormaliseDbfs = -1.0;
+
+// Throws UsageError. Needs a MIDI file unless --help, --version or a --list option is given.
+Options parseOptions(int argc, char** argv);
+
+// The --help text; `defaultPlugin` is shown as the default of --plugin.
+std::string usageText(const std::string& defaultPlugin);
+
+// Where the output goes when -o is not given: the MIDI file's path with its extension
+// replaced by ".wav".
+std::string defaultOutputPath(const std::string& midiPath);
+
+}  // namespace velmora::render

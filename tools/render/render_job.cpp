@@ -1,0 +1,141 @@
+#include "tools/render/render_job.h"
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "host/plugin.h"
+#include "tools/midi/smf_reader.h"
+#include "tools/midi/song.h"
+#include "tools/render/audio_format.h"
+#include "tools/render/closing_line.h"
+#include "tools/render/metered_sink.h"
+#include "tools/render/pending_file.h"
+#include "tools/render/plugin_listing.h"
+#include "tools/render/plugin_setup.h"
+#include "tools/render/progress.h"
+#include "tools/render/render_loop.h"
+#include "tools/render/scratch_audio.h"
+#include "tools/render/schedule.h"
+#include "tools/render/sound_file_writer.h"
+
+namespace velmora::render {
+
+namespace {
+
+constexpr double kLongestSongHours = 24.0;
+
+midi::File readMidi(const std::string& path) {
+    try {
+        return midi::loadSmf(path);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(path + ": " + error.what());
+    }
+}
+
+void refuseOverwritingInput(const std::string& midiPath, const std::string& outputPath) {
+    std::error_code error;
+    if (std::filesystem::equivalent(midiPath, outputPath, error))
+        throw std::runtime_error("the output " + outputPath + " is the MIDI file itself");
+}
+
+// Program changes that the song asks for, carried out between blocks.
+class ProgramChanger {
+public:
+    ProgramChanger(vsthost::Plugin& plugin, const Options& options, std::FILE* err)
+        : plugin_(plugin), options_(options), err_(err) {}
+
+    void operator()(int program) {
+        if (program >= plugin_.numPrograms()) {
+            if (!warned_)
+                std::fprintf(err_, "velmora-render: note: the song asks for program %d, but the plug-in has %d; "
+                                   "such program changes are ignored\n",
+                             program + 1, plugin_.numPrograms());
+            warned_ = true;
+            return;
+        }
+        plugin_.setProgram(program);
+        applySettings(plugin_, options_.settings);  // --set values outlast program changes
+    }
+
+private:
+    vsthost::Plugin& plugin_;
+    const Options& options_;
+    std::FILE* err_;
+    bool warned_ = false;
+};
+
+}  // namespace
+
+void runRender(const Options& options, const std::atomic<bool>& interrupted, const JobStreams& streams) {
+    const std::string outputPath = options.outputPath.empty() ? defaultOutputPath(options.midiPath) : options.outputPath;
+    const AudioFormat format = options.format ? formatByName(*options.format) : formatForPath(outputPath);
+    refuseOverwritingInput(options.midiPath, outputPath);
+
+    const midi::Song song(readMidi(options.midiPath));
+    const bool followProgramChanges = !options.program.has_value();
+    const Schedule schedule = buildSchedule(song, options.sampleRate, followProgramChanges);
+    if (double(schedule.endFrame) / options.sampleRate > kLongestSongHours * 3600)
+        throw std::runtime_error(options.midiPath + ": the song lasts " +
+                                 std::to_string(int64_t(double(schedule.endFrame) / options.sampleRate / 3600)) +
+                                 " hours; velmora-render renders at most 24");
+
+    vsthost::Plugin plugin;
+    loadPlugin(plugin, pluginPathOf(options));
+    checkSettings(plugin, options.settings);
+    plugin.host().setOfflineRendering(true);
+    plugin.start(options.sampleRate, options.blockSize);
+    if (options.program) plugin.setProgram(findProgram(plugin, *options.program));
+    applySettings(plugin, options.settings);
+
+    const int channels = plugin.numOutputs();
+    PendingFile pending(outputPath);
+    SoundFileWriter writer(pending.descriptorForWriter(), outputPath, format, channels, options.sampleRate);
+    MeteredSink metered(writer);
+
+    RenderSettings settings;
+    settings.sampleRate = options.sampleRate;
+    settings.blockSize = options.blockSize;
+    settings.maxTailSeconds = options.maxTailSeconds;
+    ProgressBar progress(streams.err, options.sampleRate);
+    RenderHooks hooks;
+    hooks.changeProgram = ProgramChanger(plugin, options, streams.err);
+    hooks.progress = [&progress](int64_t frame, int64_t end) { progress.update(frame, end); };
+    hooks.interrupted = [&interrupted] { return interrupted.load(); };
+
+    RenderOutcome outcome;
+    std::optional<double> gainDb;
+    if (options.normaliseDbfs) {
+        ScratchAudio scratch(outputPath, channels);
+        MeteredSink raw(scratch);
+        outcome = renderSong(plugin, song, schedule, settings, raw, hooks);
+        const double peak = raw.meter().peak();
+        const double gain = peak > 0 ? std::pow(10.0, *options.normaliseDbfs / 20.0) / peak : 1.0;
+        gainDb = 20.0 * std::log10(gain);
+        scratch.replay(metered, float(gain));
+    } else {
+        outcome = renderSong(plugin, song, schedule, settings, metered, hooks);
+    }
+    progress.finish();
+    writer.close();
+    pending.commit();
+
+    if (schedule.releasedAtEnd > 0)
+        std::fprintf(streams.err, "velmora-render: note: the song leaves %d note%s held at its end; released there\n",
+                     schedule.releasedAtEnd, schedule.releasedAtEnd == 1 ? "" : "s");
+    if (outcome.tailCut)
+        std::fprintf(streams.err, "velmora-render: note: the sound had not died away when the tail reached its "
+                                  "longest (%g s, --tail sets it)\n", options.maxTailSeconds);
+    const LevelMeter& meter = metered.meter();
+    if (!format.isFloat() && meter.overs() > 0)
+        std::fprintf(streams.err, "velmora-render: warning: %llu samples beyond full scale were clipped "
+                                  "(--normalise or --format wav32f keep them)\n",
+                     static_cast<unsigned long long>(meter.overs()));
+
+    const std::string line = closingLine(outputPath, outcome.frames, options.sampleRate, channels, format, meter, gainDb);
+    std::fprintf(streams.out, "%s\n", line.c_str());
+}
+
+}  // namespace velmora::render
