@@ -48,28 +48,39 @@ Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), ho
     voices_ = VoiceList{};
 }
 
-Engine::~Engine() {
-    delete[] chainBuffer_;
-    delete[] modBuffer_;
+Engine::~Engine() { releaseBuffers(); }
+
+void Engine::releaseBuffers() {
+    for (int lane = 0; lane < 2; ++lane) {
+        delete[] chainBuffer_[lane];
+        delete[] modBuffer_[lane];
+        chainBuffer_[lane] = modBuffer_[lane] = nullptr;
+    }
+    delete[] pairOutput_;
+    pairOutput_ = nullptr;
 }
 
 void Engine::setBlockSize(int32_t n) {
     if (n <= 0 || n == blockSize_) return;
     if (n > capacity_) {
-        delete[] chainBuffer_;
-        delete[] modBuffer_;
-        chainBuffer_ = new (std::nothrow) double[size_t(n)];
-        modBuffer_ = new (std::nothrow) double[size_t(n)];
-        if (!chainBuffer_ || !modBuffer_) {
-            delete[] chainBuffer_;
-            delete[] modBuffer_;
-            chainBuffer_ = modBuffer_ = nullptr;
+        releaseBuffers();
+        bool ok = true;
+        for (int lane = 0; lane < 2; ++lane) {
+            chainBuffer_[lane] = new (std::nothrow) double[size_t(n)];
+            modBuffer_[lane] = new (std::nothrow) double[size_t(n)];
+            ok = ok && chainBuffer_[lane] && modBuffer_[lane];
+        }
+        pairOutput_ = new (std::nothrow) float[size_t(2 * kMaxRoutingWords) * size_t(n)];
+        if (!ok || !pairOutput_) {
+            releaseBuffers();
             capacity_ = 0;
             blockSize_ = 0;
             return;
         }
-        memset(chainBuffer_, 0, sizeof(double) * size_t(n));
-        memset(modBuffer_, 0, sizeof(double) * size_t(n));
+        for (int lane = 0; lane < 2; ++lane) {
+            memset(chainBuffer_[lane], 0, sizeof(double) * size_t(n));
+            memset(modBuffer_[lane], 0, sizeof(double) * size_t(n));
+        }
         capacity_ = n;
     }
     blockSize_ = n;
@@ -94,7 +105,11 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
         routingExchange_.take(routing_);
         for (int r = 0; r < 3; ++r) samples_[r] = host_.rowSample(r);
         const double outputGain = clamp01(m_.global->volume) * kOutputScale;
-        for (int i = 0; i < voices_.count; ++i) renderVoice(voices_.voices[i], frames, left, right, outputGain);
+        // Voices render two at a time; the last one of an odd count alone.
+        int i = 0;
+        for (; pairVoices_ && i + 1 < voices_.count; i += 2)
+            renderPair(voices_.voices[i], voices_.voices[i + 1], frames, left, right, outputGain);
+        for (; i < voices_.count; ++i) renderVoice(voices_.voices[i], frames, left, right, outputGain);
         host_.rowSamplesDone();
         lastIncrement_ = voices_.voices[voices_.count - 1].rows[0].baseIncrement;
         haveLastIncrement_ = true;
@@ -103,34 +118,63 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
     host_.mixPreview(left, right, frames);
 }
 
-void Engine::renderVoice(Voice& v, int frames, float* left, float* right, double outputGain) {
-    sources_[kSrcKeyVelocity] = v.keyVelocity;
-    sources_[kSrcKeyPitch] = v.keyPitch;
+// One voice's pass through a block: where its words start, the buffers its words pass their
+// signals through, and the envelope state its words leave.
+struct VoiceRun {
+    Voice& v;
+    int begin;
+    int c0;  // the tick counter at the block's start; every word starts from it
+    double* chain;
+    double* mod;
+    double envLevel[3], envStage[3];
+    bool advanced[3];
+    bool running;
+};
+
+// Everything one word of one voice needs while its loop runs.
+struct WordContext {
+    Engine& e;
+    Voice& v;
+    int row;
+    uint32_t word;
+    double outputGain;
+    WordState w{};
+    ModulationTotals totals{};
+    EnvelopeRates rates[3]{};
+    double level[3]{}, stage[3]{};
+    double sources[kModSources]{};  // the voice's own view of the sources while the word runs
+    Gen gen = Gen::Off;
+    kernel::Loops loops{};
+    int counter = 0;
+
+    void tick(int j);
+};
+
+namespace {
+void tickOf(void* context, int frame) { static_cast<WordContext*>(context)->tick(frame); }
+}  // namespace
+
+VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
     const int begin = v.isNew() ? std::clamp(v.startOffset, 0, frames - 1) : 0;
     if (v.isEnding() && v.endOffset >= frames) v.endOffset = frames - 1;
-
+    VoiceRun run{v, begin, v.tickCounter, chainBuffer_[lane], modBuffer_[lane], {}, {}, {false, false, false}, false};
     // A chain input that no word of this voice fed in this block hears silence.
     for (int k = 0; k < routing_.count; ++k)
         if (routing_.words[k] & route::kChainInput) {
-            memset(chainBuffer_ + begin, 0, sizeof(double) * size_t(frames - begin));
+            memset(run.chain + begin, 0, sizeof(double) * size_t(frames - begin));
             break;
         }
+    return run;
+}
 
-    double envLevel[3], envStage[3];
-    bool advanced[3] = {false, false, false};
-    bool running = false;
-    const int c0 = v.tickCounter;
-    for (int k = 0; k < routing_.count; ++k) {
-        v.tickCounter = c0;
-        runWord(v, routing_.words[k], begin, frames, left, right, outputGain, envLevel, envStage, advanced, running);
-    }
+void Engine::endVoice(VoiceRun& run) {
+    Voice& v = run.v;
     for (int r = 0; r < 3; ++r)
-        if (advanced[r]) {
-            v.rows[r].envLevel = envLevel[r];
-            v.rows[r].envStage = envStage[r];
+        if (run.advanced[r]) {
+            v.rows[r].envLevel = run.envLevel[r];
+            v.rows[r].envStage = run.envStage[r];
         }
-
-    if (!running) {
+    if (!run.running) {
         v.state = kVoiceFinished;
         return;
     }
@@ -139,20 +183,73 @@ void Engine::renderVoice(Voice& v, int frames, float* left, float* right, double
     if (v.isEnding()) v.releaseAtOnce = true;
 }
 
-// Everything one word needs while its loop runs.
-struct WordContext {
-    Engine& e;
-    Voice& v;
-    int row;
-    uint32_t word;
-    double outputGain;
-    WordState w;
-    ModulationTotals totals;
-    EnvelopeRates rates[3];
-    double level[3], stage[3];
+void Engine::renderVoice(Voice& v, int frames, float* left, float* right, double outputGain) {
+    VoiceRun run = beginVoice(v, frames, 0);
+    for (int k = 0; k < routing_.count; ++k) {
+        WordContext c{*this, v, route::rowOf(routing_.words[k]), routing_.words[k], outputGain};
+        if (!beginWord(c, run, left, right)) continue;
+        if (c.loops.single)
+            c.loops.single(c.w, run.begin, frames, c.counter, m_.timing->tickLength, tickOf, &c);
+        endWord(c, run);
+    }
+    endVoice(run);
+}
 
-    void tick(int j);
-};
+// Two voices word by word. Where both play a word with the same loop, it runs for both side by
+// side from the later start on; otherwise each runs it alone. The output buffers hear every
+// voice's words in the order of the voices: with a single output word the second voice adds
+// after the first at each frame; with more, the second voice's output words go to buffers of
+// their own that join the output, word by word, once the first voice has finished.
+void Engine::renderPair(Voice& va, Voice& vb, int frames, float* left, float* right, double outputGain) {
+    VoiceRun runA = beginVoice(va, frames, 0), runB = beginVoice(vb, frames, 1);
+    int outputWords = 0;
+    for (int k = 0; k < routing_.count; ++k)
+        if ((routing_.words[k] & route::kOutput) && route::rowOf(routing_.words[k]) <= 2) ++outputWords;
+    const bool ownOutputs = outputWords > 1;
+    const int tickLength = m_.timing->tickLength;
+
+    for (int k = 0; k < routing_.count; ++k) {
+        const uint32_t word = routing_.words[k];
+        float* leftB = left;
+        float* rightB = right;
+        if (ownOutputs && (word & route::kOutput)) {
+            leftB = pairOutput_ + size_t(2 * k) * size_t(capacity_);
+            rightB = leftB + capacity_;
+            // Minus zero adds nothing to any number, zeros of either sign included.
+            std::fill(leftB + runB.begin, leftB + frames, -0.0f);
+            std::fill(rightB + runB.begin, rightB + frames, -0.0f);
+        }
+        WordContext a{*this, va, route::rowOf(word), word, outputGain};
+        WordContext b{*this, vb, route::rowOf(word), word, outputGain};
+        const bool runs = beginWord(a, runA, left, right);
+        beginWord(b, runB, leftB, rightB);
+        if (!runs) continue;
+        if (a.loops.pair && a.gen == b.gen) {
+            // The voice that starts earlier plays alone up to the other's start.
+            const int from = std::max(runA.begin, runB.begin);
+            if (runA.begin < from) a.loops.single(a.w, runA.begin, from, a.counter, tickLength, tickOf, &a);
+            if (runB.begin < from) b.loops.single(b.w, runB.begin, from, b.counter, tickLength, tickOf, &b);
+            a.loops.pair(a.w, b.w, from, frames, a.counter, b.counter, tickLength, tickOf, &a, &b);
+        } else {
+            if (a.loops.single) a.loops.single(a.w, runA.begin, frames, a.counter, tickLength, tickOf, &a);
+            if (b.loops.single) b.loops.single(b.w, runB.begin, frames, b.counter, tickLength, tickOf, &b);
+        }
+        endWord(a, runA);
+        endWord(b, runB);
+    }
+    if (ownOutputs)
+        for (int k = 0; k < routing_.count; ++k) {
+            if (!(routing_.words[k] & route::kOutput) || route::rowOf(routing_.words[k]) > 2) continue;
+            const float* leftB = pairOutput_ + size_t(2 * k) * size_t(capacity_);
+            const float* rightB = leftB + capacity_;
+            for (int j = runB.begin; j < frames; ++j) {
+                left[j] += leftB[j];
+                right[j] += rightB[j];
+            }
+        }
+    endVoice(runA);
+    endVoice(runB);
+}
 
 void WordContext::tick(int j) {
     const EngineModules& m = e.m_;
@@ -161,11 +258,11 @@ void WordContext::tick(int j) {
     for (int rr = 2; rr >= 0; --rr) {
         if (!totals.envelopeNeeded[rr]) continue;
         if (!stepEnvelope(level[rr], stage[rr], rates[rr], m.sineTable)) continue;
-        e.sources_[kSrcEnvRow1 + rr] = level[rr];
+        sources[kSrcEnvRow1 + rr] = level[rr];
         mask |= totals.envelopeGroups[rr];
         if (v.isEnding() && stage[rr] < 3.0 && (v.releaseAtOnce || v.endOffset <= j)) startRelease(stage[rr]);
     }
-    if (mask) refreshModulation(e.sources_, totals);
+    if (mask) refreshModulation(sources, totals);
 
     if (word & route::kGenerator) {
         const SignalModule& s = *m.signal[row];
@@ -198,23 +295,30 @@ void WordContext::tick(int j) {
     }
 }
 
-void Engine::runWord(Voice& v, uint32_t word, int begin, int frames, float* left, float* right, double outputGain,
-                     double (&envLevel)[3], double (&envStage)[3], bool (&advanced)[3], bool& running) {
-    const int r = route::rowOf(word);
-    if (r > 2) return;
+bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right) {
+    const int r = c.row;
+    Voice& v = c.v;
+    if (r > 2) {
+        v.tickCounter = run.c0;
+        return false;
+    }
+    const uint32_t word = c.word;
     const bool hasGen = word & route::kGenerator, hasFilter = word & route::kFilter, hasOut = word & route::kOutput;
     RowRecord& rec = v.rows[r];
-    WordContext c{*this, v, r, word, outputGain, {}, {}, {}, {}, {}};
     WordState& w = c.w;
 
-    // Envelope state of all rows as the voice holds it, published as sources.
+    // The sources as this voice sees them: its key values and the envelope state of all rows
+    // as it holds it.
+    memcpy(c.sources, sources_, sizeof c.sources);
+    c.sources[kSrcKeyVelocity] = v.keyVelocity;
+    c.sources[kSrcKeyPitch] = v.keyPitch;
     for (int i = 0; i < 3; ++i) {
         c.level[i] = v.rows[i].envLevel;
         c.stage[i] = v.rows[i].envStage;
-        sources_[kSrcEnvRow1 + i] = c.level[i];
+        c.sources[kSrcEnvRow1 + i] = c.level[i];
         c.rates[i] = EnvelopeRates::of(*m_.envelope[i]);
     }
-    evaluateModulation(*m_.modulation[r], r, sources_, c.totals);
+    evaluateModulation(*m_.modulation[r], r, c.sources, c.totals);
     const ModulationTotals& t = c.totals;
     if (t.timeDestinationUsed) {
         // Modulated times hold for this word of this voice.
@@ -235,15 +339,15 @@ void Engine::runWord(Voice& v, uint32_t word, int begin, int frames, float* left
 
     w.left = left;
     w.right = right;
-    w.chain = chainBuffer_;
-    w.mod = modBuffer_;
+    w.chain = run.chain;
+    w.mod = run.mod;
     w.sine = m_.sineTable;
 
-    Gen gen = Gen::Off;
+    c.gen = Gen::Off;
     if (hasGen) {
         const SignalModule& s = *m_.signal[r];
         const SampleView& sample = samples_[r];
-        if (rec.rowActive != 0.0) gen = generatorVariant(s.signalType, sample.bits);
+        if (rec.rowActive != 0.0) c.gen = generatorVariant(s.signalType, sample.bits);
         w.phase = rec.phase;
         w.base = rec.baseIncrement;
         w.glideLeft = rec.glideLeft;
@@ -279,19 +383,21 @@ void Engine::runWord(Voice& v, uint32_t word, int begin, int frames, float* left
         w.postVolume = rec.postVolume;
     }
     if (hasOut) {
-        w.leftGain = outputGain * rec.leftGain;
-        w.rightGain = outputGain * rec.rightGain;
+        w.leftGain = c.outputGain * rec.leftGain;
+        w.rightGain = c.outputGain * rec.rightGain;
     }
 
-    const kernel::RunFn loop = kernel::select(gen, word, mixOf(word));
-    int counter = v.tickCounter;
-    if (loop) {
-        loop(w, begin, frames, counter, m_.timing->tickLength,
-             [](void* context, int frame) { static_cast<WordContext*>(context)->tick(frame); }, &c);
-    }
-    v.tickCounter = counter;
+    c.loops = kernel::select(c.gen, word, mixOf(word));
+    c.counter = run.c0;
+    return true;
+}
 
-    if (hasGen) {
+void Engine::endWord(WordContext& c, VoiceRun& run) {
+    Voice& v = c.v;
+    const WordState& w = c.w;
+    RowRecord& rec = v.rows[c.row];
+    v.tickCounter = c.counter;
+    if (c.word & route::kGenerator) {
         rec.phase = w.phase;
         rec.baseIncrement = w.base;
         rec.glideLeft = w.glideLeft;
@@ -301,17 +407,20 @@ void Engine::runWord(Voice& v, uint32_t word, int begin, int frames, float* left
         rec.noiseHold = w.noiseHold;
         rec.noiseSeed = w.noiseSeed;
     }
-    if (hasFilter) {
+    if (c.word & route::kFilter) {
         rec.x1 = w.x1, rec.x2 = w.x2, rec.y1 = w.y1, rec.y2 = w.y2;
         rec.postVolume = w.postVolume;
     }
+    const ModulationTotals& t = c.totals;
     for (int i = 0; i < 3; ++i) {
         if (!t.envelopeNeeded[i]) continue;
-        envLevel[i] = c.level[i];
-        envStage[i] = c.stage[i];
-        advanced[i] = true;
-        if (c.stage[i] < 4.0) running = true;
+        run.envLevel[i] = c.level[i];
+        run.envStage[i] = c.stage[i];
+        run.advanced[i] = true;
+        if (c.stage[i] < 4.0) run.running = true;
     }
+    // The sources keep what the last word of the last voice left in them, as note-ons read.
+    memcpy(sources_, c.sources, sizeof sources_);
 }
 
 }  // namespace velmora

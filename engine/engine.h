@@ -36,6 +36,7 @@ struct EngineModules {
 };
 
 struct WordContext;
+struct VoiceRun;
 
 // A MIDI event of the host's list in the order it is handled.
 struct PendingEvent {
@@ -80,6 +81,8 @@ public:
     double source(int index) const { return sources_[index]; }
     int bufferCapacity() const { return capacity_; }
     double lastIncrement() const { return lastIncrement_; }
+    // Off: every voice renders alone, as the tests compare with the voices rendered in pairs.
+    void setVoicePairing(bool on) { pairVoices_ = on; }
 
 private:
     friend struct WordContext;
@@ -99,23 +102,31 @@ struct PendingEvent {
     void controlUpdate(Voice& v, int row);
     int clampOffset(int offset) const;
 
+    void releaseBuffers();
+    // lane 0 or 1: which of the two sets of chain and modulation buffers the voice uses.
+    VoiceRun beginVoice(Voice& v, int frames, int lane);
+    void endVoice(VoiceRun& run);
     void renderVoice(Voice& v, int frames, float* left, float* right, double outputGain);
-    void runWord(Voice& v, uint32_t word, int begin, int frames, float* left, float* right, double outputGain,
-                 double (&envLevel)[3], double (&envStage)[3], bool (&advanced)[3], bool& running);
+    void renderPair(Voice& a, Voice& b, int frames, float* left, float* right, double outputGain);
+    // Loads a word's state and picks its loops; false for a word of no row.
+    bool beginWord(WordContext& c, VoiceRun& run, float* left, float* right);
+    void endWord(WordContext& c, VoiceRun& run);
 
     EngineModules m_;
     EngineHost& host_;
     VoiceList voices_;
     double sources_[kModSources] = {};
 
+    bool pairVoices_ = true;
     bool haveLastIncrement_ = false;
     double lastIncrement_ = 0.0;
     uint32_t noteCounter_ = 0;  // seeds each voice's noise
 
     int32_t blockSize_ = 0;
     int32_t capacity_ = 0;
-    double* chainBuffer_ = nullptr;
-    double* modBuffer_ = nullptr;
+    double* chainBuffer_[2] = {nullptr, nullptr};  // one set per voice of a pair
+    double* modBuffer_[2] = {nullptr, nullptr};
+    float* pairOutput_ = nullptr;  // the second voice's output words, left and right, when a table has several
 
     RoutingExchange routingExchange_;
     RoutingTable routing_;

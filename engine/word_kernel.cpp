@@ -11,14 +11,14 @@ constexpr uint32_t kStageSets[] = {stages::kModulator, stages::kChained,    stag
 constexpr int kGens = 7, kStages = 7, kMixes = 4;
 
 template <int G, int S, int X>
-constexpr RunFn entry() {
-    return &run<Gen(G), kStageSets[S], Mix(X)>;
+constexpr Loops entry() {
+    return {&run<Gen(G), kStageSets[S], Mix(X)>, &runPair<Gen(G), kStageSets[S], Mix(X)>};
 }
 
 template <int... I>
 constexpr auto buildTable(std::integer_sequence<int, I...>) {
     struct Table {
-        RunFn fn[kGens * kStages * kMixes];
+        Loops fn[kGens * kStages * kMixes];
     };
     return Table{{entry<I / (kStages * kMixes), (I / kMixes) % kStages, I % kMixes>()...}};
 }
@@ -33,9 +33,9 @@ int stageIndex(uint32_t bits) {
 
 }  // namespace
 
-RunFn select(Gen g, uint32_t stageBits, Mix x) {
+Loops select(Gen g, uint32_t stageBits, Mix x) {
     const int s = stageIndex(stageBits & route::kStageMask);
-    if (s < 0) return nullptr;
+    if (s < 0) return {nullptr, nullptr};
     if (!(stageBits & route::kGenerator)) {
         g = Gen::Off;
         x = Mix::None;

@@ -191,63 +191,169 @@ inline void takeTickResults(WordState& s, const WordState& w) {
 
 using TickFn = void (*)(void* context, int frame);
 
-// Frames [begin, end) of one word. A control tick falls whenever the counter has reached the
-// tick length, so ticks are tick length + 1 samples apart; `tick` refreshes w's set-up values.
-// The loop works on a private copy of the state, which stores into the buffers cannot alias,
-// so the hot values stay in registers.
+// One frame of one word: the generator, the interaction, the filter and where the result goes.
 template <Gen G, uint32_t S, Mix X>
-void run(WordState& w, int begin, int end, int& counter, int tickLength, TickFn tick, void* context) {
+inline void frame(WordState& s, int j) {
     constexpr bool kGen = (S & route::kGenerator) != 0;
     constexpr bool kFilter = (S & route::kFilter) != 0;
     constexpr bool kChainIn = (S & route::kChainInput) != 0;
     constexpr bool kOutput = (S & route::kOutput) != 0;
+    double v = 0.0;
+    if constexpr (kGen) {
+        const double m = (X != Mix::None) ? s.mod[j] : 0.0;
+        const double o = generate<G, X>(s, m);
+        v = interact<X>(o, s.amplitude, m);
+        if constexpr (!kFilter) {
+            s.mod[j] = v;  // a modulator passes its signal up to the row above
+            return;
+        }
+    }
+    if constexpr (kFilter) {
+        double x = v;
+        if constexpr (kChainIn) x += s.chain[j];
+        const double y = s.filterOn ? biquad(s, x) : x;
+        const double z = y * s.postVolume;
+        if constexpr (kOutput) {
+            s.left[j] += float(z * s.leftGain);
+            s.right[j] += float(z * s.rightGain);
+        } else {
+            s.chain[j] = z;
+        }
+    }
+}
+
+// The control tick test of one frame: a tick falls when the counter has reached the tick
+// length, so ticks are tick length + 1 samples apart; the tick refreshes w's set-up values,
+// which the private copy s then takes. Returns the frames from j on that run without a test.
+[[gnu::always_inline]] inline int tickTest(WordState& w, WordState& s, int j, int& counter, int tickLength, TickFn tick, void* context) {
+    if (counter >= tickLength) {
+        counter = 0;
+        w.base = s.base;
+        tick(context, j);
+        takeTickResults(s, w);
+    } else {
+        ++counter;
+    }
+    return 1 + (tickLength - counter);
+}
+
+// Frames [begin, end) of one word. The loop works on a private copy of the state, which
+// stores into the buffers cannot alias, so the hot values stay in registers.
+template <Gen G, uint32_t S, Mix X>
+void run(WordState& w, int begin, int end, int& counter, int tickLength, TickFn tick, void* context) {
     WordState s = w;
     for (int j = begin; j < end;) {
-        if (counter >= tickLength) {
-            counter = 0;
-            w.base = s.base;
-            tick(context, j);
-            takeTickResults(s, w);
-        } else {
-            ++counter;
-        }
-        // The samples after j up to the next tick run without a tick test.
-        int n = 1 + (tickLength - counter);
+        int n = tickTest(w, s, j, counter, tickLength, tick, context);
         if (n > end - j) n = end - j;
         counter += n - 1;
-        const int stop = j + n;
-        for (; j < stop; ++j) {
-            double v = 0.0;
-            if constexpr (kGen) {
-                const double m = (X != Mix::None) ? s.mod[j] : 0.0;
-                const double o = generate<G, X>(s, m);
-                v = interact<X>(o, s.amplitude, m);
-                if constexpr (!kFilter) {
-                    s.mod[j] = v;  // a modulator passes its signal up to the row above
-                    continue;
-                }
-            }
-            if constexpr (kFilter) {
-                double x = v;
-                if constexpr (kChainIn) x += s.chain[j];
-                const double y = s.filterOn ? biquad(s, x) : x;
-                const double z = y * s.postVolume;
-                if constexpr (kOutput) {
-                    s.left[j] += float(z * s.leftGain);
-                    s.right[j] += float(z * s.rightGain);
-                } else {
-                    s.chain[j] = z;
-                }
-            }
-        }
+        for (const int stop = j + n; j < stop; ++j) frame<G, S, X>(s, j);
     }
     w = s;
 }
 
-using RunFn = void (*)(WordState&, int, int, int&, int, TickFn, void*);
+// Two voices' filter, volume and gains side by side, one voice in each lane of a vector of two
+// doubles. Each lane's operations are those of biquad() in the same order, so each lane
+// computes exactly what the voice computes alone.
+using Double2 = double __attribute__((vector_size(16)));
+using Mask2 = long long __attribute__((vector_size(16)));
 
-// The loop for a word's generator variant, stage set and interaction.
-RunFn select(Gen g, uint32_t stageBits, Mix x);
+struct PairFilter {
+    Double2 b0, b1, b2, a1, a2, x1, x2, y1, y2, postVolume, leftGain, rightGain;
+
+    void takeSetups(const WordState& a, const WordState& b) {
+        b0 = Double2{a.b0, b.b0}, b1 = Double2{a.b1, b.b1}, b2 = Double2{a.b2, b.b2};
+        a1 = Double2{a.a1, b.a1}, a2 = Double2{a.a2, b.a2};
+        postVolume = Double2{a.postVolume, b.postVolume};
+        leftGain = Double2{a.leftGain, b.leftGain}, rightGain = Double2{a.rightGain, b.rightGain};
+    }
+    void takeHistory(const WordState& a, const WordState& b) {
+        x1 = Double2{a.x1, b.x1}, x2 = Double2{a.x2, b.x2}, y1 = Double2{a.y1, b.y1}, y2 = Double2{a.y2, b.y2};
+    }
+    void giveHistory(WordState& a, WordState& b) const {
+        a.x1 = x1[0], a.x2 = x2[0], a.y1 = y1[0], a.y2 = y2[0];
+        b.x1 = x1[1], b.x2 = x2[1], b.y1 = y1[1], b.y2 = y2[1];
+    }
+    Double2 biquad(Double2 x) {
+        Double2 y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        y = Double2(Mask2(y) & (y == y));  // NaN to 0
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// One frame of one word for two voices: generators and interactions voice by voice, the filter
+// and what follows in the lanes. At each buffer position the first voice's sample goes in
+// before the second's.
+template <Gen G, uint32_t S, Mix X>
+inline void framePair(WordState& a, WordState& b, PairFilter& f, int j) {
+    constexpr bool kGen = (S & route::kGenerator) != 0;
+    constexpr bool kFilter = (S & route::kFilter) != 0;
+    constexpr bool kChainIn = (S & route::kChainInput) != 0;
+    constexpr bool kOutput = (S & route::kOutput) != 0;
+    if constexpr (!kFilter) {
+        frame<G, S, X>(a, j);
+        frame<G, S, X>(b, j);
+    } else {
+        Double2 x = {0.0, 0.0};
+        if constexpr (kGen) {
+            const double ma = (X != Mix::None) ? a.mod[j] : 0.0;
+            const double mb = (X != Mix::None) ? b.mod[j] : 0.0;
+            const double oa = generate<G, X>(a, ma);
+            const double ob = generate<G, X>(b, mb);
+            x = Double2{interact<X>(oa, a.amplitude, ma), interact<X>(ob, b.amplitude, mb)};
+        }
+        if constexpr (kChainIn) x += Double2{a.chain[j], b.chain[j]};
+        const Double2 y = a.filterOn ? f.biquad(x) : x;
+        const Double2 z = y * f.postVolume;
+        if constexpr (kOutput) {
+            const Double2 l = z * f.leftGain, r = z * f.rightGain;
+            a.left[j] += float(l[0]);
+            a.right[j] += float(r[0]);
+            b.left[j] += float(l[1]);
+            b.right[j] += float(r[1]);
+        } else {
+            a.chain[j] = z[0];
+            b.chain[j] = z[1];
+        }
+    }
+}
+
+// The same word for two voices side by side, each with its own state, counter and ticks, so
+// the two voices' dependency chains overlap. Each voice computes exactly what it computes alone.
+template <Gen G, uint32_t S, Mix X>
+void runPair(WordState& wa, WordState& wb, int begin, int end, int& ca, int& cb, int tickLength, TickFn tick,
+             void* contextA, void* contextB) {
+    WordState a = wa, b = wb;
+    PairFilter f;
+    f.takeHistory(a, b);
+    for (int j = begin; j < end;) {
+        const int na = tickTest(wa, a, j, ca, tickLength, tick, contextA);
+        const int nb = tickTest(wb, b, j, cb, tickLength, tick, contextB);
+        f.takeSetups(a, b);
+        int n = na < nb ? na : nb;
+        if (n > end - j) n = end - j;
+        ca += n - 1;
+        cb += n - 1;
+        for (const int stop = j + n; j < stop; ++j) framePair<G, S, X>(a, b, f, j);
+    }
+    f.giveHistory(a, b);
+    wa = a;
+    wb = b;
+}
+
+using RunFn = void (*)(WordState&, int, int, int&, int, TickFn, void*);
+using PairFn = void (*)(WordState&, WordState&, int, int, int&, int&, int, TickFn, void*, void*);
+
+// The loops for a word's generator variant, stage set and interaction, alone and paired;
+// null for a stage set that no routing word carries.
+struct Loops {
+    RunFn single;
+    PairFn pair;
+};
+Loops select(Gen g, uint32_t stageBits, Mix x);
 
 }  // namespace kernel
 }  // namespace velmora
