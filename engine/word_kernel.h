@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/routing.h"
+#include "samples/sample_frames.h"
 
 namespace velmora {
 
@@ -98,21 +99,8 @@ inline bool wrapPhase(WordState& w) {
 template <Gen G>
 inline int32_t readFrame(const WordState& w, uint32_t i) {
     if (i >= w.frames) return 0;  // the partner of the last frame, or a view past the data
-    const uint8_t* p = w.data;
-    if constexpr (G == Gen::Sample8) {
-        return int8_t(p[i]);
-    } else if constexpr (G == Gen::Sample16) {
-        return int16_t(uint16_t(p[2 * i]) | uint16_t(p[2 * i + 1]) << 8);
-    } else {
-        const uint8_t* q = p + 3 * size_t(i);
-        int32_t v = int32_t(q[0]) | int32_t(q[1]) << 8 | int32_t(q[2]) << 16;
-        return (v ^ 0x800000) - 0x800000;  // sign-extend 24 bits
-    }
-}
-
-inline int32_t reduceBits(int32_t s, int n) {
-    if (n <= 0) return s;
-    return s < 0 ? -((-s >> n) << n) : (s >> n) << n;
+    constexpr int32_t kBytes = G == Gen::Sample8 ? 1 : (G == Gen::Sample16 ? 2 : 3);
+    return sampleValue(w.data, kBytes, i);
 }
 
 // One generator sample o; advances phase and glide. m is the modulation-buffer sample that a
@@ -153,8 +141,8 @@ inline double generate(WordState& w, double m) {
             return (w.sine[k] / d - 1) / w.pulseTwoW;
         } else {
             const double frac = ph - i;
-            const int32_t s0 = reduceBits(readFrame<G>(w, uint32_t(i)), w.bitShift);
-            const int32_t s1 = reduceBits(readFrame<G>(w, uint32_t(i) + 1), w.bitShift);
+            const int32_t s0 = reduceSampleBits(readFrame<G>(w, uint32_t(i)), w.bitShift);
+            const int32_t s1 = reduceSampleBits(readFrame<G>(w, uint32_t(i) + 1), w.bitShift);
             return ((1 - frac) * s0 + frac * s1) * w.sampleGain;
         }
     }

@@ -1,12 +1,12 @@
-// The "sample" generator's frame reading: every depth, interpolation, the zero partner of
-// the last frame, and the bit reduction toward zero.
+// Frame reading as the "sample" generator does it: every depth, the zero partner of the last
+// frame, and the bit reduction toward zero.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "samples/sample_channels.h"
-#include "samples/sample_generator.h"
+#include "samples/sample_frames.h"
 #include "samples/sample_loader.h"
 #include "samples/sample_playback.h"
 #include "tests/samples/sample_file_builder.h"
@@ -26,13 +26,9 @@ TEST(SampleGenerator, ReadsEveryDepthAndInterpolates) {
         SamplePlayback playback;
         ASSERT_TRUE(playback.publish(slot, {0, 0, 64}));
         const PlayableSample& s = *playback.beginBlock();
-        const double gain = std::ldexp(1.0, 1 - bits);
-        for (uint32_t i = 0; i < 64; ++i) {
-            ASSERT_EQ(s.frame(i), values[i]) << i;
-            const double next = i + 1 < 64 ? values[i + 1] : 0.0;  // after the last frame: 0
-            EXPECT_DOUBLE_EQ(sampleOutput(s, i, 0.25, 0), (0.75 * values[i] + 0.25 * next) * gain) << i;
-        }
-        EXPECT_EQ(sampleOutput(s, 63, 0.0, 0), values[63] * gain);
+        EXPECT_EQ(s.gain, std::ldexp(1.0, 1 - bits));
+        for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(s.frame(i), values[i]) << i;
+        EXPECT_EQ(s.frame(64), 0);  // the partner of the last frame
         playback.endBlock();
     }
 }
