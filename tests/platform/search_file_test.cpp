@@ -70,7 +70,7 @@ TEST(SearchFile, FirstFolderWithAReadableRegularFileWins) {
 TEST(SearchFile, PathThatDoesNotFitIsNotFound) {
     TempFolder temp;
     writeFile(temp / "manual.pdf", "x");
-    const std::string folder = temp.path().string();
+    const std::string folder = temp.path();
     const char* folders[] = {folder.c_str()};
     const std::string full = temp / "manual.pdf";
     std::string out(full.size(), '?');  // one byte short of the terminator
@@ -83,7 +83,7 @@ TEST(SearchFile, PathThatDoesNotFitIsNotFound) {
 
 TEST(SearchFile, LooksInTheUsersPluginFoldersInOrder) {
     TempFolder temp;
-    ScopedEnv home("HOME", temp.path().string());
+    ScopedEnv home("HOME", temp.path());
     ScopedEnv config("XDG_CONFIG_HOME", temp / "config");
     const std::string name = "velmora-test-manual-" + std::to_string(getpid()) + ".pdf";
     char out[4096] = "?";

@@ -151,26 +151,4 @@ std::vector<int32_t> testValues(int bits, size_t n, uint32_t seed) {
     return values;
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-samples-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) abort();
-    path_ = buffer.data();
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::write(const std::string& name, const Bytes& bytes) const {
-    const std::string full = path_ + "/" + name;
-    FILE* file = fopen(full.c_str(), "wb");
-    if (file == nullptr) abort();
-    if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) abort();
-    fclose(file);
-    return full;
-}
-
 }  // namespace velmora::fixtures

@@ -2,6 +2,8 @@
 // every field under the caller's control (so broken files are as easy as good ones).
 #pragma once
 
+#include "tests/support/temp_folder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,18 +57,6 @@ std::vector<int32_t> testValues(int bits, size_t n, uint32_t seed = 1);
 
 // --- Files ---
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    // Writes bytes to name in the folder and returns the full path.
-    std::string write(const std::string& name, const Bytes& bytes) const;
-
-private:
-    std::string path_;
-};
+using velmora::test::TempFolder;
 
 }  // namespace velmora::fixtures
