@@ -15,14 +15,6 @@ namespace velmora::bench {
 
 namespace {
 
-// The plain loop computes every set-up afresh: a memo that never remembers.
-SetupMemo& noMemo() {
-    static thread_local SetupMemo memo;
-    memo = SetupMemo{};
-    return memo;
-}
-
-
 constexpr int kCycle = 4096;
 constexpr double kOutputScale = 1.0 / 9.0;
 constexpr int kNoSampleBits = SampleView{}.bits;  // the bit depth the set-ups see with no sample loaded
@@ -166,8 +158,8 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
     const bool hasOut = w.word & route::kOutput;
     if (memcmp(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals) != 0) {
         memcpy(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals);
-        if (hasGen) generatorSetup(rec, signal, t.totals, timing, kNoSampleBits, noMemo());
-        if (hasFilter) filterSetup(rec, filter, t.totals, noMemo());
+        if (hasGen) generatorSetup(rec, signal, t.totals, timing, kNoSampleBits);
+        if (hasFilter) filterSetup(rec, filter, t.totals);
         if (hasOut) panSetup(rec, pan, t.totals);
     }
 
@@ -325,7 +317,7 @@ void GenericRenderer::tick(Word& w, int j) {
         const SignalModule& s = synth_.signal(r);
         if ((mask & kGroupSignal) || s.changeCount() != rec.signalSeen) {
             rec.baseIncrement = w.base;
-            generatorSetup(rec, s, t.totals, synth_.timing(), kNoSampleBits, noMemo());
+            generatorSetup(rec, s, t.totals, synth_.timing(), kNoSampleBits);
             w.pitchRatio = rec.pitchRatio;
             w.shape = rec.shapeValue;
         }
@@ -335,7 +327,7 @@ void GenericRenderer::tick(Word& w, int j) {
     if (w.word & route::kFilter) {
         const FilterModule& f = synth_.filter(r);
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
-            filterSetup(rec, f, t.totals, noMemo());
+            filterSetup(rec, f, t.totals);
             w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
             w.postVolume = rec.postVolume;
         }

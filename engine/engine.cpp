@@ -268,7 +268,7 @@ void WordContext::tick(int j) {
         const SignalModule& s = *m.signal[row];
         if ((mask & kGroupSignal) || s.changeCount() != rec.signalSeen) {
             rec.baseIncrement = w.base;
-            generatorSetup(rec, s, totals.totals, *m.timing, e.samples_[row].bits, e.memo_[row]);
+            generatorSetup(rec, s, totals.totals, *m.timing, e.samples_[row].bits);
             w.pitchRatio = rec.pitchRatio;
             w.shape = rec.shapeValue;
             w.deriveShape();
@@ -280,7 +280,7 @@ void WordContext::tick(int j) {
     if (word & route::kFilter) {
         const FilterModule& f = *m.filter[row];
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
-            filterSetup(rec, f, totals.totals, e.memo_[row]);
+            filterSetup(rec, f, totals.totals);
             w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
             w.postVolume = rec.postVolume;
         }
@@ -332,8 +332,8 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     // Sources other than envelopes that moved since this voice's last word reach its set-ups now.
     if (!sameBlockTotals(rec, t)) {
         memcpy(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals);
-        if (hasGen) generatorSetup(rec, *m_.signal[r], t.totals, *m_.timing, samples_[r].bits, memo_[r]);
-        if (hasFilter) filterSetup(rec, *m_.filter[r], t.totals, memo_[r]);
+        if (hasGen) generatorSetup(rec, *m_.signal[r], t.totals, *m_.timing, samples_[r].bits);
+        if (hasFilter) filterSetup(rec, *m_.filter[r], t.totals);
         if (hasOut) panSetup(rec, *m_.pan[r], t.totals);
     }
 

@@ -16,7 +16,6 @@
 #include "engine/routing.h"
 #include "engine/routing_exchange.h"
 #include "engine/sample_view.h"
-#include "engine/setups.h"
 #include "performance/engine_host.h"
 #include "performance/modulation_matrix.h"
 #include "performance/note_queue.h"
@@ -132,7 +131,6 @@ struct PendingEvent {
     RoutingExchange routingExchange_;
     RoutingTable routing_;
     SampleView samples_[3];
-    SetupMemo memo_[3];
 
     static constexpr int kMaxEventsPerCall = 4096;
     PendingEvent eventOrder_[kMaxEventsPerCall];

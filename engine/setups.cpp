@@ -13,7 +13,7 @@ constexpr int kCycle = 4096;
 }
 
 void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals, const EngineTiming& timing,
-                    int sampleBits, SetupMemo& memo) {
+                    int sampleBits) {
     using namespace rowlocal;
     const uint32_t seen = m.changeCount();
     const double semitones =
@@ -45,18 +45,11 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals,
         default: w = width; break;
     }
     rec.shapeValue = w;
-    if (pitchMoved) {
-        if (!memo.pitchValid || memo.semitones != semitones) {
-            memo.semitones = semitones;
-            memo.pitchRatio = std::pow(2.0, semitones * (1.0 / 12.0));
-            memo.pitchValid = true;
-        }
-        rec.pitchRatio = memo.pitchRatio;
-    }
+    if (pitchMoved) rec.pitchRatio = std::pow(2.0, semitones * (1.0 / 12.0));
     rec.signalSeen = seen;
 }
 
-void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, SetupMemo& memo) {
+void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals) {
     using namespace rowlocal;
     const uint32_t seen = m.changeCount();
     double f = m.values[kFrequency - kFilterFirst] + totals[kDstFilterFrequency];
@@ -71,11 +64,6 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, Se
     rec.lastResonance = q;
     rec.filterSeen = seen;
     if (m.filterType <= kFilterOff || m.filterType > kFilterBandPass) return;  // coefficients stay
-
-    if (memo.filterValid && memo.filterType == m.filterType && memo.frequency == f && memo.resonance == q) {
-        rec.b0 = memo.b0, rec.b1 = memo.b1, rec.b2 = memo.b2, rec.a1 = memo.a1, rec.a2 = memo.a2;
-        return;
-    }
 
     // Corner at (f^3 + 0.0003) x 0.45 x sample rate; Q = 66 (q^3 + 0.0011).
     const double w = (f * f * f + 0.0003) * 2.827433388230814;
@@ -101,11 +89,6 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, Se
             rec.b2 = -alpha * g;
             break;
     }
-    memo.filterValid = true;
-    memo.filterType = m.filterType;
-    memo.frequency = f;
-    memo.resonance = q;
-    memo.b0 = rec.b0, memo.b1 = rec.b1, memo.b2 = rec.b2, memo.a1 = rec.a1, memo.a2 = rec.a2;
 }
 
 void panSetup(RowRecord& rec, const PanModule& m, const double* totals) {

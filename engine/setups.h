@@ -11,26 +11,14 @@
 
 namespace velmora {
 
-// The last coefficients and pitch ratio a row's set-ups computed, with their inputs. Voices
-// that play together (a chord) reach the same inputs on the same tick; they take the results
-// from here instead of computing the same sine, cosine and power again. Audio thread only.
-struct SetupMemo {
-    bool filterValid = false;
-    int filterType = 0;
-    double frequency = 0, resonance = 0;
-    double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    bool pitchValid = false;
-    double semitones = 0, pitchRatio = 1;
-};
-
 // Generator set-up: volume always; shape value and pitch ratio when their inputs moved or the
 // module changed since this voice's last set-up. sampleBits is the loaded sample's bit depth.
 void generatorSetup(RowRecord& rec, const SignalModule& module, const double* totals, const EngineTiming& timing,
-                    int sampleBits, SetupMemo& memo);
+                    int sampleBits);
 
 // Filter set-up: post volume always; coefficients when frequency or resonance moved or the
 // module changed since this voice's last set-up.
-void filterSetup(RowRecord& rec, const FilterModule& module, const double* totals, SetupMemo& memo);
+void filterSetup(RowRecord& rec, const FilterModule& module, const double* totals);
 
 // Pan set-up: the voice's equal-power gains from "pan" plus the "mix pan" total.
 void panSetup(RowRecord& rec, const PanModule& module, const double* totals);

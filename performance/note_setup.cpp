@@ -48,8 +48,8 @@ void Engine::controlUpdate(Voice& v, int r) {
     sources_[kSrcKeyPitch] = v.keyPitch;
     ModulationTotals totals;
     evaluateModulation(*m_.modulation[r], r, sources_, totals);
-    generatorSetup(rec, *m_.signal[r], totals.totals, *m_.timing, samples_[r].bits, memo_[r]);
-    filterSetup(rec, *m_.filter[r], totals.totals, memo_[r]);
+    generatorSetup(rec, *m_.signal[r], totals.totals, *m_.timing, samples_[r].bits);
+    filterSetup(rec, *m_.filter[r], totals.totals);
     panSetup(rec, *m_.pan[r], totals.totals);
     memcpy(rec.blockTotals, totals.blockTotals, sizeof rec.blockTotals);
     rec.amplitude = rec.volume;
