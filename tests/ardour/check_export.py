@@ -93,8 +93,8 @@ def main(argv):
         fail("usage: check_export.py FILE.wav RATE PEAK NOTE:ON:OFF...")
     path, want_rate, peak = argv[0], int(argv[1]), float(argv[2])
     notes = []
-    for spec in argv[3:]:
-        note, on, off = spec.split(":")
+    for note_arg in argv[3:]:
+        note, on, off = note_arg.split(":")
         notes.append((int(note), float(on), float(off)))
     notes.sort(key=lambda n: n[1])
 
