@@ -11,22 +11,6 @@ namespace velmora::bench {
 
 namespace {
 
-// Holds the chord, lets the envelopes settle, then times one block per iteration. A voice that
-// ends is played again, so the count stays as asked.
-void holdAndRender(benchmark::State& state, BenchSynth& s, int voices) {
-    const std::vector<int> notes = heldNotes(voices);
-    for (int note : notes) s.noteOn(note);
-    s.renderSeconds(kWarmUpSeconds);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        s.renderBlock();
-        benchmark::DoNotOptimize(s.left());
-        frames += kBlock;
-        if (s.voices().count < int(notes.size())) s.retrigger(notes);
-    }
-    reportRealtime(state, frames, s.voices().count);
-}
-
 std::string programName(int p) {
     std::string name = kFactoryPrograms[p].name;
     for (char& c : name)

@@ -25,16 +25,7 @@ void startTail(BenchSynth& s, const std::vector<int>& notes) {
 void tailHeld(benchmark::State& state) {
     BenchSynth s;
     loadTailPatch(s);
-    const std::vector<int> notes = heldNotes(kTailVoices);
-    for (int note : notes) s.noteOn(note);
-    s.renderSeconds(kWarmUpSeconds);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        s.renderBlock();
-        benchmark::DoNotOptimize(s.left());
-        frames += kBlock;
-    }
-    reportRealtime(state, frames, s.voices().count);
+    holdAndRender(state, s, kTailVoices);
 }
 
 // Times the blocks from the note-off until the last voice has ended, over and over.
