@@ -93,6 +93,8 @@ TEST_F(VelmoraBinary, IdentityAsTheHostSeesIt) {
     EXPECT_EQ(plugin.vendorVersion(), 1);
     EXPECT_EQ(plugin.vstVersion(), 2400);
     EXPECT_EQ(plugin.canDo("sendVstMidiEvent"), 1);
+    EXPECT_EQ(plugin.canDo("receiveVstMidiEvent"), 1);
+    EXPECT_EQ(plugin.plugCategory(), kPlugCategSynth);
     EXPECT_EQ(plugin.canDo("receiveVstTimeInfo"), -1);
     auto right = plugin.outputProperties(1);
     ASSERT_TRUE(right.has_value());
@@ -101,6 +103,39 @@ TEST_F(VelmoraBinary, IdentityAsTheHostSeesIt) {
     EXPECT_FALSE(plugin.outputProperties(2).has_value());
     EXPECT_TRUE(plugin.chunk(false).empty());
     EXPECT_EQ(plugin.host().requests().wantMidi, 1);  // resume asked for MIDI
+}
+
+// Every string reply ends at its terminator and fits the buffer the interface gives it: the
+// documented sizes for names, 64 bytes (the largest string buffer) for parameter texts.
+TEST_F(VelmoraBinary, KeepsEveryStringWithinItsBuffer) {
+    const struct {
+        int32_t opcode;
+        std::size_t limit;
+        bool perParameter;
+    } strings[] = {
+        {effGetParamName, kVstMaxLabelLen, true},
+        {effGetParamLabel, kVstMaxLabelLen, true},
+        {effGetParamDisplay, kVstMaxLabelLen, true},
+        {effGetProgramName, kVstMaxProgNameLen, false},
+        {effGetEffectName, kVstMaxEffectNameLen, false},
+        {effGetVendorString, kVstMaxVendorStrLen, false},
+        {effGetProductString, kVstMaxProductStrLen, false},
+    };
+    for (const auto& s : strings) {
+        const int32_t count = s.perParameter ? plugin.numParams() : 1;
+        for (int32_t i = 0; i < count; ++i) {
+            const StringReply reply = plugin.queryString(s.opcode, i);
+            ASSERT_EQ(reply.extent, reply.text.size())
+                << "opcode " << s.opcode << " index " << i << " wrote past its terminator";
+            ASSERT_LT(reply.extent, s.limit) << "opcode " << s.opcode << " index " << i << " wrote '" << reply.text << "'";
+        }
+    }
+    for (int32_t p = 0; p < plugin.numPrograms(); ++p) {
+        const StringReply reply = plugin.queryString(effGetProgramNameIndexed, p, -1);
+        EXPECT_NE(reply.result, 0) << p;
+        EXPECT_FALSE(reply.text.empty()) << p;
+        ASSERT_LT(reply.extent, kVstMaxProgNameLen) << p << " '" << reply.text << "'";
+    }
 }
 
 TEST_F(VelmoraBinary, ParametersAndPrograms) {
