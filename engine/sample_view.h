@@ -1,4 +1,7 @@
 // A row's sample as the engine plays it during one block: immutable while the block renders.
+// It is a copy of the published view, not a pointer to it: note-ons between blocks read its
+// bit depth after the view itself may have been freed. Its data pointer is valid only inside
+// the block it was taken for.
 #pragma once
 
 #include <cstdint>
