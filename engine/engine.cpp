@@ -96,7 +96,9 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
         memset(left, 0, sizeof(float) * size_t(frames));
         memset(right, 0, sizeof(float) * size_t(frames));
     }
-    updateTempo();
+    // Hosts that call processEvents only when they have events still tell the tempo here.
+    if (!tempoReadForBlock_) updateTempo();
+    tempoReadForBlock_ = false;
     drainKeyboard();
     sources_[kSrcMouseX] = mouseX_.load(std::memory_order_relaxed);
     sources_[kSrcMouseY] = mouseY_.load(std::memory_order_relaxed);

@@ -118,6 +118,7 @@ struct PendingEvent {
     double sources_[kModSources] = {};
 
     bool pairVoices_ = true;
+    bool tempoReadForBlock_ = false;  // processEvents asked the host since the last block
     bool haveLastIncrement_ = false;
     double lastIncrement_ = 0.0;
     uint32_t noteCounter_ = 0;  // seeds each voice's noise

@@ -37,6 +37,7 @@ void Engine::updateTempo() {
 
 int32_t Engine::processEvents(const vst::VstEvents* events) {
     updateTempo();
+    tempoReadForBlock_ = true;
     drainKeyboard();
     if (!events || events->numEvents <= 0) return 1;
 
