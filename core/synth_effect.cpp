@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/portable_math.h"
 #include "core/text_copy.h"
 #include "core/value_math.h"
 #include "editor/synth_editor.h"
@@ -77,7 +78,7 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     midiOutList_.numEvents = 1;
     midiOutList_.events[0] = reinterpret_cast<vst::VstEvent*>(&midiOut_);
     setSampleRate(44100.0f);
-    for (int k = 0; k < kSineTableSize; ++k) sineTable[k] = std::sin(2.0 * M_PI * k / kSineTableSize);
+    for (int k = 0; k < kSineTableSize; ++k) sineTable[k] = portable::sin(2.0 * M_PI * k / kSineTableSize);
     services_.installationFolder(installFolder_, sizeof installFolder_);
 
     screenWidth = services_.screenWidth();
