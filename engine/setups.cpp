@@ -4,6 +4,7 @@
 
 #include "core/catalogue/row_catalogue.h"
 #include "core/modules/modulation_module.h"
+#include "core/portable_math.h"
 #include "core/value_math.h"
 
 namespace velmora {
@@ -45,7 +46,7 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals,
         default: w = width; break;
     }
     rec.shapeValue = w;
-    if (pitchMoved) rec.pitchRatio = std::pow(2.0, semitones * (1.0 / 12.0));
+    if (pitchMoved) rec.pitchRatio = portable::exp2(semitones * (1.0 / 12.0));
     rec.signalSeen = seen;
 }
 
@@ -67,7 +68,8 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals) {
 
     // Corner at (f^3 + 0.0003) x 0.45 x sample rate; Q = 66 (q^3 + 0.0011).
     const double w = (f * f * f + 0.0003) * 2.827433388230814;
-    const double c = std::cos(w), s = std::sin(w);
+    double s, c;
+    portable::sinCos(w, s, c);
     const double alpha = s / ((q * q * q + 0.0011) * 132.0);
     const double g = 1.0 / (1.0 + alpha);
     rec.a1 = -2.0 * c * g;

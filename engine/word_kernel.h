@@ -3,6 +3,8 @@
 // loop holds only table reads, a few multiplications, one division and the filter's NaN test.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -50,6 +52,7 @@ struct WordState {
     double sawNumerator, sawDenominator, sawTwoW;
     int pulseHarmonics;
     double pulseTwoW;
+    double pulseScale;  // 1 / (2w): the loop's one division is the one by the table value
     int bitShift;
 
     // Filter and output.
@@ -66,6 +69,7 @@ struct WordState {
         sawTwoW = 2.0 * w;
         pulseHarmonics = (w >= 0 && w < 1e6) ? int(w) : 0;
         pulseTwoW = 2.0 * w;
+        pulseScale = 1.0 / pulseTwoW;
         bitShift = (w >= 1 && w < 31) ? int(w) : 0;
     }
 };
@@ -138,7 +142,7 @@ inline double generate(WordState& w, double m) {
             const double d = w.sine[h];
             if (-1e-8 < d && d < 1e-8) return 1.0;
             const int k = int((int64_t(2 * w.pulseHarmonics + 1) * h) & (kCycle - 1));
-            return (w.sine[k] / d - 1) / w.pulseTwoW;
+            return (w.sine[k] / d - 1) * w.pulseScale;
         } else {
             const double frac = ph - i;
             const int32_t s0 = reduceSampleBits(readFrame<G>(w, uint32_t(i)), w.bitShift);
@@ -148,8 +152,8 @@ inline double generate(WordState& w, double m) {
     }
 }
 
-template <Mix X>
-inline double interact(double o, double a, double m) {
+template <Mix X, typename T>
+inline T interact(T o, T a, T m) {
     if constexpr (X == Mix::Sig) return o * a + m;
     else if constexpr (X == Mix::Ring) return o * (1 + m) * a;
     else return o * a;
@@ -171,7 +175,8 @@ inline void takeTickResults(WordState& s, const WordState& w) {
     s.pitchRatio = w.pitchRatio;
     s.shape = w.shape;
     s.sawNumerator = w.sawNumerator, s.sawDenominator = w.sawDenominator, s.sawTwoW = w.sawTwoW;
-    s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.bitShift = w.bitShift;
+    s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.pulseScale = w.pulseScale;
+    s.bitShift = w.bitShift;
     s.b0 = w.b0, s.b1 = w.b1, s.b2 = w.b2, s.a1 = w.a1, s.a2 = w.a2;
     s.postVolume = w.postVolume;
     s.leftGain = w.leftGain, s.rightGain = w.rightGain;
@@ -272,36 +277,128 @@ struct PairFilter {
     }
 };
 
-// One frame of one word for two voices: generators and interactions voice by voice, the filter
-// and what follows in the lanes. At each buffer position the first voice's sample goes in
-// before the second's.
+inline Double2 select(Mask2 m, Double2 yes, Double2 no) { return Double2((Mask2(yes) & m) | (Mask2(no) & ~m)); }
+
+// "pulse" and "saw" of two voices in the lanes: each lane performs the operations of generate()
+// in the same order, so each voice gets exactly the samples it gets alone.
+template <Gen G>
+constexpr bool kLaneGenerator = G == Gen::Pulse || G == Gen::Saw;
+
+struct PairGenerator {
+    Double2 phase, base, glideLeft, glideStep, pitchRatio, rateFactor, amplitude;
+    Double2 sawNumerator, sawDenominator, sawTwoW, pulseScale, cycle;
+    Mask2 pulseSilent;  // no harmonic fits below Nyquist
+    bool anySilent;
+    int harmonicsA, harmonicsB;
+
+    // After ticks: the voices' running state and set-ups into the lanes.
+    void take(const WordState& a, const WordState& b) {
+        phase = Double2{a.phase, b.phase}, base = Double2{a.base, b.base};
+        glideLeft = Double2{a.glideLeft, b.glideLeft}, glideStep = Double2{a.glideStep, b.glideStep};
+        pitchRatio = Double2{a.pitchRatio, b.pitchRatio}, rateFactor = Double2{a.rateFactor, b.rateFactor};
+        amplitude = Double2{a.amplitude, b.amplitude};
+        sawNumerator = Double2{a.sawNumerator, b.sawNumerator};
+        sawDenominator = Double2{a.sawDenominator, b.sawDenominator};
+        sawTwoW = Double2{a.sawTwoW, b.sawTwoW}, pulseScale = Double2{a.pulseScale, b.pulseScale};
+        cycle = Double2{a.cycle, b.cycle};
+        pulseSilent = Double2{a.pulseTwoW, b.pulseTwoW} == 0.0;
+        anySilent = a.pulseTwoW == 0.0 || b.pulseTwoW == 0.0;
+        harmonicsA = a.pulseHarmonics, harmonicsB = b.pulseHarmonics;
+    }
+    // Before ticks and at the end: the running state back into the voices.
+    void give(WordState& a, WordState& b) const {
+        a.phase = phase[0], b.phase = phase[1];
+        a.base = base[0], b.base = base[1];
+        a.glideLeft = glideLeft[0], b.glideLeft = glideLeft[1];
+        a.pitchRatio = pitchRatio[0], b.pitchRatio = pitchRatio[1];
+    }
+    // Phases outside the cycle wrap voice by voice.
+    void wrap(WordState& a, WordState& b) {
+        a.phase = phase[0], b.phase = phase[1];
+        wrapPhase(a);
+        wrapPhase(b);
+        phase = Double2{a.phase, b.phase};
+    }
+
+    template <Gen G, Mix X>
+    Double2 generate(const double* sine, WordState& a, WordState& b, Double2 m) {
+        const Double2 inside = Double2((phase >= 0.0) & (phase < cycle));
+        if (_mm_movemask_pd(inside) != 3) wrap(a, b);  // a pulse or saw cycle always loops
+        const int ia = int(phase[0]), ib = int(phase[1]);
+        const Mask2 gliding = glideLeft > 0.0;
+        base = select(gliding, base + glideStep, base);
+        glideLeft = select(gliding, glideLeft - 1.0, glideLeft);
+        if constexpr (X == Mix::Freq) pitchRatio = 1 + 50 * m;
+        phase += rateFactor * base * pitchRatio;
+
+        if constexpr (G == Gen::Saw) {
+            const Double2 s = {sine[ia], sine[ib]};
+            const Double2 c = {sine[(ia + 1024) & (kCycle - 1)], sine[(ib + 1024) & (kCycle - 1)]};
+            return sawNumerator * s / (sawDenominator - sawTwoW * c);
+        } else {
+            const int ha = ia >> 1, hb = ib >> 1;
+            const Double2 d = {sine[ha], sine[hb]};
+            const int ka = int((int64_t(2 * harmonicsA + 1) * ha) & (kCycle - 1));
+            const int kb = int((int64_t(2 * harmonicsB + 1) * hb) & (kCycle - 1));
+            const Double2 t = {sine[ka], sine[kb]};
+            const Double2 o = (t / d - 1) * pulseScale;
+            // The table's only entry within 1e-8 of 0 is its first, so outside the rare
+            // silent pulse only a half-angle index of 0 needs the tests.
+            if (!anySilent && ha != 0 && hb != 0) return o;
+            const Double2 one = {1.0, 1.0}, zero = {0.0, 0.0};
+            return select(pulseSilent, zero, select((-1e-8 < d) & (d < 1e-8), one, o));
+        }
+    }
+};
+
+// One frame of one word for two voices: generators and interactions in the lanes for "pulse"
+// and "saw", voice by voice otherwise; the filter and what follows in the lanes. At each buffer
+// position the first voice's sample goes in before the second's.
 template <Gen G, uint32_t S, Mix X>
-inline void framePair(WordState& a, WordState& b, PairFilter& f, int j) {
+inline void framePair(WordState& a, WordState& b, PairFilter& f, PairGenerator& g, int j) {
     constexpr bool kGen = (S & route::kGenerator) != 0;
     constexpr bool kFilter = (S & route::kFilter) != 0;
     constexpr bool kChainIn = (S & route::kChainInput) != 0;
     constexpr bool kOutput = (S & route::kOutput) != 0;
-    if constexpr (!kFilter) {
-        frame<G, S, X>(a, j);
-        frame<G, S, X>(b, j);
-    } else {
-        Double2 x = {0.0, 0.0};
-        if constexpr (kGen) {
-            const double ma = (X != Mix::None) ? a.mod[j] : 0.0;
-            const double mb = (X != Mix::None) ? b.mod[j] : 0.0;
-            const double oa = generate<G, X>(a, ma);
-            const double ob = generate<G, X>(b, mb);
-            x = Double2{interact<X>(oa, a.amplitude, ma), interact<X>(ob, b.amplitude, mb)};
+    Double2 x = {0.0, 0.0};
+    if constexpr (kGen && kLaneGenerator<G>) {
+        const Double2 m = (X != Mix::None) ? Double2{a.mod[j], b.mod[j]} : Double2{0.0, 0.0};
+        const Double2 o = g.generate<G, X>(a.sine, a, b, m);
+        x = interact<X>(o, g.amplitude, m);
+        if constexpr (!kFilter) {
+            a.mod[j] = x[0];
+            b.mod[j] = x[1];
+            return;
         }
+    } else if constexpr (kGen) {
+        if constexpr (!kFilter) {
+            frame<G, S, X>(a, j);
+            frame<G, S, X>(b, j);
+            return;
+        }
+        const double ma = (X != Mix::None) ? a.mod[j] : 0.0;
+        const double mb = (X != Mix::None) ? b.mod[j] : 0.0;
+        const double oa = generate<G, X>(a, ma);
+        const double ob = generate<G, X>(b, mb);
+        x = Double2{interact<X>(oa, a.amplitude, ma), interact<X>(ob, b.amplitude, mb)};
+    }
+    if constexpr (kFilter) {
         if constexpr (kChainIn) x += Double2{a.chain[j], b.chain[j]};
         const Double2 y = a.filterOn ? f.biquad(x) : x;
         const Double2 z = y * f.postVolume;
         if constexpr (kOutput) {
             const Double2 l = z * f.leftGain, r = z * f.rightGain;
-            a.left[j] += float(l[0]);
-            a.right[j] += float(r[0]);
-            b.left[j] += float(l[1]);
-            b.right[j] += float(r[1]);
+            const __m128 lf = _mm_cvtpd_ps(l), rf = _mm_cvtpd_ps(r);  // both lanes rounded as alone
+            if (a.left == b.left) {
+                // One pair of buffers: the first voice's sample goes in before the second's.
+                a.left[j] = (a.left[j] + lf[0]) + lf[1];
+                a.right[j] = (a.right[j] + rf[0]) + rf[1];
+            } else {
+                a.left[j] += lf[0];
+                a.right[j] += rf[0];
+                b.left[j] += lf[1];
+                b.right[j] += rf[1];
+            }
         } else {
             a.chain[j] = z[0];
             b.chain[j] = z[1];
@@ -314,18 +411,22 @@ inline void framePair(WordState& a, WordState& b, PairFilter& f, int j) {
 template <Gen G, uint32_t S, Mix X>
 void runPair(WordState& wa, WordState& wb, int begin, int end, int& ca, int& cb, int tickLength, TickFn tick,
              void* contextA, void* contextB) {
+    constexpr bool kLanes = (S & route::kGenerator) && kLaneGenerator<G>;
     WordState a = wa, b = wb;
     PairFilter f;
+    PairGenerator g;
     f.takeHistory(a, b);
     for (int j = begin; j < end;) {
         const int na = tickTest(wa, a, j, ca, tickLength, tick, contextA);
         const int nb = tickTest(wb, b, j, cb, tickLength, tick, contextB);
         f.takeSetups(a, b);
+        if constexpr (kLanes) g.take(a, b);
         int n = na < nb ? na : nb;
         if (n > end - j) n = end - j;
         ca += n - 1;
         cb += n - 1;
-        for (const int stop = j + n; j < stop; ++j) framePair<G, S, X>(a, b, f, j);
+        for (const int stop = j + n; j < stop; ++j) framePair<G, S, X>(a, b, f, g, j);
+        if constexpr (kLanes) g.give(a, b);
     }
     f.giveHistory(a, b);
     wa = a;
