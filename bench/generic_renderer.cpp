@@ -159,7 +159,7 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
     if (memcmp(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals) != 0) {
         memcpy(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals);
         if (hasGen) generatorSetup(rec, signal, t.totals, timing, kNoSampleBits);
-        if (hasFilter) filterSetup(rec, filter, t.totals);
+        if (hasFilter) filterSetup(rec, filter, t.totals, synth_.sineTable);
         if (hasOut) panSetup(rec, pan, t.totals);
     }
 
@@ -327,7 +327,7 @@ void GenericRenderer::tick(Word& w, int j) {
     if (w.word & route::kFilter) {
         const FilterModule& f = synth_.filter(r);
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
-            filterSetup(rec, f, t.totals);
+            filterSetup(rec, f, t.totals, synth_.sineTable);
             w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
             w.postVolume = rec.postVolume;
         }

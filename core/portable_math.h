@@ -88,6 +88,29 @@ inline double cos(double x) {
     return c;
 }
 
+// Sine and cosine of x from a table of one cycle, table[k] = sin(2 pi k / 4096), and short
+// series for the distance to the nearest entry (at most pi / 4096); for |x| below about 10^5.
+// A fraction of sinCos's work; the error is absolute, a few units of the last place of 1, as
+// the table's entries are the sines of the doubles nearest 2 pi k / 4096.
+inline void sinCosFromTable(const double* table, double x, double& s, double& c) {
+    using namespace detail;
+    if (!(x - x == 0.0)) {
+        s = c = x - x;
+        return;
+    }
+    // The step 2 pi / 4096 is pi/2 / 1024, so its parts are those of pi/2 scaled exactly.
+    constexpr double kStepsPerRadian = 4096 / 6.283185307179586;
+    const double k = nearest(x * kStepsPerRadian);
+    const double r = ((x - k * (kHalfPiHigh / 1024)) - k * (kHalfPiMid / 1024)) - k * (kHalfPiLow / 1024);
+    const double z = r * r;
+    const double sr = r - r * z * (1.0 / 6.0 - z * (1.0 / 120.0));
+    const double cm = -(z * (0.5 - z * (1.0 / 24.0)));  // cos r - 1
+    const int i = int(int64_t(k) & 4095);
+    const double ts = table[i], tc = table[(i + 1024) & 4095];
+    s = ts + (ts * cm + tc * sr);
+    c = tc + (tc * cm - ts * sr);
+}
+
 // 2^x; exact for whole numbers x, 0 below the normal range, infinity above it.
 inline double exp2(double x) {
     using namespace detail;

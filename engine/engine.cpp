@@ -149,11 +149,11 @@ struct WordContext {
     kernel::Loops loops{};
     int counter = 0;
 
-    void tick(int j);
+    int tick(int j);
 };
 
 namespace {
-void tickOf(void* context, int frame) { static_cast<WordContext*>(context)->tick(frame); }
+int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
 }  // namespace
 
 VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
@@ -253,15 +253,17 @@ void Engine::renderPair(Voice& va, Voice& vb, int frames, float* left, float* ri
     endVoice(runB);
 }
 
-void WordContext::tick(int j) {
+int WordContext::tick(int j) {
     const EngineModules& m = e.m_;
     RowRecord& rec = v.rows[row];
-    int mask = 0;
+    int mask = 0, changed = 0;
     for (int rr = 2; rr >= 0; --rr) {
         if (!totals.envelopeNeeded[rr]) continue;
+        const double before = level[rr];
         if (!stepEnvelope(level[rr], stage[rr], rates[rr], m.sineTable)) continue;
         sources[kSrcEnvRow1 + rr] = level[rr];
-        mask |= totals.envelopeGroups[rr];
+        // A level that stayed (a sustain without swing) leaves every total and set-up as it was.
+        if (level[rr] != before) mask |= totals.envelopeGroups[rr];
         if (v.isEnding() && stage[rr] < 3.0 && (v.releaseAtOnce || v.endOffset <= j)) startRelease(stage[rr]);
     }
     if (mask) refreshModulation(sources, totals);
@@ -274,6 +276,7 @@ void WordContext::tick(int j) {
             w.pitchRatio = rec.pitchRatio;
             w.shape = rec.shapeValue;
             w.deriveShape();
+            changed |= kernel::kNewGenerator;
         }
         const int mode = s.mixMode;
         const double env = level[row];
@@ -282,9 +285,10 @@ void WordContext::tick(int j) {
     if (word & route::kFilter) {
         const FilterModule& f = *m.filter[row];
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
-            filterSetup(rec, f, totals.totals);
+            filterSetup(rec, f, totals.totals, m.sineTable);
             w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
             w.postVolume = rec.postVolume;
+            changed |= kernel::kNewFilter;
         }
     }
     if (word & route::kOutput) {
@@ -293,8 +297,10 @@ void WordContext::tick(int j) {
             panSetup(rec, p, totals.totals);
             w.leftGain = outputGain * rec.leftGain;
             w.rightGain = outputGain * rec.rightGain;
+            changed |= kernel::kNewPan;
         }
     }
+    return changed;
 }
 
 bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right) {
@@ -335,7 +341,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     if (!sameBlockTotals(rec, t)) {
         memcpy(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals);
         if (hasGen) generatorSetup(rec, *m_.signal[r], t.totals, *m_.timing, samples_[r].bits);
-        if (hasFilter) filterSetup(rec, *m_.filter[r], t.totals);
+        if (hasFilter) filterSetup(rec, *m_.filter[r], t.totals, m_.sineTable);
         if (hasOut) panSetup(rec, *m_.pan[r], t.totals);
     }
 

@@ -50,7 +50,7 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals,
     rec.signalSeen = seen;
 }
 
-void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals) {
+void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, const double* sine) {
     using namespace rowlocal;
     const uint32_t seen = m.changeCount();
     double f = m.values[kFrequency - kFilterFirst] + totals[kDstFilterFrequency];
@@ -69,7 +69,7 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals) {
     // Corner at (f^3 + 0.0003) x 0.45 x sample rate; Q = 66 (q^3 + 0.0011).
     const double w = (f * f * f + 0.0003) * 2.827433388230814;
     double s, c;
-    portable::sinCos(w, s, c);
+    portable::sinCosFromTable(sine, w, s, c);
     const double alpha = s / ((q * q * q + 0.0011) * 132.0);
     const double g = 1.0 / (1.0 + alpha);
     rec.a1 = -2.0 * c * g;

@@ -17,8 +17,8 @@ void generatorSetup(RowRecord& rec, const SignalModule& module, const double* to
                     int sampleBits);
 
 // Filter set-up: post volume always; coefficients when frequency or resonance moved or the
-// module changed since this voice's last set-up.
-void filterSetup(RowRecord& rec, const FilterModule& module, const double* totals);
+// module changed since this voice's last set-up. sine is the oscillators' sine table.
+void filterSetup(RowRecord& rec, const FilterModule& module, const double* totals, const double* sine);
 
 // Pan set-up: the voice's equal-power gains from "pan" plus the "mix pan" total.
 void panSetup(RowRecord& rec, const PanModule& module, const double* totals);

@@ -169,20 +169,28 @@ inline double biquad(WordState& w, double x) {
     return y;
 }
 
-// The word's set-up values that a control tick may change.
-inline void takeTickResults(WordState& s, const WordState& w) {
+// The set-ups a control tick ran, besides the amplitude that every tick sets.
+enum TickResult : int { kNewGenerator = 1, kNewFilter = 2, kNewPan = 4 };
+
+// The word's set-up values that a control tick changed.
+inline void takeTickResults(WordState& s, const WordState& w, int changed) {
     s.amplitude = w.amplitude;
-    s.pitchRatio = w.pitchRatio;
-    s.shape = w.shape;
-    s.sawNumerator = w.sawNumerator, s.sawDenominator = w.sawDenominator, s.sawTwoW = w.sawTwoW;
-    s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.pulseScale = w.pulseScale;
-    s.bitShift = w.bitShift;
-    s.b0 = w.b0, s.b1 = w.b1, s.b2 = w.b2, s.a1 = w.a1, s.a2 = w.a2;
-    s.postVolume = w.postVolume;
-    s.leftGain = w.leftGain, s.rightGain = w.rightGain;
+    if (changed & kNewGenerator) {
+        s.pitchRatio = w.pitchRatio;
+        s.shape = w.shape;
+        s.sawNumerator = w.sawNumerator, s.sawDenominator = w.sawDenominator, s.sawTwoW = w.sawTwoW;
+        s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.pulseScale = w.pulseScale;
+        s.bitShift = w.bitShift;
+    }
+    if (changed & kNewFilter) {
+        s.b0 = w.b0, s.b1 = w.b1, s.b2 = w.b2, s.a1 = w.a1, s.a2 = w.a2;
+        s.postVolume = w.postVolume;
+    }
+    if (changed & kNewPan) s.leftGain = w.leftGain, s.rightGain = w.rightGain;
 }
 
-using TickFn = void (*)(void* context, int frame);
+// Runs a control tick at a frame; returns the TickResult bits of the set-ups it ran.
+using TickFn = int (*)(void* context, int frame);
 
 // One frame of one word: the generator, the interaction, the filter and where the result goes.
 template <Gen G, uint32_t S, Mix X>
@@ -222,8 +230,7 @@ inline void frame(WordState& s, int j) {
     if (counter >= tickLength) {
         counter = 0;
         w.base = s.base;
-        tick(context, j);
-        takeTickResults(s, w);
+        takeTickResults(s, w, tick(context, j));
     } else {
         ++counter;
     }

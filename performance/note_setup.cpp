@@ -49,7 +49,7 @@ void Engine::controlUpdate(Voice& v, int r) {
     ModulationTotals totals;
     evaluateModulation(*m_.modulation[r], r, sources_, totals);
     generatorSetup(rec, *m_.signal[r], totals.totals, *m_.timing, samples_[r].bits);
-    filterSetup(rec, *m_.filter[r], totals.totals);
+    filterSetup(rec, *m_.filter[r], totals.totals, m_.sineTable);
     panSetup(rec, *m_.pan[r], totals.totals);
     memcpy(rec.blockTotals, totals.blockTotals, sizeof rec.blockTotals);
     rec.amplitude = rec.volume;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -31,6 +32,27 @@ TEST(PortableMath, SineAndCosineWithinTwoUlpsOverTheUsedRange) {
     }
     EXPECT_LE(worstSin, 2.0);
     EXPECT_LE(worstCos, 2.0);
+}
+
+TEST(PortableMath, SineAndCosineFromTheTableWithinAFewUnitsOfOnesLastPlace) {
+    // The table's entries are the sines of the doubles nearest 2 pi k / 4096, so the error is
+    // absolute: a few units of the last place of 1, also where the value crosses zero.
+    double table[4096];
+    for (int k = 0; k < 4096; ++k) table[k] = portable::sin(2.0 * M_PI * k / 4096);
+    double worst = 0;
+    for (int i = -100000; i <= 100000; ++i) {
+        const double x = i * (7.0 / 100000) + 1e-7;
+        double s, c;
+        portable::sinCosFromTable(table, x, s, c);
+        worst = std::max({worst, double(std::fabs(s - sinl(x))), double(std::fabs(c - cosl(x)))});
+    }
+    EXPECT_LE(worst, 4 * 0x1p-52);
+    double s, c;
+    portable::sinCosFromTable(table, 0.0, s, c);
+    EXPECT_EQ(s, 0.0);
+    EXPECT_EQ(c, 1.0);
+    portable::sinCosFromTable(table, NAN, s, c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 }
 
 TEST(PortableMath, ExactPointsAndValuesThatAreNotFinite) {
