@@ -286,14 +286,16 @@ struct PairFilter {
 
 inline Double2 select(Mask2 m, Double2 yes, Double2 no) { return Double2((Mask2(yes) & m) | (Mask2(no) & ~m)); }
 
-// "pulse" and "saw" of two voices in the lanes: each lane performs the operations of generate()
-// in the same order, so each voice gets exactly the samples it gets alone.
+// "pulse" of two voices in the lanes: each lane performs the operations of generate() in the
+// same order, so each voice gets exactly the samples it gets alone. (Its two table reads and
+// three tests per sample gain from the lanes; "saw" runs faster voice by voice.)
 template <Gen G>
-constexpr bool kLaneGenerator = G == Gen::Pulse || G == Gen::Saw;
+constexpr bool kLaneGenerator = G == Gen::Pulse;
 
 struct PairGenerator {
     Double2 phase, base, glideLeft, glideStep, pitchRatio, rateFactor, amplitude;
-    Double2 sawNumerator, sawDenominator, sawTwoW, pulseScale, cycle;
+    Double2 pulseScale, cycle;
+    Double2 increment;  // rate factor x base x pitch ratio, fixed while neither voice glides
     Mask2 pulseSilent;  // no harmonic fits below Nyquist
     bool anySilent;
     int harmonicsA, harmonicsB;
@@ -304,14 +306,14 @@ struct PairGenerator {
         glideLeft = Double2{a.glideLeft, b.glideLeft}, glideStep = Double2{a.glideStep, b.glideStep};
         pitchRatio = Double2{a.pitchRatio, b.pitchRatio}, rateFactor = Double2{a.rateFactor, b.rateFactor};
         amplitude = Double2{a.amplitude, b.amplitude};
-        sawNumerator = Double2{a.sawNumerator, b.sawNumerator};
-        sawDenominator = Double2{a.sawDenominator, b.sawDenominator};
-        sawTwoW = Double2{a.sawTwoW, b.sawTwoW}, pulseScale = Double2{a.pulseScale, b.pulseScale};
+        pulseScale = Double2{a.pulseScale, b.pulseScale};
         cycle = Double2{a.cycle, b.cycle};
         pulseSilent = Double2{a.pulseTwoW, b.pulseTwoW} == 0.0;
         anySilent = a.pulseTwoW == 0.0 || b.pulseTwoW == 0.0;
         harmonicsA = a.pulseHarmonics, harmonicsB = b.pulseHarmonics;
+        increment = rateFactor * base * pitchRatio;
     }
+    bool gliding() const { return glideLeft[0] > 0 || glideLeft[1] > 0; }
     // Before ticks and at the end: the running state back into the voices.
     void give(WordState& a, WordState& b) const {
         a.phase = phase[0], b.phase = phase[1];
@@ -327,41 +329,39 @@ struct PairGenerator {
         phase = Double2{a.phase, b.phase};
     }
 
-    template <Gen G, Mix X>
+    // Glide: either voice may still glide in this run of frames.
+    template <Mix X, bool Glide>
     Double2 generate(const double* sine, WordState& a, WordState& b, Double2 m) {
         const Double2 inside = Double2((phase >= 0.0) & (phase < cycle));
         if (_mm_movemask_pd(inside) != 3) wrap(a, b);  // a pulse or saw cycle always loops
         const int ia = int(phase[0]), ib = int(phase[1]);
-        const Mask2 gliding = glideLeft > 0.0;
-        base = select(gliding, base + glideStep, base);
-        glideLeft = select(gliding, glideLeft - 1.0, glideLeft);
-        if constexpr (X == Mix::Freq) pitchRatio = 1 + 50 * m;
-        phase += rateFactor * base * pitchRatio;
-
-        if constexpr (G == Gen::Saw) {
-            const Double2 s = {sine[ia], sine[ib]};
-            const Double2 c = {sine[(ia + 1024) & (kCycle - 1)], sine[(ib + 1024) & (kCycle - 1)]};
-            return sawNumerator * s / (sawDenominator - sawTwoW * c);
-        } else {
-            const int ha = ia >> 1, hb = ib >> 1;
-            const Double2 d = {sine[ha], sine[hb]};
-            const int ka = int((int64_t(2 * harmonicsA + 1) * ha) & (kCycle - 1));
-            const int kb = int((int64_t(2 * harmonicsB + 1) * hb) & (kCycle - 1));
-            const Double2 t = {sine[ka], sine[kb]};
-            const Double2 o = (t / d - 1) * pulseScale;
-            // The table's only entry within 1e-8 of 0 is its first, so outside the rare
-            // silent pulse only a half-angle index of 0 needs the tests.
-            if (!anySilent && ha != 0 && hb != 0) return o;
-            const Double2 one = {1.0, 1.0}, zero = {0.0, 0.0};
-            return select(pulseSilent, zero, select((-1e-8 < d) & (d < 1e-8), one, o));
+        if constexpr (Glide) {
+            const Mask2 gliding = glideLeft > 0.0;
+            base = select(gliding, base + glideStep, base);
+            glideLeft = select(gliding, glideLeft - 1.0, glideLeft);
         }
+        if constexpr (X == Mix::Freq) pitchRatio = 1 + 50 * m;
+        if constexpr (Glide || X == Mix::Freq) phase += rateFactor * base * pitchRatio;
+        else phase += increment;
+
+        const int ha = ia >> 1, hb = ib >> 1;
+        const Double2 d = {sine[ha], sine[hb]};
+        const int ka = int((int64_t(2 * harmonicsA + 1) * ha) & (kCycle - 1));
+        const int kb = int((int64_t(2 * harmonicsB + 1) * hb) & (kCycle - 1));
+        const Double2 t = {sine[ka], sine[kb]};
+        const Double2 o = (t / d - 1) * pulseScale;
+        // The table's only entry within 1e-8 of 0 is its first, so outside the rare silent
+        // pulse only a half-angle index of 0 needs the tests.
+        if (!anySilent && ha != 0 && hb != 0) return o;
+        const Double2 one = {1.0, 1.0}, zero = {0.0, 0.0};
+        return select(pulseSilent, zero, select((-1e-8 < d) & (d < 1e-8), one, o));
     }
 };
 
-// One frame of one word for two voices: generators and interactions in the lanes for "pulse"
-// and "saw", voice by voice otherwise; the filter and what follows in the lanes. At each buffer
+// One frame of one word for two voices: generator and interaction in the lanes for "pulse",
+// voice by voice otherwise; the filter and what follows in the lanes. At each buffer
 // position the first voice's sample goes in before the second's.
-template <Gen G, uint32_t S, Mix X>
+template <Gen G, uint32_t S, Mix X, bool Glide>
 inline void framePair(WordState& a, WordState& b, PairFilter& f, PairGenerator& g, int j) {
     constexpr bool kGen = (S & route::kGenerator) != 0;
     constexpr bool kFilter = (S & route::kFilter) != 0;
@@ -370,7 +370,7 @@ inline void framePair(WordState& a, WordState& b, PairFilter& f, PairGenerator& 
     Double2 x = {0.0, 0.0};
     if constexpr (kGen && kLaneGenerator<G>) {
         const Double2 m = (X != Mix::None) ? Double2{a.mod[j], b.mod[j]} : Double2{0.0, 0.0};
-        const Double2 o = g.generate<G, X>(a.sine, a, b, m);
+        const Double2 o = g.template generate<X, Glide>(a.sine, a, b, m);
         x = interact<X>(o, g.amplitude, m);
         if constexpr (!kFilter) {
             a.mod[j] = x[0];
@@ -432,7 +432,11 @@ void runPair(WordState& wa, WordState& wb, int begin, int end, int& ca, int& cb,
         if (n > end - j) n = end - j;
         ca += n - 1;
         cb += n - 1;
-        for (const int stop = j + n; j < stop; ++j) framePair<G, S, X>(a, b, f, g, j);
+        const int stop = j + n;
+        if (kLanes && g.gliding())
+            for (; j < stop; ++j) framePair<G, S, X, true>(a, b, f, g, j);
+        else
+            for (; j < stop; ++j) framePair<G, S, X, false>(a, b, f, g, j);
         if constexpr (kLanes) g.give(a, b);
     }
     f.giveHistory(a, b);
