@@ -22,7 +22,7 @@ constexpr double kLn2 = 0x1.62e42fefa39efp-1;
 
 // The nearest whole number to t (halves upward), for |t| below 2^62; std::floor is a library
 // call on processors without SSE4.1.
-inline double nearest(double t) {
+constexpr double nearest(double t) {
     t += 0.5;
     const double i = double(int64_t(t));
     return i > t ? i - 1.0 : i;
@@ -111,16 +111,10 @@ inline void sinCosFromTable(const double* table, double x, double& s, double& c)
     c = tc + (tc * cm - ts * sr);
 }
 
-// 2^x; exact for whole numbers x, 0 below the normal range, infinity above it.
-inline double exp2(double x) {
-    using namespace detail;
-    if (!(x == x)) return x;
-    if (x >= 1024.0) return HUGE_VAL;
-    if (x < -1022.0) return 0.0;
-    double n = nearest(x);
-    if (n > 1023.0) n = 1023.0;  // 2^1023.5 still fits
-    const double g = (x - n) * kLn2;  // x - n is exact; |g| <= ln2 / 2
-    // e^g by its Taylor series to the 13th power.
+namespace detail {
+
+// e^g by its Taylor series to the 13th power, for |g| <= ln2 / 2.
+constexpr double expSeries13(double g) {
     double p = 1.0 / 6227020800.0;
     p = p * g + 1.0 / 479001600.0;
     p = p * g + 1.0 / 39916800.0;
@@ -133,7 +127,41 @@ inline double exp2(double x) {
     p = p * g + 1.0 / 24.0;
     p = p * g + 1.0 / 6.0;
     p = p * g + 0.5;
-    const double e = 1.0 + (g + g * g * p);
+    return 1.0 + (g + g * g * p);
+}
+
+// 2^(k / 64) for k = -32..32, computed by the compiler.
+struct Exp2Steps {
+    double v[65];
+};
+constexpr Exp2Steps makeExp2Steps() {
+    Exp2Steps t{};
+    for (int k = -32; k <= 32; ++k) t.v[k + 32] = expSeries13((k / 64.0) * kLn2);
+    return t;
+}
+inline constexpr Exp2Steps kExp2Steps = makeExp2Steps();
+
+}  // namespace detail
+
+// 2^x; exact for whole numbers x, 0 below the normal range, infinity above it. 2^x is split
+// into 2^n x 2^(k/64) x e^g with |g| <= ln2 / 128, where six terms of the series suffice.
+inline double exp2(double x) {
+    using namespace detail;
+    if (!(x == x)) return x;
+    if (x >= 1024.0) return HUGE_VAL;
+    if (x < -1022.0) return 0.0;
+    double n = nearest(x);
+    if (n > 1023.0) n = 1023.0;  // 2^1023.5 still fits
+    const double f = x - n;              // exact, in -1/2..1/2
+    const double k = nearest(f * 64.0);  // -32..32
+    const double g = (f - k * (1.0 / 64)) * kLn2;  // the difference is exact
+    double p = 1.0 / 720.0;
+    p = p * g + 1.0 / 120.0;
+    p = p * g + 1.0 / 24.0;
+    p = p * g + 1.0 / 6.0;
+    p = p * g + 0.5;
+    const double t = kExp2Steps.v[int(k) + 32];
+    const double e = t + t * (g + g * g * p);
     const double scale = std::bit_cast<double>(uint64_t(int64_t(n) + 1023) << 52);
     return e * scale;
 }
