@@ -20,11 +20,11 @@ constexpr double kHalfPiLow = 0x1.3198a2e037073p-69;
 constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kLn2 = 0x1.62e42fefa39efp-1;
 
-// The nearest whole number to t (halves upward), for |t| below 2^62; std::floor is a library
+// The nearest whole number to t (halves upward), for |t| below 2^31; std::floor is a library
 // call on processors without SSE4.1.
 constexpr double nearest(double t) {
     t += 0.5;
-    const double i = double(int64_t(t));
+    const double i = double(int32_t(t));
     return i > t ? i - 1.0 : i;
 }
 
@@ -55,6 +55,12 @@ inline double cosKernel(double r) {
     return 1.0 - (0.5 * z - z * z * p);
 }
 
+// A finite angle brought below 2^20 by whole cycles (fmod is exact), so the quadrant and
+// table counts fit their conversions; such angles have lost their precision anyway.
+inline double withinReach(double x) {
+    return (x > -1048576.0 && x < 1048576.0) ? x : std::fmod(x, 6.283185307179586);
+}
+
 }  // namespace detail
 
 // Sine and cosine of x, for |x| below about 10^5 (beyond it the result loses precision but
@@ -65,10 +71,11 @@ inline void sinCos(double x, double& s, double& c) {
         s = c = x - x;
         return;
     }
+    x = withinReach(x);
     const double n = nearest(x * kTwoOverPi);
     const double r = ((x - n * kHalfPiHigh) - n * kHalfPiMid) - n * kHalfPiLow;
     const double sr = sinKernel(r), cr = cosKernel(r);
-    switch (int64_t(n) & 3) {
+    switch (int32_t(n) & 3) {
         case 0: s = sr, c = cr; break;
         case 1: s = cr, c = -sr; break;
         case 2: s = -sr, c = -cr; break;
@@ -98,6 +105,7 @@ inline void sinCosFromTable(const double* table, double x, double& s, double& c)
         s = c = x - x;
         return;
     }
+    x = withinReach(x);
     // The step 2 pi / 4096 is pi/2 / 1024, so its parts are those of pi/2 scaled exactly.
     constexpr double kStepsPerRadian = 4096 / 6.283185307179586;
     const double k = nearest(x * kStepsPerRadian);
@@ -105,7 +113,7 @@ inline void sinCosFromTable(const double* table, double x, double& s, double& c)
     const double z = r * r;
     const double sr = r - r * z * (1.0 / 6.0 - z * (1.0 / 120.0));
     const double cm = -(z * (0.5 - z * (1.0 / 24.0)));  // cos r - 1
-    const int i = int(int64_t(k) & 4095);
+    const int i = int32_t(k) & 4095;
     const double ts = table[i], tc = table[(i + 1024) & 4095];
     s = ts + (ts * cm + tc * sr);
     c = tc + (tc * cm - ts * sr);
@@ -162,7 +170,7 @@ inline double exp2(double x) {
     p = p * g + 0.5;
     const double t = kExp2Steps.v[int(k) + 32];
     const double e = t + t * (g + g * g * p);
-    const double scale = std::bit_cast<double>(uint64_t(int64_t(n) + 1023) << 52);
+    const double scale = std::bit_cast<double>(uint64_t(int32_t(n) + 1023) << 52);
     return e * scale;
 }
 

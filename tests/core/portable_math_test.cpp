@@ -63,6 +63,12 @@ TEST(PortableMath, ExactPointsAndValuesThatAreNotFinite) {
     EXPECT_TRUE(std::isnan(portable::sin(INFINITY)));
     EXPECT_TRUE(std::isnan(portable::cos(-INFINITY)));
     EXPECT_TRUE(std::isnan(portable::sin(NAN)));
+    // Huge finite angles give some value in range, not undefined behaviour.
+    for (double x : {1e7, -3e12, 1e300, -1.7e308}) {
+        double s, c;
+        portable::sinCos(x, s, c);
+        EXPECT_TRUE(std::fabs(s) <= 1.0 && std::fabs(c) <= 1.0) << x;
+    }
 }
 
 TEST(PortableMath, PowersOfTwo) {
