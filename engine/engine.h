@@ -87,14 +87,6 @@ public:
 private:
     friend struct WordContext;
 
-// A MIDI event of the host's list in the order it is handled.
-struct PendingEvent {
-    int32_t delta;
-    int32_t group;  // 0 note-ons, in list order; 1 everything else, in reverse list order
-    int32_t key;
-    const vst::VstMidiEvent* event;
-};
-
     void updateTempo();
     void drainKeyboard();
     void setKeyDisplay(int note, bool on);
