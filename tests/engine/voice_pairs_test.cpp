@@ -73,6 +73,14 @@ protected:
         TearDown();
         return out;
     }
+
+    static void expectSame(const Stereo& alone, const Stereo& paired) {
+        EXPECT_GT(peak(alone.left), 1e-3);
+        ASSERT_EQ(alone.left.size(), paired.left.size());
+        // Bit for bit, zeros' signs included.
+        EXPECT_EQ(memcmp(alone.left.data(), paired.left.data(), alone.left.size() * sizeof(float)), 0);
+        EXPECT_EQ(memcmp(alone.right.data(), paired.right.data(), alone.right.size() * sizeof(float)), 0);
+    }
 };
 
 TEST_F(VoicePairsTest, PairedVoicesRenderExactlyAsVoicesAlone) {
@@ -87,14 +95,31 @@ TEST_F(VoicePairsTest, PairedVoicesRenderExactlyAsVoicesAlone) {
     };
     for (size_t k = 0; k < std::size(routings); ++k) {
         SCOPED_TRACE(k);
-        const Stereo alone = play(routings[k], false);
-        const Stereo paired = play(routings[k], true);
-        EXPECT_GT(peak(alone.left), 1e-3);
-        ASSERT_EQ(alone.left.size(), paired.left.size());
-        // Bit for bit, zeros' signs included.
-        EXPECT_EQ(memcmp(alone.left.data(), paired.left.data(), alone.left.size() * sizeof(float)), 0);
-        EXPECT_EQ(memcmp(alone.right.data(), paired.right.data(), alone.right.size() * sizeof(float)), 0);
+        expectSame(play(routings[k], false), play(routings[k], true));
     }
+}
+
+// Pulses of paired voices share the lanes: gliding voices, voices whose glide ends at other
+// frames, and a pair where one note lies above Nyquist (no harmonic fits: silent) beside one
+// that sounds.
+TEST_F(VoicePairsTest, PairedPulsesGlideAndFallSilentAsAlone) {
+    const Routing pulses = {{kPulse, kPulse, kOff}, {0, kRingMod, 0}, {false, false, false}, {kLowPass, kOff, kOff}};
+    auto play = [&](bool paired, float sampleRate, std::vector<MidiAt> notes) {
+        SetUp();
+        synth->setSampleRate(sampleRate);
+        load(pulses);
+        synth->setParameter(134, 0.05f);  // glide: about 2200 samples from the last note
+        synth->engine().setVoicePairing(paired);
+        Stereo out = render(*synth, notes, 12000, 256);
+        TearDown();
+        return out;
+    };
+    const std::vector<MidiAt> gliding = {noteOn(0, 48), noteOn(0, 60), noteOn(700, 67), noteOn(701, 72),
+                                         noteOff(5000, 48)};
+    expectSame(play(false, 44100, gliding), play(true, 44100, gliding));
+    // At 8 kHz note 127 (12.5 kHz) lies above Nyquist, note 100 (2.6 kHz) below.
+    const std::vector<MidiAt> high = {noteOn(0, 100), noteOn(0, 127), noteOn(300, 127), noteOn(300, 96)};
+    expectSame(play(false, 8000, high), play(true, 8000, high));
 }
 
 }  // namespace
