@@ -1,5 +1,6 @@
 // Block processing: independence from the host's block sizes, buffers, accumulation, tails.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cfloat>
 
@@ -102,9 +103,22 @@ TEST_F(EngineTest, ReleaseTailsLeaveNoSubnormals) {
     set(0, kRelease, 1.0f);
     Stereo out = render(*synth, {noteOn(0, 40), noteOff(4410, 40)}, 44100 * 4);
     for (float v : out.left) ASSERT_TRUE(v == 0.0f || std::fabs(v) >= FLT_MIN) << v;
-    for (const RowRecord& rec : synth->engine().voices().voices[0].rows) {
-        (void)rec;
-    }
+}
+
+// Paired pulses divide 0 by the table's zero entry in lanes they then discard; a host that has
+// unmasked the invalid-operation and division traps gets no signal from a block, and its
+// control word back.
+TEST_F(EngineTest, BlocksRunWithFloatingPointTrapsMaskedAndRestoreTheHostsMode) {
+    set(0, kSignalType, 0.25f);  // pulse; both voices start at phase 0, half-angle index 0
+    set(0, kAttack, 1.0f);
+    set(0, kSustain, 1.0f);
+    const unsigned hostMode = _mm_getcsr() & ~(0x0080u | 0x0200u);  // invalid, division by zero
+    _mm_setcsr(hostMode);
+    Stereo out = render(*synth, {noteOn(0, 60), noteOn(0, 64)}, 2048);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(after | 0x1F80u);
+    EXPECT_EQ(after, hostMode);
+    EXPECT_GT(peak(out.left), 0.01);
 }
 
 TEST_F(EngineTest, RoutingChangesReachTheNextBlockWithoutCuttingNotes) {
