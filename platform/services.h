@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "platform/child_window.h"
 
 namespace velmora {
 
@@ -58,6 +61,11 @@ public:
     // as it was and answers false. Every selection change is passed to hook (when not null).
     virtual bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                                   SampleDialogHook* hook) = 0;
+
+    // A child window of exactly width x height pixels inside the host's window parent (an X11
+    // Window id, a Win32 HWND), shown at once; null where there is no window system.
+    virtual std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
+                                                           ChildWindowClient& client) = 0;
 };
 
 // The services of the platform the binary was built for (one instance per process).

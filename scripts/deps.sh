@@ -3,9 +3,9 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_pkgs=(build-essential cmake pkg-config libx11-dev libsndfile1-dev libgtest-dev googletest libbenchmark-dev)
+build_pkgs=(build-essential cmake pkg-config libx11-dev libsndfile1-dev libgtest-dev googletest libbenchmark-dev libstb-dev)
 # Third-party plug-ins and a real host that the tests load Velmora beside; fuzzing and X tools.
-test_pkgs=(dpf-plugins-vst zynaddsubfx-vst lsp-plugins-vst ardour clang libclang-rt-14-dev xvfb xauth)
+test_pkgs=(dpf-plugins-vst zynaddsubfx-vst lsp-plugins-vst ardour clang libclang-rt-14-dev xvfb xauth xdotool imagemagick)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")

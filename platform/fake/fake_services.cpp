@@ -181,4 +181,6 @@ bool FakeServices::openSampleDialog(void* owner, const char* title, char* path, 
     return true;
 }
 
+std::unique_ptr<ChildWindow> FakeServices::createChildWindow(void*, int, int, ChildWindowClient&) { return nullptr; }
+
 }  // namespace velmora

@@ -38,6 +38,8 @@ uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
 // be chosen, and path stays as it was.
 bool LinuxServices::openSampleDialog(void*, const char*, char*, size_t, SampleDialogHook*) { return false; }
 
+std::unique_ptr<ChildWindow> LinuxServices::createChildWindow(void*, int, int, ChildWindowClient&) { return nullptr; }
+
 }  // namespace linux_platform
 
 PlatformServices& systemServices() {

@@ -18,6 +18,8 @@ public:
     uint32_t milliseconds() override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                           SampleDialogHook* hook) override;
+    std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
+                                                   ChildWindowClient& client) override;
 };
 
 }  // namespace velmora::linux_platform

@@ -1,0 +1,80 @@
+// The window's content: a frame buffer of the frame's size, the background bitmap and the views
+// in the order they were added (drawn in that order, so later views lie on top; the mouse goes
+// to the topmost view under the pointer first). Knows no window: a backend shows the damaged
+// part of the frame buffer and feeds pointer events in frame pixels.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "editor/toolkit/view.h"
+
+namespace gui {
+
+class CFrame {
+public:
+    CFrame(const CRect& size, BitmapRef background);
+    ~CFrame();
+    CFrame(const CFrame&) = delete;
+    CFrame& operator=(const CFrame&) = delete;
+
+    const CRect& getViewSize() const { return size_; }
+    void setBackground(BitmapRef background);
+    const BitmapRef& getBackground() const { return background_; }
+
+    // Takes the view; answers it for the caller's use (the frame owns it).
+    CView* addView(std::unique_ptr<CView> view);
+    // Takes the view out of the frame (neither drawn nor clickable again); the caller gets it
+    // back, or it is deleted when release is true (then null).
+    std::unique_ptr<CView> removeView(CView* view, bool release = true);
+    bool contains(const CView* view) const;
+
+    // A view shown above all others that takes every pointer event until closePopup
+    // (option menus' lists); the frame owns it.
+    void showPopup(std::unique_ptr<CView> popup);
+    void closePopup();
+    bool hasPopup() const { return popup_ != nullptr; }
+
+    // Repaints one view into the frame buffer at once (background under it first when the
+    // view is not opaque); the damage grows by its rectangle.
+    void draw(CView* view);
+    // Repaints everything.
+    void drawAll();
+    // Repaints the views that are dirty; true when anything was drawn.
+    bool idle();
+
+    // The topmost view under the mouse that takes it, or null.
+    CView* getCurrentView() const;
+    // The mouse in frame pixels: the last position the backend reported (it may lie outside).
+    CPoint getCurrentLocation() const { return mouse_; }
+
+    // Pointer events from the backend, in frame pixels. A press goes to the topmost view under
+    // the pointer, which then gets every move and the release (the pointer is captured).
+    void onMouseDown(const MouseEvent& event);
+    void onMouseMoved(const MouseEvent& event);
+    void onMouseUp(const MouseEvent& event);
+    // The pointer is somewhere else now (outside the window, or polled).
+    void setCurrentLocation(CPoint where) { mouse_ = where; }
+
+    const Pixmap& buffer() const { return buffer_; }
+    // The part of the buffer drawn since the last call; empty when nothing was drawn.
+    CRect takeDamage();
+
+    // A context for drawing into the buffer, clipped to the frame.
+    CDrawContext context(int mouseButtons = 0);
+
+private:
+    void paint(CView* view, CDrawContext& context);
+    void damage(const CRect& r) { damage_ = damage_.unite(r.intersect(size_)); }
+
+    CRect size_;
+    BitmapRef background_;
+    Pixmap buffer_;
+    std::vector<std::unique_ptr<CView>> views_;
+    std::unique_ptr<CView> popup_;
+    CView* captured_ = nullptr;
+    CPoint mouse_{-1, -1};
+    CRect damage_{};
+};
+
+}  // namespace gui
