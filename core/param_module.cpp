@@ -6,7 +6,7 @@ ParamModule::ParamModule(float* v, ParamDesc* d, int count, int r) : values(v), 
 
 int32_t ParamModule::onChange(int) { return -1; }
 void ParamModule::init(int, int) {}
-void ParamModule::draw(int, DrawContext*) {}
+void ParamModule::draw(int, gui::CDrawContext*) {}
 int ParamModule::setNote(int, int note) { return note; }
 
 }  // namespace velmora

@@ -6,9 +6,11 @@
 
 #include "core/param_desc.h"
 
-namespace velmora {
+namespace gui {
+class CDrawContext;
+}
 
-class DrawContext;
+namespace velmora {
 
 // Change result of onChange: zero or negative is nothing more to do; this bit asks for a
 // rebuild of the routing; the other bits hold up to six 5-bit fields, each the local index
@@ -27,7 +29,7 @@ public:
     // Fills the descriptors with the screen origin (x, y).
     virtual void init(int x, int y);
     // Adds the module's drawing to the module window of that local.
-    virtual void draw(int local, DrawContext* context);
+    virtual void draw(int local, gui::CDrawContext* context);
     // Stores a note captured for one of the module's note markers.
     virtual int setNote(int local, int note);
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/catalogue/layout.h"
+#include "core/editor_frame_request.h"
 #include "core/portable_math.h"
 #include "core/text_copy.h"
 #include "core/value_math.h"
@@ -85,8 +87,8 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     screenHeight = services_.screenHeight();
     infoParam = kNumParams;
 
-    keyboard_.init(72, 368);
-    global_.init(14, 314);
+    keyboard_.init(kKeyboardX, kKeyboardY);
+    global_.init(kGlobalX, kGlobalY);
     for (int r = 0; r < kNumRows; ++r) {
         signal_[r].initRow();
         filter_[r].initRow();
@@ -235,6 +237,25 @@ int32_t SynthEffect::canDo(const char* text) {
     for (const char* c : kCanDo)
         if (strcmp(text, c) == 0) return 1;
     return -1;
+}
+
+intptr_t SynthEffect::vendorSpecific(int32_t index, intptr_t, void* ptr, float) {
+    if (index != kEditorFrameCall || !ptr) return 0;
+    auto* request = static_cast<EditorFrameRequest*>(ptr);
+    SynthEditor* ed = editor();
+    if (!ed) return 0;
+    // The picture of a window already open is what the user sees; otherwise open one headless.
+    const bool wasOpen = ed->isOpen();
+    if (!wasOpen && !ed->openHeadless()) return 0;
+    ed->idle();
+    const gui::Pixmap& buffer = ed->frame()->buffer();
+    const int64_t bytes = int64_t(buffer.stride()) * buffer.height();
+    request->width = buffer.width();
+    request->height = buffer.height();
+    const bool fits = request->rgb && request->capacity >= bytes;
+    if (fits) memcpy(request->rgb, buffer.data(), size_t(bytes));
+    if (!wasOpen) ed->close();
+    return fits ? 1 : 0;
 }
 
 // --- engine settings ----------------------------------------------------------------------

@@ -56,6 +56,8 @@ public:
     bool getProductString(char* text) override;
     int32_t getVendorVersion() override { return 1; }
     int32_t canDo(const char* text) override;
+    // kEditorFrameCall: the editor's picture without a window.
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // Engine settings and audio.
     void setSampleRate(float rate) override;

@@ -1,16 +1,51 @@
 #include "editor/synth_editor.h"
 
+#include <cmath>
+
 #include "core/synth_effect.h"
 #include "core/value_math.h"
+#include "editor/editor_window.h"
+#include "editor/param_info_text.h"
+#include "editor/toolkit/option_menu.h"
+#include "platform/services.h"
 
 namespace velmora {
 
 namespace {
-constexpr int kFieldBits = 5;
-constexpr int32_t kFieldMask = (1 << kFieldBits) - 1;
+
+constexpr int kInfoDisplayIndex = kGlobalFirst;      // parameter 133
+constexpr int kHelpIndex = kGlobalFirst + 4;         // parameter 137, "view help"
+constexpr uint32_t kOpeningHoldMs = 4500;
+
+// The change result of a module's onChange, unpacked: whether to rebuild the routing, and the
+// module-local parameters whose controls must be repainted.
+struct ChangeResult {
+    bool rebuildRouting = false;
+    int repaintCount = 0;
+    int repaint[6] = {};
+
+    static ChangeResult decode(int32_t packed) {
+        ChangeResult r;
+        if (packed <= 0) return r;
+        if (packed & kRebuildRouting) {
+            r.rebuildRouting = true;
+            packed &= ~kRebuildRouting;
+        }
+        while (packed > 0 && r.repaintCount < 6) {
+            const int field = packed & 31;
+            if (field > 0) r.repaint[r.repaintCount++] = field - 1;
+            packed >>= 5;
+        }
+        return r;
+    }
+};
+
 }  // namespace
 
-SynthEditor::SynthEditor(SynthEffect* synth) : vst::AEffEditor(synth), synth_(synth) {}
+SynthEditor::SynthEditor(SynthEffect* synth) : vst::AEffEditor(synth), synth_(synth) {
+    rect_.right = int16_t(skin_.background()->getWidth());
+    rect_.bottom = int16_t(skin_.background()->getHeight());
+}
 
 SynthEditor::~SynthEditor() { close(); }
 
@@ -20,69 +55,162 @@ bool SynthEditor::getRect(vst::ERect** rect) {
     return true;
 }
 
+uint32_t SynthEditor::ticks() const { return synth_->services().milliseconds(); }
+
+void* SynthEditor::nativeWindow() const { return window_ ? window_->nativeHandle() : nullptr; }
+
+gui::CControl* SynthEditor::control(int index) const {
+    return (frame_ && index >= 0 && index < kNumParams) ? controls_[index] : nullptr;
+}
+
 bool SynthEditor::open(void* parentWindow) {
+    if (!parentWindow) return false;
+    if (!openFrame()) return false;
+    window_ = EditorWindow::create(synth_->services(), parentWindow, *frame_);
+    if (!window_) {
+        close();
+        return false;
+    }
     vst::AEffEditor::open(parentWindow);
-    // Every control shows its value and every module runs its change handling once.
-    for (int index = 0; index < kNumParams; ++index) setParameter(index, synth_->getParameter(index));
+    window_->present();
+    return true;
+}
+
+bool SynthEditor::openHeadless() { return openFrame(); }
+
+bool SynthEditor::openFrame() {
+    if (frame_) close();
+    guiThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    skin_.load();
+    primaryButton = kVkLButton;
+    secondaryButton = kVkRButton;
+    const gui::BitmapRef& background = skin_.background();
+    frame_ = std::make_unique<gui::CFrame>(gui::CRect{0, 0, background->getWidth(), background->getHeight()},
+                                           background);
+    pending_.clear();
+    windowOpen_.store(true, std::memory_order_release);
+
+    for (int index = 0; index < kNumParams; ++index)
+        if (ParamDesc* d = const_cast<ParamDesc*>(synth_->descriptor(index))) addControl(index, *d);
+    // Every control shows its value and every module runs its change once; the help button
+    // only shows its value, so that a stored "on" does not open the manual with the window.
+    for (int index = 0; index < kNumParams; ++index) {
+        if (index == kHelpIndex) {
+            if (gui::CControl* help = controls_[index]) help->setValue(synth_->getParameter(index));
+            continue;
+        }
+        setParameter(index, synth_->getParameter(index));
+    }
+    if (gui::CControl* display = controls_[kInfoDisplayIndex]) display->setValue(kOpeningText);
+    synth_->infoHoldUntil = ticks() + kOpeningHoldMs;
+    if (gui::CControl* help = controls_[kHelpIndex]) detachedHelp_ = frame_->removeView(help, false);
+    dragIndex = 0;
+    frame_->drawAll();
     return true;
 }
 
 void SynthEditor::close() {
-    for (ParameterView*& view : controls_) {
-        delete view;
-        view = nullptr;
-    }
+    windowOpen_.store(false, std::memory_order_release);
+    window_.reset();
+    frame_.reset();
+    detachedHelp_.reset();
+    for (gui::CControl*& c : controls_) c = nullptr;
+    skin_.release();
+    dragIndex = 0;
     vst::AEffEditor::close();
 }
 
-ParameterView* SynthEditor::control(int index) const {
-    return (index >= 0 && index < kNumParams) ? controls_[index] : nullptr;
+void SynthEditor::idle() {
+    if (!frame_) return;
+    if (window_) window_->tick();
+    if (!frame_) return;
+    applyPending();
+    updateInfoDisplay();
+    frame_->idle();
+    if (window_) window_->present();
 }
 
-void SynthEditor::setControl(int index, ParameterView* view) {
-    if (index < 0 || index >= kNumParams) {
-        delete view;
-        return;
+void SynthEditor::repaint(int index) {
+    gui::CControl* c = control(index);
+    if (!c) return;
+    if (c == detachedHelp_.get()) return;  // out of the frame: holds its value, never drawn
+    frame_->draw(c);
+}
+
+// Changes from other threads reach the controls here, on the GUI thread.
+void SynthEditor::applyPending() {
+    pending_.drain(
+        [this](int index, float value) {
+            gui::CControl* c = control(index);
+            if (!c) return;
+            const ParamDesc* d = synth_->descriptor(index);
+            if (d && d->kind == kOptionMenu)
+                static_cast<gui::COptionMenu*>(c)->setCurrent(truncToInt(value));
+            else
+                c->setValue(value);
+        },
+        [this](int index) { repaint(index); });
+}
+
+// After the opening text's hold, and when no button is held, the display describes the
+// control under the pointer (none over the keyboard, the display itself or the views).
+void SynthEditor::updateInfoDisplay() {
+    const uint32_t now = ticks();
+    // Compared as a difference, so the clock's wrap-around never freezes the display.
+    if (int32_t(now - synth_->infoHoldUntil) < 0) return;
+    int buttons = 0;
+    gui::CPoint where = frame_->getCurrentLocation();
+    if (window_ && window_->pointer(where, buttons)) frame_->setCurrentLocation(where);
+    if (buttons != 0) return;
+    int shown = kNumParams;
+    if (gui::CView* view = frame_->getCurrentView()) {
+        if (auto* c = dynamic_cast<gui::CControl*>(view)) {
+            const ParamDesc* d = synth_->descriptor(c->getTag());
+            if (c->getTag() >= kGlobalFirst && d && d->kind != kInfoDisplay && d->kind != kModuleWindow)
+                shown = c->getTag();
+        }
     }
-    delete controls_[index];
-    controls_[index] = view;
+    if (shown == synth_->infoParam) return;
+    synth_->infoParam = shown;
+    if (gui::CControl* display = controls_[kInfoDisplayIndex]) {
+        display->setValue(0.0f);
+        frame_->draw(display);
+    }
 }
 
-// Module changes run whether the window is open or not, option menus included, and a result
-// asking for a routing rebuild always gets one: the sound never depends on the window.
 void SynthEditor::setParameter(int index, float value) {
     if (index < 0 || index >= kNumParams) return;
-    const float stored = synth_->getParameter(index);
     const ParamLocation loc = locateParam(index);
     ParamModule* module = synth_->moduleFor(loc);
     if (!module) return;
-    ParameterView* view = isOpen() ? controls_[index] : nullptr;
+    const float stored = synth_->getParameter(index);
+    const bool open = windowOpen_.load(std::memory_order_acquire);
+    const bool onGuiThread = open && std::this_thread::get_id() == guiThread_.load(std::memory_order_relaxed);
 
+    // Module changes run whether the window is open or not, option menus included, and a
+    // result asking for a routing rebuild always gets one: the sound never depends on the window.
     if (module->desc(loc.local).kind == kOptionMenu) {
-        if (view) view->setEntry(truncToInt(value));
+        if (onGuiThread) {
+            if (auto* menu = static_cast<gui::COptionMenu*>(control(index))) menu->setCurrent(truncToInt(value));
+        } else if (open) {
+            pending_.recordValue(index, value);
+        }
         module->onChange(loc.local);
-        postUpdate();
         return;
     }
 
-    int32_t result = module->onChange(loc.local);
-    if (result > 0 && (result & kRebuildRouting)) {
-        synth_->rebuildRouting();
-        result &= ~kRebuildRouting;
-    }
-    if (!view) {
-        postUpdate();
+    const ChangeResult result = ChangeResult::decode(module->onChange(loc.local));
+    if (result.rebuildRouting) synth_->rebuildRouting();
+    if (!open) return;
+    const int moduleFirst = index - loc.local;
+    if (!onGuiThread) {
+        for (int i = 0; i < result.repaintCount; ++i) pending_.recordRepaint(moduleFirst + result.repaint[i]);
+        pending_.recordValue(index, stored);
         return;
     }
-    const int moduleFirst = index - loc.local;
-    while (result > 0) {
-        int field = result & kFieldMask;
-        if (field > 0)
-            if (ParameterView* other = control(moduleFirst + field - 1)) other->redraw();
-        result >>= kFieldBits;
-    }
-    view->setValue(stored);
-    postUpdate();
+    if (!control(index)) return;
+    for (int i = 0; i < result.repaintCount; ++i) repaint(moduleFirst + result.repaint[i]);
+    controls_[index]->setValue(stored);
 }
 
 }  // namespace velmora

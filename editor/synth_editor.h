@@ -1,45 +1,101 @@
-// The editor object. It lives as long as the plug-in instance, window open or not, and is the
-// one place through which every stored parameter change reaches its module.
+// The editor object: one 647 x 429 bitmap-skinned window with one control per parameter.
+//
+// Lifecycle, as hosts drive it:
+//  1. Built with the plug-in instance and alive until it is destroyed, window open or not:
+//     every stored parameter change reaches its module through setParameter.
+//  2. getRect answers the size at any time, also before the first open.
+//  3. open(parent) on the host's GUI thread makes the frame and its controls, shows them in a
+//     child of the host's window and answers true; false (nothing open) without a window
+//     system. openHeadless does the same without a window (tests, pictures).
+//  4. idle, from the host's GUI thread while open: window events, changes that arrived from
+//     other threads, the info display, repaints.
+//  5. close destroys the window, the frame and the controls; open may follow again, any number
+//     of times. Destruction with the window still open closes it first.
+// Threads: only the thread that opened the window draws or talks to the window system.
+// setParameter from any other thread stores nothing in controls: it records the change, and
+// the next idle applies it.
 #pragma once
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "core/param_map.h"
 #include "core/vst/aeff_editor.h"
-#include "editor/parameter_view.h"
+#include "editor/pending_changes.h"
+#include "editor/skin.h"
+#include "editor/toolkit/control.h"
+#include "editor/toolkit/frame.h"
 
 namespace velmora {
 
+class ChildWindow;
+class EditorWindow;
 class SynthEffect;
+struct ParamDesc;
 
-class SynthEditor : public vst::AEffEditor {
+class SynthEditor : public vst::AEffEditor, public gui::CControlListener {
 public:
     static constexpr int kWidth = 647;
     static constexpr int kHeight = 429;
+    // Virtual key codes of the mouse buttons.
+    static constexpr int kVkLButton = 1;
+    static constexpr int kVkRButton = 2;
 
     explicit SynthEditor(SynthEffect* synth);
     ~SynthEditor() override;
 
     bool getRect(vst::ERect** rect) override;
     bool open(void* parentWindow) override;
+    bool openHeadless();
     void close() override;
+    void idle() override;
+    bool isOpen() const override { return frame_ != nullptr; }
 
     // Passes a stored change on to the module that owns the parameter, rebuilds the routing
-    // when the module asks for it, and while the window shows the control, updates it.
+    // when the module asks for it, and while the window is open moves the control and repaints
+    // what the module names.
     virtual void setParameter(int index, float value);
 
-    // The control of a parameter while the window is open, else null.
-    ParameterView* control(int index) const;
-    // Installs the control of a parameter; the editor owns it until close.
-    void setControl(int index, ParameterView* view);
+    // The user changed a control.
+    void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
 
-    // The native window of the editor's frame, owner of its dialogs; null while closed.
-    void* nativeWindow() const { return systemWindow_; }
+    // Builds the control of one parameter from its descriptor and puts it into the frame.
+    void addControl(int index, ParamDesc& desc);
+
+    // The control of a parameter while the window is open, else null.
+    gui::CControl* control(int index) const;
+    gui::CFrame* frame() const { return frame_.get(); }
+    SynthEffect& synth() const { return *synth_; }
+    // The native window of the editor, owner of its dialogs; null while closed or headless.
+    void* nativeWindow() const;
+
+    // Drag state: the parameter whose control is dragged (0: none) and the pointer then.
+    int dragIndex = 0;
+    int lastX = 0;
+    int lastY = 0;
+    int primaryButton = kVkLButton;
+    int secondaryButton = kVkRButton;
 
 private:
-    void postUpdate() {}
+    bool openFrame();
+    void applyPending();
+    void updateInfoDisplay();
+    void repaint(int index);
+    void present();
+    uint32_t ticks() const;
 
     SynthEffect* synth_;
+    Skin skin_;
     vst::ERect rect_{0, 0, kHeight, kWidth};
-    ParameterView* controls_[kNumParams] = {};
+    std::unique_ptr<gui::CFrame> frame_;
+    std::unique_ptr<EditorWindow> window_;
+    // The help button, out of the frame while the window is open; it still follows its value.
+    std::unique_ptr<gui::CView> detachedHelp_;
+    gui::CControl* controls_[kNumParams] = {};
+    std::atomic<std::thread::id> guiThread_{};
+    std::atomic<bool> windowOpen_{false};
+    PendingChanges pending_;
 };
 
 }  // namespace velmora

@@ -190,6 +190,7 @@ intptr_t AudioEffectX::dispatch(int32_t opcode, int32_t index, intptr_t value, v
         case effGetProductString:
             return textCall([&](char* s) { return intptr_t(getProductString(s)); }, kMaxProductStrLen);
         case effGetVendorVersion: return getVendorVersion();
+        case effVendorSpecific: return vendorSpecific(index, value, ptr, opt);
         case effCanDo: return text ? canDo(text) : 0;
         case effGetTailSize: return 0;
         case effGetVstVersion: return kVstVersion;

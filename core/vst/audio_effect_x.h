@@ -56,6 +56,8 @@ public:
     virtual bool getProductString(char*) { return false; }
     virtual int32_t getVendorVersion() { return 0; }
     virtual int32_t canDo(const char*) { return 0; }
+    // Calls of this plug-in's own (index names the call); 0 for every call it does not know.
+    virtual intptr_t vendorSpecific(int32_t, intptr_t, void*, float) { return 0; }
     virtual int32_t getPlugCategory();
 
     // Plug-in to host.

@@ -11,15 +11,6 @@ namespace {
 
 using namespace rowlocal;
 
-struct FakeView : ParameterView {
-    explicit FakeView(std::vector<std::string>* log, int index) : log(log), index(index) {}
-    void setValue(float v) override { log->push_back("value " + std::to_string(index) + " " + std::to_string(v)); }
-    void setEntry(int e) override { log->push_back("entry " + std::to_string(index) + " " + std::to_string(e)); }
-    void redraw() override { log->push_back("redraw " + std::to_string(index)); }
-    std::vector<std::string>* log;
-    int index;
-};
-
 TEST_F(SynthTest, MenuChangesReachTheModuleWithTheWindowClosed) {
     synth->setProgram(10);
     ASSERT_FALSE(synth->editor()->isOpen());
@@ -55,32 +46,10 @@ TEST_F(SynthTest, IndicesOutsideTheTableAreIgnored) {
     EXPECT_EQ(synth->getParameter(kNumParams), 0.0f);
 }
 
-TEST_F(SynthTest, OpenWindowMovesControlsAndRepaintsWhatTheModuleNames) {
-    SynthEditor* ed = synth->editor();
-    int window = 1;
-    ASSERT_TRUE(ed->open(&window));
-    std::vector<std::string> log;
-    const int type = rowParamIndex(0, kSignalType);
-    for (int l : {kSignalType, kSigWin, 13, 14, 15}) ed->setControl(rowParamIndex(0, l), new FakeView(&log, rowParamIndex(0, l)));
-    const int source = rowParamIndex(0, kModSourceFirst);
-    ed->setControl(source, new FakeView(&log, source));
-
-    synth->setParameter(type, 0.25f);
-    std::vector<std::string> expected = {"redraw 154", "redraw 153", "redraw 152", "redraw 151", "value 139 0.250000"};
-    EXPECT_EQ(log, expected);
-
-    log.clear();
-    synth->setParameter(source, 3.0f);
-    EXPECT_EQ(log, std::vector<std::string>{"entry 707 3"});
-    ed->close();
-    EXPECT_EQ(ed->control(type), nullptr);
-}
-
 TEST_F(SynthTest, OpeningTheWindowRunsEveryChangeOnce) {
     synth->setParameter(rowParamIndex(1, kPan), 1.0f);
     synth->pan(1).leftGain = 0.123;  // stale derived state
-    int window = 1;
-    synth->editor()->open(&window);
+    ASSERT_TRUE(synth->editor()->openHeadless());
     EXPECT_DOUBLE_EQ(synth->pan(1).leftGain, 0.0);
     synth->editor()->close();
 }
