@@ -1,4 +1,4 @@
-// The editor's picture without a window: a host of ours asks for it with effVendorSpecific,
+// The editor's picture without a window: a host of ours asks for it with effVendorSpecific (50),
 // index kEditorFrameCall and ptr an EditorFrameRequest. The plug-in opens the editor headless
 // when it is closed, copies its frame as RGB (3 bytes per pixel, rows top to bottom) into rgb
 // when capacity holds it, sets width and height, and answers 1; 0 when it cannot.
@@ -6,11 +6,10 @@
 
 #include <cstdint>
 
-#include "core/vst/aeffect.h"
-
 namespace velmora {
 
-constexpr int32_t kEditorFrameCall = vst::fourCC('V', 'e', 'F', 'r');
+// 'VeFr', as the four-character codes of the host interface are packed.
+constexpr int32_t kEditorFrameCall = int32_t((uint32_t('V') << 24) | (uint32_t('e') << 16) | (uint32_t('F') << 8) | uint32_t('r'));
 
 struct EditorFrameRequest {
     int32_t width = 0;

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "core/synth_effect.h"
+#include "editor/synth_editor.h"
+#include "editor/toolkit/png_file.h"
 #include "platform/fake/fake_services.h"
 #include "tools/manual/catalogue_tables.h"
 #include "tools/manual/manual_page.h"
@@ -58,6 +60,11 @@ int main(int argc, char** argv) {
                                                                     {"PROGRAMS", programList(synth)},
                                                                 });
         writeAll(argv[2], page);
+        // The picture of the editor with the first factory program, beside the page.
+        const std::filesystem::path picture = std::filesystem::path(argv[2]).replace_filename("editor.png");
+        if (!synth.editor()->openHeadless() || !gui::writePng(picture.string(), synth.editor()->frame()->buffer()))
+            throw std::runtime_error("cannot write " + picture.string());
+        synth.editor()->close();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-manual: %s\n", error.what());
         return 1;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "tools/render/default_plugin.h"
+#include "tools/render/editor_picture.h"
 #include "tools/render/options.h"
 #include "tools/render/plugin_listing.h"
 #include "tools/render/render_job.h"
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 
     try {
-        if (options.listPrograms || options.listParams) {
+        if (!options.editorPng.empty()) {
+            writeEditorPicture(options, stdout);
+        } else if (options.listPrograms || options.listParams) {
             listPlugin(options, stdout);
         } else {
             runRender(options, interrupted, {});

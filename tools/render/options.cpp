@@ -10,7 +10,7 @@ namespace velmora::render {
 
 namespace {
 
-enum LongOnly { kListPrograms = 1000, kListParams, kVersion };
+enum LongOnly { kListPrograms = 1000, kListParams, kVersion, kEditorPng };
 
 const option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -25,6 +25,7 @@ const option kLongOptions[] = {
     {"normalize", optional_argument, nullptr, 'n'},
     {"list-programs", no_argument, nullptr, kListPrograms},
     {"list-params", no_argument, nullptr, kListParams},
+    {"editor-png", required_argument, nullptr, kEditorPng},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -95,6 +96,10 @@ Options parseOptions(int argc, char** argv) {
             }
             case kListPrograms: options.listPrograms = true; break;
             case kListParams: options.listParams = true; break;
+            case kEditorPng:
+                if (arg.empty()) throw UsageError("--editor-png needs a file name");
+                options.editorPng = arg;
+                break;
             case 'h': options.help = true; break;
             case kVersion: options.version = true; break;
             case ':': {
@@ -112,7 +117,7 @@ Options parseOptions(int argc, char** argv) {
     const int operands = argc - optind;
     if (operands > 1) throw UsageError("one MIDI file at a time, not " + std::to_string(operands) + " (\"" + argv[optind + 1] + "\")");
     if (operands == 1) options.midiPath = argv[optind];
-    if (options.midiPath.empty() && !options.listPrograms && !options.listParams)
+    if (options.midiPath.empty() && !options.listPrograms && !options.listParams && options.editorPng.empty())
         throw UsageError("no MIDI file given");
     return options;
 }
@@ -144,6 +149,8 @@ std::string usageText(const std::string& defaultPlugin) {
            "                          (default -1); without it the level is left as played\n"
            "      --list-programs     print the plug-in's programs and exit\n"
            "      --list-params       print the plug-in's parameters with their indices and exit\n"
+           "      --editor-png=FILE   write a PNG picture of the plug-in's editor (after --program\n"
+           "                          and --set) and exit; no song needed (Velmora only)\n"
            "  -h, --help              print this help and exit\n"
            "      --version           print the version and exit\n"
            "\n"

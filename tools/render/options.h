@@ -30,6 +30,7 @@ struct Options {
     int blockSize = 512;
     double maxTailSeconds = 10.0;
     std::optional<double> normaliseDbfs;
+    std::string editorPng;              // write a picture of the plug-in's editor there instead
 
     bool help = false;
     bool version = false;
@@ -39,7 +40,8 @@ struct Options {
 
 constexpr double kDefaultNormaliseDbfs = -1.0;
 
-// Throws UsageError. Needs a MIDI file unless --help, --version or a --list option is given.
+// Throws UsageError. Needs a MIDI file unless --help, --version, --editor-png or a --list option
+// is given.
 Options parseOptions(int argc, char** argv);
 
 // The --help text; `defaultPlugin` is shown as the default of --plugin.
