@@ -1,0 +1,100 @@
+// Changes from other threads reach the controls only at the GUI thread's next idle; the info
+// display's hold times.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "core/catalogue/row_catalogue.h"
+#include "editor/param_info_text.h"
+#include "editor/synth_editor.h"
+#include "editor/toolkit/option_menu.h"
+#include "editor/toolkit/param_display.h"
+#include "tests/support/synth_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using namespace rowlocal;
+
+class EditorIdleTest : public SynthTest {
+protected:
+    SynthEditor& editor() { return *synth->editor(); }
+    std::string displayText() {
+        auto* display = dynamic_cast<gui::CParamDisplay*>(editor().control(kGlobalFirst));
+        char text[gui::kDisplayTextSize] = {};
+        if (display) display->text(text);
+        return text;
+    }
+};
+
+TEST_F(EditorIdleTest, AutomationFromAnotherThreadWaitsForIdle) {
+    ASSERT_TRUE(editor().openHeadless());
+    const int frequency = rowParamIndex(1, kFrequency);
+    const int source = rowParamIndex(1, kModSourceFirst);
+    const float before = editor().control(frequency)->getValue();
+    std::thread audio([&] {
+        synth->setParameter(frequency, 0.9f);
+        synth->setParameter(source, 5.0f);
+    });
+    audio.join();
+    // Stored and passed to the module at once...
+    EXPECT_EQ(synth->getParameter(frequency), 0.9f);
+    EXPECT_EQ(synth->modulation(1).slotSource[0], kSrcModWheel);
+    // ...but the controls move on the GUI thread only.
+    EXPECT_EQ(editor().control(frequency)->getValue(), before);
+    auto* menu = static_cast<gui::COptionMenu*>(editor().control(source));
+    EXPECT_NE(menu->getCurrent(), 5);
+    editor().idle();
+    EXPECT_EQ(editor().control(frequency)->getValue(), 0.9f);
+    EXPECT_EQ(menu->getCurrent(), 5);
+}
+
+TEST_F(EditorIdleTest, ManyChangesWhileTheGuiIdles) {
+    ASSERT_TRUE(editor().openHeadless());
+    const int resonance = rowParamIndex(0, kResonance);
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int i = 0; i <= 2000; ++i) synth->setParameter(resonance, float(i) / 2000.0f);
+        done = true;
+    });
+    while (!done) editor().idle();
+    audio.join();
+    editor().idle();
+    EXPECT_EQ(editor().control(resonance)->getValue(), 1.0f);
+}
+
+TEST_F(EditorIdleTest, OpeningTextHoldsThenThePointerChooses) {
+    services.setMilliseconds(1000);
+    ASSERT_TRUE(editor().openHeadless());
+    EXPECT_EQ(displayText(), "velmora");
+    const int pan = rowParamIndex(0, kPan);
+    editor().frame()->setCurrentLocation({630, 70});  // over row 1's pan knob
+    services.advanceMilliseconds(4000);
+    editor().idle();
+    EXPECT_EQ(displayText(), "velmora");
+    services.advanceMilliseconds(600);
+    editor().idle();
+    EXPECT_EQ(synth->infoParam, pan);
+    EXPECT_EQ(displayText(), " 1 : pan : centre");
+    // Over the keyboard or a module window there is nothing to describe.
+    editor().frame()->setCurrentLocation({100, 410});
+    editor().idle();
+    EXPECT_EQ(synth->infoParam, kNumParams);
+    EXPECT_EQ(displayText(), "");
+}
+
+TEST_F(EditorIdleTest, ClockWrapDoesNotFreezeTheDisplay) {
+    services.setMilliseconds(0xFFFFF000u);
+    ASSERT_TRUE(editor().openHeadless());
+    editor().frame()->setCurrentLocation({630, 70});
+    services.advanceMilliseconds(2000);  // before the wrap, inside the hold
+    editor().idle();
+    EXPECT_EQ(displayText(), "velmora");
+    services.advanceMilliseconds(3000);  // past the wrap and the hold
+    editor().idle();
+    EXPECT_EQ(synth->infoParam, rowParamIndex(0, kPan));
+}
+
+}  // namespace
+}  // namespace velmora::test
