@@ -6,6 +6,7 @@
 #include "platform/linux/open_document.h"
 #include "platform/linux/screen_size.h"
 #include "platform/linux/search_file.h"
+#include "platform/linux/x11_child_window.h"
 
 namespace velmora {
 
@@ -38,7 +39,10 @@ uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
 // be chosen, and path stays as it was.
 bool LinuxServices::openSampleDialog(void*, const char*, char*, size_t, SampleDialogHook*) { return false; }
 
-std::unique_ptr<ChildWindow> LinuxServices::createChildWindow(void*, int, int, ChildWindowClient&) { return nullptr; }
+std::unique_ptr<ChildWindow> LinuxServices::createChildWindow(void* parent, int width, int height,
+                                                             ChildWindowClient& client) {
+    return createX11ChildWindow(parent, width, height, client);
+}
 
 }  // namespace linux_platform
 

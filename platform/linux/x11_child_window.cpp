@@ -1,0 +1,239 @@
+// Threads: the window opens a Display connection of its own and uses it only from the host's
+// GUI thread, so no other thread ever touches it and Xlib's locking is not needed for it.
+// XInitThreads is therefore not called: it only works before any other Xlib call of the
+// process, which is long past when a host loads a plug-in, and libX11 1.8 and later enable
+// the locking by itself. The host's own connections, and the threads that use them, are not
+// affected by anything done here except the process-wide error handler (see x11_error_trap.h).
+#include "platform/linux/x11_child_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "platform/linux/x11_error_trap.h"
+#include "platform/linux/x11_pixel_format.h"
+
+namespace velmora::linux_platform {
+namespace {
+
+constexpr int kMaxSide = 32767;  // X11 window sizes are 16-bit
+constexpr long kEventMask =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
+
+// X reports buttons already through the user's pointer mapping: Button1 is the primary one.
+int buttonsOf(unsigned int state) {
+    return ((state & Button1Mask) ? kPrimaryButton : 0) | ((state & Button2Mask) ? kMiddleButton : 0) |
+           ((state & Button3Mask) ? kSecondaryButton : 0);
+}
+
+// The editor's bit for an X button; 0 for the wheel and extra buttons, which are ignored.
+int buttonBit(unsigned int button) {
+    switch (button) {
+        case Button1: return kPrimaryButton;
+        case Button2: return kMiddleButton;
+        case Button3: return kSecondaryButton;
+        default: return 0;
+    }
+}
+
+class X11ChildWindow final : public ChildWindow {
+public:
+    X11ChildWindow(Display* display, int width, int height, ChildWindowClient& client)
+        : display_(display), width_(width), height_(height), client_(client) {}
+    ~X11ChildWindow() override;
+
+    bool open(Window parent);
+
+    void show(const FrameImage& image, int x, int y, int width, int height) override;
+    void tick() override;
+    bool pointer(int& x, int& y, int& buttons) override;
+    void* nativeHandle() const override {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(window_));
+    }
+
+private:
+    void dispatch(const XEvent& event);
+
+    Display* display_;
+    const int width_;
+    const int height_;
+    ChildWindowClient& client_;
+    Window window_ = 0;
+    GC gc_ = nullptr;
+    // False until the window is up, and once the server has destroyed it (with the host's
+    // window): then nothing is drawn and the pointer cannot be read.
+    bool alive_ = false;
+    PixelFormat format_;
+    // The window's pixels in the visual's layout; image_ points into it.
+    std::vector<uint32_t> pixels_;
+    XImage* image_ = nullptr;
+};
+
+bool X11ChildWindow::open(Window parent) {
+    X11ErrorTrap trap(display_);
+    XWindowAttributes parentAttributes;
+    const Status found = XGetWindowAttributes(display_, parent, &parentAttributes);
+    XSync(display_, False);
+    if (found == 0 || trap.caught()) return false;
+
+    // The window uses its screen's default visual with its own colormap and border, so it does
+    // not depend on the visual of the host's window.
+    const int screen = XScreenNumberOfScreen(parentAttributes.screen);
+    Visual* visual = DefaultVisual(display_, screen);
+    const int depth = DefaultDepth(display_, screen);
+    if (visual->c_class != TrueColor ||
+        !format_.setMasks(visual->red_mask, visual->green_mask, visual->blue_mask, depth))
+        return false;
+
+    pixels_.assign(size_t(width_) * size_t(height_), 0);
+    image_ = XCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                          reinterpret_cast<char*>(pixels_.data()), static_cast<unsigned>(width_),
+                          static_cast<unsigned>(height_), 32, width_ * 4);
+    if (image_ == nullptr || image_->bits_per_pixel != 32 || image_->bytes_per_line != width_ * 4) return false;
+    // Our words are in the machine's order; Xlib swaps them when the server's differs.
+    image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixel = format_.pixel(0, 0, 0);
+    attributes.border_pixel = 0;
+    attributes.colormap = DefaultColormap(display_, screen);
+    attributes.event_mask = kEventMask;
+    window_ = XCreateWindow(display_, parent, 0, 0, static_cast<unsigned>(width_),
+                            static_cast<unsigned>(height_), 0, depth, InputOutput, visual,
+                            CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+    if (trap.caught()) return false;
+    alive_ = true;
+    return true;
+}
+
+X11ChildWindow::~X11ChildWindow() {
+    {
+        // The window may be gone already with the host's window; the trap takes that error.
+        X11ErrorTrap trap(display_);
+        if (gc_ != nullptr) XFreeGC(display_, gc_);
+        if (window_ != 0) XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
+    if (image_ != nullptr) {
+        image_->data = nullptr;  // the pixels belong to pixels_
+        XDestroyImage(image_);
+    }
+    X11ErrorTrap trap(display_);
+    XCloseDisplay(display_);
+}
+
+void X11ChildWindow::show(const FrameImage& image, int x, int y, int width, int height) {
+    if (!alive_ || image.rgb == nullptr || width <= 0 || height <= 0) return;
+    const int64_t left = std::max<int64_t>(x, 0);
+    const int64_t top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>({int64_t(x) + width, image.width, width_});
+    const int64_t bottom = std::min<int64_t>({int64_t(y) + height, image.height, height_});
+    if (left >= right || top >= bottom) return;
+    const int count = int(right - left);
+    for (int64_t row = top; row < bottom; ++row)
+        format_.convert(image.rgb + (size_t(row) * size_t(image.width) + size_t(left)) * 3, count,
+                        pixels_.data() + size_t(row) * size_t(width_) + size_t(left));
+    X11ErrorTrap trap(display_);
+    XPutImage(display_, window_, gc_, image_, int(left), int(top), int(left), int(top),
+              static_cast<unsigned>(count), static_cast<unsigned>(bottom - top));
+    XFlush(display_);
+}
+
+void X11ChildWindow::tick() {
+    for (;;) {
+        XEvent event;
+        {
+            X11ErrorTrap trap(display_);
+            if (XPending(display_) <= 0) return;
+            XNextEvent(display_, &event);
+            // Only the last of a run of motions matters; the editor's drags use positions,
+            // not steps.
+            while (event.type == MotionNotify && XPending(display_) > 0) {
+                XEvent next;
+                XPeekEvent(display_, &next);
+                if (next.type != MotionNotify || next.xmotion.state != event.xmotion.state) break;
+                XNextEvent(display_, &event);
+            }
+        }
+        // Without the trap: the client's code may call the host, whose errors are its own.
+        dispatch(event);
+    }
+}
+
+void X11ChildWindow::dispatch(const XEvent& event) {
+    if (event.xany.window != window_) return;
+    switch (event.type) {
+        case Expose:
+            if (alive_)
+                client_.onExpose(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+            break;
+        case ButtonPress:
+        case ButtonRelease: {
+            const int bit = buttonBit(event.xbutton.button);
+            if (bit == 0) break;
+            PointerEvent pointer;
+            const int before = buttonsOf(event.xbutton.state);
+            pointer.type = event.type == ButtonPress ? PointerEvent::Type::Press : PointerEvent::Type::Release;
+            pointer.buttons = event.type == ButtonPress ? (before | bit) : (before & ~bit);
+            pointer.x = event.xbutton.x;
+            pointer.y = event.xbutton.y;
+            client_.onPointer(pointer);
+            break;
+        }
+        case MotionNotify: {
+            PointerEvent pointer;
+            pointer.type = PointerEvent::Type::Motion;
+            pointer.buttons = buttonsOf(event.xmotion.state);
+            pointer.x = event.xmotion.x;
+            pointer.y = event.xmotion.y;
+            client_.onPointer(pointer);
+            break;
+        }
+        case DestroyNotify:
+            if (event.xdestroywindow.window == window_) {
+                alive_ = false;
+                window_ = 0;
+            }
+            break;
+        default: break;
+    }
+}
+
+bool X11ChildWindow::pointer(int& x, int& y, int& buttons) {
+    if (!alive_) return false;
+    X11ErrorTrap trap(display_);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int state = 0;
+    // False when the pointer is on another screen: then the window position means nothing.
+    if (!XQueryPointer(display_, window_, &root, &child, &rootX, &rootY, &windowX, &windowY, &state) ||
+        trap.caught())
+        return false;
+    x = windowX;
+    y = windowY;
+    buttons = buttonsOf(state);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ChildWindow> createX11ChildWindow(void* parent, int width, int height,
+                                                  ChildWindowClient& client) {
+    const Window parentWindow = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
+    if (parentWindow == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return nullptr;
+    // From here on the destructor gives back whatever open() got.
+    std::unique_ptr<X11ChildWindow> window(new X11ChildWindow(display, width, height, client));
+    if (!window->open(parentWindow)) return nullptr;
+    return window;
+}
+
+}  // namespace velmora::linux_platform

@@ -1,0 +1,53 @@
+#include "platform/linux/x11_error_trap.h"
+
+#include <mutex>
+
+namespace velmora::linux_platform {
+namespace {
+
+// The active traps (every thread's) and the handler they replaced.
+std::mutex trapsMutex;
+X11ErrorTrap* activeTraps = nullptr;
+XErrorHandler previousHandler = nullptr;
+
+}  // namespace
+
+X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display) {
+    std::lock_guard lock(trapsMutex);
+    if (activeTraps == nullptr) previousHandler = XSetErrorHandler(&X11ErrorTrap::handle);
+    next_ = activeTraps;
+    activeTraps = this;
+}
+
+X11ErrorTrap::~X11ErrorTrap() {
+    std::lock_guard lock(trapsMutex);
+    X11ErrorTrap** link = &activeTraps;
+    while (*link != this) link = &(*link)->next_;
+    *link = next_;
+    if (activeTraps != nullptr) return;
+    // A handler someone installed after ours stays; it will put ours back, which then forwards.
+    const XErrorHandler current = XSetErrorHandler(previousHandler);
+    if (current != &X11ErrorTrap::handle) XSetErrorHandler(current);
+}
+
+bool X11ErrorTrap::caught() const {
+    std::lock_guard lock(trapsMutex);
+    return caught_;
+}
+
+int X11ErrorTrap::handle(Display* display, XErrorEvent* error) {
+    XErrorHandler forward;
+    {
+        std::lock_guard lock(trapsMutex);
+        for (X11ErrorTrap* trap = activeTraps; trap != nullptr; trap = trap->next_) {
+            if (trap->display_ == display) {
+                trap->caught_ = true;
+                return 0;
+            }
+        }
+        forward = previousHandler;
+    }
+    return forward != nullptr ? forward(display, error) : 0;
+}
+
+}  // namespace velmora::linux_platform
