@@ -23,6 +23,7 @@ public:
 private:
     int frameHeight_;
     CPoint offset_;
+    bool pressed_ = false;  // its own mouse() began the press (subclasses may take the press over)
 };
 
 }  // namespace gui

@@ -1,1 +1,71 @@
-// placeholder
+#include "editor/toolkit/option_menu.h"
+
+#include <memory>
+
+#include "editor/toolkit/frame.h"
+#include "editor/toolkit/popup_list.h"
+
+namespace gui {
+
+COptionMenu::COptionMenu(const CRect& size, CControlListener* listener, int tag, BitmapRef background,
+                         BitmapRef pressedBackground, int style)
+    : CControl(size, listener, tag, std::move(background)), pressed_(std::move(pressedBackground)), style_(style) {}
+
+void COptionMenu::addEntry(const char* text, int index) {
+    std::string entry = text ? text : "";
+    if (index < 0 || index >= int(entries_.size()))
+        entries_.push_back(std::move(entry));
+    else
+        entries_.insert(entries_.begin() + index, std::move(entry));
+    setDirty();
+}
+
+const char* COptionMenu::getEntry(int index) const {
+    if (index < 0 || index >= int(entries_.size())) return nullptr;
+    return entries_[size_t(index)].c_str();
+}
+
+void COptionMenu::setCurrent(int index) {
+    if (index < 0 || index >= int(entries_.size())) return;
+    if (index != current_) setDirty();
+    current_ = index;
+    setValue(float(index));
+}
+
+void COptionMenu::choose(CDrawContext& context, int index) {
+    if (index < 0 || index >= int(entries_.size())) return;
+    setCurrent(index);
+    notify(context);
+    update(context);
+}
+
+void COptionMenu::draw(CDrawContext& context) {
+    const CRect& r = getViewSize();
+    const CRect clip = context.getClipRect();
+    context.setClipRect(clip.intersect(r));
+
+    if (const BitmapRef& background = getBackground()) {
+        context.drawBitmap(*background, r, backOffset_);
+    } else {
+        context.setFillColor(backColor_);
+        context.fillRect(r);
+    }
+    context.setFrameColor(frameColor_);
+    context.drawRect(r);
+    if (const char* entry = getEntry(current_)) {
+        context.setFont(font_.id, font_.size, font_.style);
+        context.setFontColor(fontColor_);
+        context.drawString(entry, r, false, TextAlign::Center);
+    }
+
+    context.setClipRect(clip);
+    drawn();
+}
+
+void COptionMenu::mouse(CDrawContext&, const MouseEvent&) {
+    CFrame* frame = getFrame();
+    if (!frame || entries_.empty() || !frame->contains(this)) return;
+    frame->showPopup(std::make_unique<CPopupList>(*this, frame->getViewSize()));
+}
+
+}  // namespace gui
