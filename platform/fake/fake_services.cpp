@@ -72,6 +72,11 @@ void FakeServices::advanceMilliseconds(uint32_t delta) {
     milliseconds_ += delta;
 }
 
+void FakeServices::setWindowSystem(bool available) {
+    std::lock_guard lock(mutex_);
+    windowSystem_ = available;
+}
+
 std::vector<std::string> FakeServices::openedDocuments() const {
     std::lock_guard lock(mutex_);
     return openedDocuments_;
@@ -181,6 +186,21 @@ bool FakeServices::openSampleDialog(void* owner, const char* title, char* path, 
     return true;
 }
 
-std::unique_ptr<ChildWindow> FakeServices::createChildWindow(void*, int, int, ChildWindowClient&) { return nullptr; }
+FakeChildWindow* FakeServices::childWindow() const {
+    std::lock_guard lock(mutex_);
+    return childWindow_;
+}
+
+std::unique_ptr<ChildWindow> FakeServices::createChildWindow(void* parent, int width, int height,
+                                                            ChildWindowClient& client) {
+    std::lock_guard lock(mutex_);
+    if (!windowSystem_) return nullptr;
+    auto window = std::make_unique<FakeChildWindow>(parent, width, height, client, [this](FakeChildWindow* gone) {
+        std::lock_guard lock(mutex_);
+        if (childWindow_ == gone) childWindow_ = nullptr;
+    });
+    childWindow_ = window.get();
+    return window;
+}
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_child_window.h"
 #include "platform/services.h"
 
 namespace velmora {
@@ -65,12 +66,18 @@ public:
     void setMilliseconds(uint32_t now);
     void advanceMilliseconds(uint32_t delta);
 
+    // Default: no window system, createChildWindow answers null. When available, it creates a
+    // FakeChildWindow. The services must outlive their windows.
+    void setWindowSystem(bool available);
+
     // --- Record ---
 
     std::vector<std::string> openedDocuments() const;  // every openDocument path, in order
     std::vector<std::string> searchedNames() const;    // every searchFile name, in order
     std::vector<ShownMessage> shownMessages() const;   // every message box, in order
     std::vector<ShownSampleDialog> shownSampleDialogs() const;  // every sample dialog, in order
+    // The child window the code under test holds: the last one created, while it lives; else null.
+    FakeChildWindow* childWindow() const;
 
     // --- PlatformServices ---
 
@@ -110,6 +117,8 @@ private:
     std::vector<ShownMessage> shownMessages_;
     std::deque<SampleDialogScript> sampleDialogScripts_;
     std::vector<ShownSampleDialog> shownSampleDialogs_;
+    bool windowSystem_ = false;
+    FakeChildWindow* childWindow_ = nullptr;
 };
 
 }  // namespace velmora
