@@ -122,5 +122,72 @@ TEST(FakeServices, ServesThroughTheInterface) {
     EXPECT_STREQ(out, "/opt/velmora");
 }
 
+struct RecordingClient final : ChildWindowClient {
+    void onPointer(const PointerEvent& e) override { log.push_back({e.type, e.x, e.y, e.buttons}); }
+    void onExpose(int x, int y, int width, int height) override { exposes.push_back({x, y, width, height}); }
+    struct Pointer {
+        PointerEvent::Type type;
+        int x, y, buttons;
+        bool operator==(const Pointer&) const = default;
+    };
+    std::vector<Pointer> log;
+    std::vector<WindowRect> exposes;
+};
+
+TEST(FakeServices, ChildWindowsOnlyWithAWindowSystem) {
+    FakeServices fake;
+    RecordingClient client;
+    int parent = 0;
+    EXPECT_EQ(fake.createChildWindow(&parent, 64, 32, client), nullptr);
+    EXPECT_EQ(fake.childWindow(), nullptr);
+
+    fake.setWindowSystem(true);
+    std::unique_ptr<ChildWindow> window = fake.createChildWindow(&parent, 64, 32, client);
+    ASSERT_NE(window, nullptr);
+    FakeChildWindow* fakeWindow = fake.childWindow();
+    ASSERT_EQ(fakeWindow, window.get());
+    EXPECT_EQ(fakeWindow->parent(), &parent);
+    EXPECT_EQ(fakeWindow->width(), 64);
+    EXPECT_EQ(fakeWindow->height(), 32);
+    window.reset();
+    EXPECT_EQ(fake.childWindow(), nullptr);
+}
+
+TEST(FakeServices, ChildWindowDeliversQueuedInputAtTickAndKeepsWhatWasShown) {
+    FakeServices fake;
+    fake.setWindowSystem(true);
+    RecordingClient client;
+    std::unique_ptr<ChildWindow> window = fake.createChildWindow(nullptr, 4, 3, client);
+    FakeChildWindow& fakeWindow = *fake.childWindow();
+
+    using Type = PointerEvent::Type;
+    fakeWindow.queuePointer(Type::Press, 1, 2, kPrimaryButton);
+    fakeWindow.queueExpose(0, 1, 4, 2);
+    fakeWindow.queuePointer(Type::Release, 3, 2, 0);
+    EXPECT_TRUE(client.log.empty());
+    window->tick();
+    EXPECT_EQ(client.log, (std::vector<RecordingClient::Pointer>{{Type::Press, 1, 2, 1}, {Type::Release, 3, 2, 0}}));
+    EXPECT_EQ(client.exposes, (std::vector<WindowRect>{{0, 1, 4, 2}}));
+
+    // A 5 x 2 image with pixel values 1 to 30, shown over the window's corner: the part
+    // inside both lands in place.
+    std::vector<uint8_t> image(5 * 2 * 3);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i + 1);
+    window->show({image.data(), 5, 2}, 2, 1, 10, 10);
+    std::vector<uint8_t> expected(4 * 3 * 3, 0);
+    for (int c = 0; c < 6; ++c) expected[(1 * 4 + 2) * 3 + c] = image[(1 * 5 + 2) * 3 + c];
+    EXPECT_EQ(fakeWindow.screen(), expected);
+    EXPECT_EQ(fakeWindow.shown(), (std::vector<WindowRect>{{2, 1, 10, 10}}));
+
+    int x, y, buttons;
+    fakeWindow.setPointer(7, -1, kSecondaryButton);
+    ASSERT_TRUE(window->pointer(x, y, buttons));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, -1);
+    EXPECT_EQ(buttons, kSecondaryButton);
+    fakeWindow.setPointerUnavailable();
+    EXPECT_FALSE(window->pointer(x, y, buttons));
+}
+
 }  // namespace
 }  // namespace velmora
