@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+VELMORA_REQUIRE_XVFB=1 ctest --test-dir build --output-on-failure -j"$(nproc)"
