@@ -14,7 +14,11 @@ XErrorHandler previousHandler = nullptr;
 
 X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display) {
     std::lock_guard lock(trapsMutex);
-    if (activeTraps == nullptr) previousHandler = XSetErrorHandler(&X11ErrorTrap::handle);
+    if (activeTraps == nullptr) {
+        // Ours may still be installed (see the destructor): then the one before it stays.
+        const XErrorHandler replaced = XSetErrorHandler(&X11ErrorTrap::handle);
+        if (replaced != &X11ErrorTrap::handle) previousHandler = replaced;
+    }
     next_ = activeTraps;
     activeTraps = this;
 }

@@ -311,17 +311,27 @@ TEST_F(X11ChildWindowTest, SizesOutOfRangeGiveNoWindow) {
 }
 
 TEST_F(X11ChildWindowTest, HostWindowDestroyedBeforeTheEditorCloses) {
-    open();
-    XDestroyWindow(x_, parent_);
-    XSync(x_, False);
     const std::vector<uint8_t> image = pattern(0);
-    window_->show({image.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
-    int x, y, buttons;
-    EXPECT_FALSE(window_->pointer(x, y, buttons));
-    window_->tick();
-    EXPECT_FALSE(window_->pointer(x, y, buttons));
-    window_->show({image.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
-    window_.reset();  // no error reaches the default handler, which would end the process
+    // Closed before and after the window has heard of its end. No error may reach the default
+    // handler, which would end the process.
+    for (const bool tickFirst : {false, true}) {
+        SCOPED_TRACE(tickFirst ? "ticked" : "not ticked");
+        open();
+        XDestroyWindow(x_, parent_);
+        XSync(x_, False);
+        window_->show({image.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
+        if (tickFirst) {
+            int x, y, buttons;
+            EXPECT_FALSE(window_->pointer(x, y, buttons));
+            window_->tick();
+            EXPECT_FALSE(window_->pointer(x, y, buttons));
+            window_->show({image.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
+        }
+        window_.reset();
+        parent_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 800, 600, 0, 0, 0);
+        XMapWindow(x_, parent_);
+        XSync(x_, False);
+    }
 }
 
 TEST(X11ChildWindow, NoDisplayGivesNoWindow) {
