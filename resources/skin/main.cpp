@@ -1,1 +1,40 @@
-int main() { return 1; }
+// velmora-skin OUTDIR: draws every bitmap of the editor's skin as OUTDIR/<id>.bmp (24-bit
+// Windows bitmaps) and a picture of the editor with them, OUTDIR/skin-preview.png.
+#include <cstdio>
+#include <string>
+
+#include "editor/toolkit/bitmap.h"
+#include "editor/toolkit/png_file.h"
+#include "resources/skin/bitmaps.h"
+#include "resources/skin/preview.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-skin OUTDIR\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::vector<skin::SkinBitmap> bitmaps = skin::drawSkin();
+    for (const skin::BitmapShape& shape : skin::kBitmapShapes) {
+        const gui::Pixmap* pixels = skin::findBitmap(bitmaps, shape.id);
+        if (!pixels || pixels->width() != shape.width || pixels->height() != shape.height) {
+            std::fprintf(stderr, "velmora-skin: bitmap %d has the wrong size\n", shape.id);
+            return 1;
+        }
+        const std::string path = folder + "/" + std::to_string(shape.id) + ".bmp";
+        const std::vector<uint8_t> file = gui::encodeBmp(*pixels);
+        FILE* out = std::fopen(path.c_str(), "wb");
+        const bool written = out && std::fwrite(file.data(), 1, file.size(), out) == file.size();
+        if (out && std::fclose(out) != 0) return 1;
+        if (!written) {
+            std::fprintf(stderr, "velmora-skin: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    const std::string preview = folder + "/skin-preview.png";
+    if (!gui::writePng(preview, skin::composePreview(bitmaps))) {
+        std::fprintf(stderr, "velmora-skin: cannot write %s\n", preview.c_str());
+        return 1;
+    }
+    return 0;
+}

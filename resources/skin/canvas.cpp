@@ -1,0 +1,178 @@
+#include "resources/skin/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace skin {
+
+namespace {
+
+uint8_t clampByte(double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+constexpr int kSamples = 4;  // per axis
+
+}  // namespace
+
+CColor mix(CColor a, CColor b, double t) {
+    return {clampByte(a.red + (b.red - a.red) * t), clampByte(a.green + (b.green - a.green) * t),
+            clampByte(a.blue + (b.blue - a.blue) * t), 0};
+}
+
+CColor scale(CColor c, double f) { return {clampByte(c.red * f), clampByte(c.green * f), clampByte(c.blue * f), 0}; }
+
+void fillRect(Pixmap& p, const CRect& r, CColor c) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) p.set(x, y, c);
+}
+
+void blendRect(Pixmap& p, const CRect& r, CColor c, int coverage) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) p.blend(x, y, c, coverage);
+}
+
+void fillVGradient(Pixmap& p, const CRect& r, CColor top, CColor bottom) {
+    int h = std::max(1, r.height() - 1);
+    for (int y = r.top; y < r.bottom; ++y) fillRect(p, {r.left, y, r.right, y + 1}, mix(top, bottom, double(y - r.top) / h));
+}
+
+void bevel(Pixmap& p, const CRect& r, CColor light, CColor dark) {
+    fillRect(p, {r.left, r.top, r.right, r.top + 1}, light);
+    fillRect(p, {r.left, r.top, r.left + 1, r.bottom}, light);
+    fillRect(p, {r.left, r.bottom - 1, r.right, r.bottom}, dark);
+    fillRect(p, {r.right - 1, r.top, r.right, r.bottom}, dark);
+}
+
+void frameRect(Pixmap& p, const CRect& r, CColor c) { bevel(p, r, c, c); }
+
+void paintShape(Pixmap& p, const CRect& box, const Inside& inside, const ColourAt& colourAt, double opacity) {
+    CRect b = box.intersect(p.bounds());
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) {
+            int hits = 0;
+            for (int j = 0; j < kSamples; ++j)
+                for (int i = 0; i < kSamples; ++i)
+                    if (inside(x + (i + 0.5) / kSamples, y + (j + 0.5) / kSamples)) ++hits;
+            if (!hits) continue;
+            int coverage = int(std::lround(255.0 * opacity * hits / (kSamples * kSamples)));
+            p.blend(x, y, colourAt(x + 0.5, y + 0.5), coverage);
+        }
+}
+
+namespace {
+
+CRect boxAround(double x0, double y0, double x1, double y1) {
+    return {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1};
+}
+
+}  // namespace
+
+void fillDisc(Pixmap& p, double cx, double cy, double r, CColor c, double opacity) {
+    paintShape(
+        p, boxAround(cx - r, cy - r, cx + r, cy + r),
+        [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
+        [=](double, double) { return c; }, opacity);
+}
+
+void fillDiscGradient(Pixmap& p, double cx, double cy, double r, CColor top, CColor bottom, double opacity) {
+    paintShape(
+        p, boxAround(cx - r, cy - r, cx + r, cy + r),
+        [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
+        [=](double, double y) { return mix(top, bottom, std::clamp((y - (cy - r)) / (2 * r), 0.0, 1.0)); }, opacity);
+}
+
+void fillRing(Pixmap& p, double cx, double cy, double r0, double r1, CColor c, double opacity) {
+    paintShape(
+        p, boxAround(cx - r1, cy - r1, cx + r1, cy + r1),
+        [=](double x, double y) {
+            double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            return d >= r0 * r0 && d <= r1 * r1;
+        },
+        [=](double, double) { return c; }, opacity);
+}
+
+void fillRoundRect(Pixmap& p, double x0, double y0, double x1, double y1, double radius, CColor c, double opacity) {
+    paintShape(
+        p, boxAround(x0, y0, x1, y1),
+        [=](double x, double y) {
+            if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+            double qx = std::max({x0 + radius - x, x - (x1 - radius), 0.0});
+            double qy = std::max({y0 + radius - y, y - (y1 - radius), 0.0});
+            return qx * qx + qy * qy <= radius * radius;
+        },
+        [=](double, double) { return c; }, opacity);
+}
+
+void strokeLine(Pixmap& p, double x0, double y0, double x1, double y1, double width, CColor c, double opacity) {
+    double h = width / 2, dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    paintShape(
+        p, boxAround(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h),
+        [=](double x, double y) {
+            double t = len2 > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0) : 0.0;
+            double ex = x0 + t * dx - x, ey = y0 + t * dy - y;
+            return ex * ex + ey * ey <= h * h;
+        },
+        [=](double, double) { return c; }, opacity);
+}
+
+namespace {
+
+gui::FontSpec fontOf(const TextStyle& s) { return {3, s.size, s.style}; }
+
+// Left edges of each letter: the advance of the text before it plus the tracking.
+int letterOffset(const char* text, size_t i, const TextStyle& s) {
+    std::string prefix(text, i);
+    return gui::textWidth(prefix.c_str(), fontOf(s)) + int(i) * s.tracking;
+}
+
+void drawRun(Pixmap& p, const char* text, int x, int baseline, const TextStyle& s, CColor c) {
+    CRect all = p.bounds();
+    if (s.tracking == 0) {
+        gui::drawText(p, all, x, baseline, text, fontOf(s), c);
+        return;
+    }
+    size_t n = std::strlen(text);
+    for (size_t i = 0; i < n; ++i) {
+        char one[2] = {text[i], 0};
+        gui::drawText(p, all, x + letterOffset(text, i, s), baseline, one, fontOf(s), c);
+    }
+}
+
+}  // namespace
+
+int measureText(const char* text, const TextStyle& style) {
+    size_t n = std::strlen(text);
+    return gui::textWidth(text, fontOf(style)) + (n > 1 ? int(n - 1) * style.tracking : 0);
+}
+
+int drawLabel(Pixmap& p, const char* text, int x, int baseline, Align align, const TextStyle& style) {
+    int w = measureText(text, style);
+    int left = align == Align::Left ? x : align == Align::Right ? x - w : x - w / 2;
+    if (style.shadow) drawRun(p, text, left, baseline + 1, style, style.shadowColour);
+    drawRun(p, text, left, baseline, style, style.colour);
+    return left;
+}
+
+void drawLabelUp(Pixmap& p, const char* text, int cx, int cy, const TextStyle& style) {
+    // The text drawn white on black gives its coverage, which is then laid down turned.
+    const int w = measureText(text, style) + 2, h = style.size + 4, baseline = h - 3;
+    Pixmap mask(w, h, gui::kBlackCColor);
+    TextStyle white = style;
+    white.shadow = false;
+    white.colour = gui::kWhiteCColor;
+    drawLabel(mask, text, 1, baseline, Align::Left, white);
+    // Mask row j becomes target column, mask column i a target row counted upwards.
+    const int capTop = baseline - capHeight(style);
+    const int x0 = cx - (capTop + baseline) / 2, y0 = cy + w / 2;
+    auto lay = [&](int dx, int dy, CColor colour) {
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) p.blend(x0 + j + dx, y0 - i + dy, colour, mask.get(i, j).red);
+    };
+    if (style.shadow) lay(1, 0, style.shadowColour);
+    lay(0, 0, style.colour);
+}
+
+int capHeight(const TextStyle& style) { return int(std::lround(style.size * 0.69)); }
+
+}  // namespace skin

@@ -1,0 +1,14 @@
+// One octave of the keyboard, as the keys draw it: the lower part (white keys only) and the
+// upper part (black keys between the white ones), each up and pressed.
+#pragma once
+
+#include "resources/skin/canvas.h"
+
+namespace skin {
+
+constexpr int kOctaveWidth = 72;
+
+Pixmap keysLower();  // 72 x 44: two frames of 72 x 22
+Pixmap keysUpper();  // 72 x 68: two frames of 72 x 34
+
+}  // namespace skin

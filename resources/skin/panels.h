@@ -1,0 +1,24 @@
+// The background's surfaces: body, header, row panels with their accents and dividers, the pale
+// screens the views draw on, the channels the signal-flow lines run in, fields and wells.
+#pragma once
+
+#include "resources/skin/canvas.h"
+
+namespace skin {
+
+// Where the row panels lie: row r from kPanelTop + r * kRowStep to kPanelBottom + r * kRowStep.
+constexpr int kPanelTop = 15, kPanelBottom = 114;
+// The x of the dividers between signal, filter, envelope and pan.
+constexpr int kDividers[] = {304, 386, 613};
+
+void paintBody(Pixmap& p);
+void paintRowPanels(Pixmap& p);
+// Screens under the module windows that show drawings, channels under the line windows.
+void paintScreens(Pixmap& p);
+void paintPaths(Pixmap& p);
+// Pale fields under the option menus, the info display's well, the value boxes' bezels, the
+// key range strip and the keyboard's bed.
+void paintFields(Pixmap& p);
+void paintKeyboardArea(Pixmap& p);
+
+}  // namespace skin

@@ -1,0 +1,25 @@
+// Sliders: the slot and scale painted into the background, the track templates that add the
+// slot's black core, and the handles (white where the track shows through).
+#pragma once
+
+#include "resources/skin/canvas.h"
+#include "resources/skin/controls.h"
+
+namespace skin {
+
+// Which marks a horizontal track carries: a middle mark, or a wedge that grows to the right
+// (rising) or to the left (falling).
+enum class Range { Symmetric, Falling, Rising };
+Range rangeOf(const velmora::ParamDesc& desc);
+
+// Paints the slot and scale of a vertical or horizontal slider control into the background.
+void paintSlider(Pixmap& background, const Control& slider);
+
+// Templates: a vertical track of that height (93 tall, 51 short), a horizontal one.
+Pixmap verticalTrack(int height);
+Pixmap horizontalTrack(Range range);
+// Handles: 18 x 9 for the vertical sliders, 9 x 13 for the horizontal ones.
+Pixmap verticalHandle();
+Pixmap horizontalHandle();
+
+}  // namespace skin
