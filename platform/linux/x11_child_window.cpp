@@ -1,9 +1,10 @@
 // Threads: the window opens a Display connection of its own and uses it only from the host's
 // GUI thread, so no other thread ever touches it and Xlib's locking is not needed for it.
 // XInitThreads is therefore not called: it only works before any other Xlib call of the
-// process, which is long past when a host loads a plug-in, and libX11 1.8 and later enable
-// the locking by itself. The host's own connections, and the threads that use them, are not
-// affected by anything done here except the process-wide error handler (see x11_error_trap.h).
+// process, which is long past when a host loads a plug-in, and libX11 1.8 and later, as
+// distributions build it, enable the locking by themselves at load. The host's own
+// connections, and the threads that use them, are not affected by anything done here except
+// the process-wide error handler (see x11_error_trap.h).
 #include "platform/linux/x11_child_window.h"
 
 #include <X11/Xlib.h>
