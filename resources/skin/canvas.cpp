@@ -118,33 +118,51 @@ void strokeLine(Pixmap& p, double x0, double y0, double x1, double y1, double wi
 
 namespace {
 
-gui::FontSpec fontOf(const TextStyle& s) { return {3, s.size, s.style}; }
+// Labels are drawn at four times their size and averaged down: letters then sit at their true
+// fractional places instead of whole pixels, which keeps small capitals evenly spaced.
+constexpr int kTextScale = 4;
 
-// Left edges of each letter: the advance of the text before it plus the tracking.
-int letterOffset(const char* text, size_t i, const TextStyle& s) {
+gui::FontSpec fontOf(const TextStyle& s, int scale = 1) { return {3, s.size * scale, s.style}; }
+
+// The left edge of letter i at the given scale: the advance of the text before it plus tracking.
+int letterOffset(const char* text, size_t i, const TextStyle& s, int scale) {
     std::string prefix(text, i);
-    return gui::textWidth(prefix.c_str(), fontOf(s)) + int(i) * s.tracking;
+    return gui::textWidth(prefix.c_str(), fontOf(s, scale)) + int(i) * s.tracking * scale;
+}
+
+int bigWidth(const char* text, const TextStyle& s) {
+    size_t n = std::strlen(text);
+    return gui::textWidth(text, fontOf(s, kTextScale)) + (n > 1 ? int(n - 1) * s.tracking * kTextScale : 0);
 }
 
 void drawRun(Pixmap& p, const char* text, int x, int baseline, const TextStyle& s, CColor c) {
-    CRect all = p.bounds();
+    constexpr int k = kTextScale;
+    const gui::FontSpec big = fontOf(s, k);
+    const int ascent = (gui::fontAscent(big) + k - 1) / k * k, descent = (gui::fontDescent(big) + k - 1) / k * k;
+    const int w = (bigWidth(text, s) + k - 1) / k + 2, h = (ascent + descent) / k + 2;
+    Pixmap mask(w * k, h * k, gui::kBlackCColor);
     if (s.tracking == 0) {
-        gui::drawText(p, all, x, baseline, text, fontOf(s), c);
-        return;
+        gui::drawText(mask, mask.bounds(), k, k + ascent, text, big, gui::kWhiteCColor);
+    } else {
+        const size_t n = std::strlen(text);
+        for (size_t i = 0; i < n; ++i) {
+            char one[2] = {text[i], 0};
+            gui::drawText(mask, mask.bounds(), k + letterOffset(text, i, s, k), k + ascent, one, big, gui::kWhiteCColor);
+        }
     }
-    size_t n = std::strlen(text);
-    for (size_t i = 0; i < n; ++i) {
-        char one[2] = {text[i], 0};
-        gui::drawText(p, all, x + letterOffset(text, i, s), baseline, one, fontOf(s), c);
-    }
+    const int left = x - 1, top = baseline - ascent / k - 1;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            int sum = 0;
+            for (int b = 0; b < k; ++b)
+                for (int a = 0; a < k; ++a) sum += mask.get(i * k + a, j * k + b).red;
+            p.blend(left + i, top + j, c, (sum + k * k / 2) / (k * k));
+        }
 }
 
 }  // namespace
 
-int measureText(const char* text, const TextStyle& style) {
-    size_t n = std::strlen(text);
-    return gui::textWidth(text, fontOf(style)) + (n > 1 ? int(n - 1) * style.tracking : 0);
-}
+int measureText(const char* text, const TextStyle& style) { return (bigWidth(text, style) + kTextScale / 2) / kTextScale; }
 
 int drawLabel(Pixmap& p, const char* text, int x, int baseline, Align align, const TextStyle& style) {
     int w = measureText(text, style);

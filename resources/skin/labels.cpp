@@ -29,6 +29,7 @@ struct LabelSpec {
     Side side;
     int dx = 0, dy = 0;
     int size = 9;
+    bool once = false;  // only at the first row's control (the labels of a column of rows)
 };
 
 // clang-format off
@@ -41,7 +42,7 @@ const LabelSpec kLabels[] = {
     {"filter type",      "TYPE",    Side::Right, 1, -6, 8},
     {"frequency",        "FREQ",    Side::Right, 1, 3, 8},
     {"resonance",        "RES",     Side::Right, 1, 3, 8},
-    {"post volume",      "POST",    Side::Above},
+    {"post volume",      "POST",    Side::Below},
     {"chain",            "CHAIN",   Side::Right, 2, 3, 8},
     {"sine amount",      "DEPTH",   Side::Above},
     {"sine time",        "RATE",    Side::Above},
@@ -54,10 +55,10 @@ const LabelSpec kLabels[] = {
     {"volume",           "VOLUME",  Side::Below},
     {"pitch bend range", "BEND",    Side::Above},
     {"user midi cc",     "CC",      Side::Above},
-    {"note of sample",   "ROOT",    Side::Above, 0, -1, 7},
-    {"note range lower", "LO",      Side::Above, 0, -1, 7},
-    {"note range upper", "HI",      Side::Above, 0, -1, 7},
-    {"transpose",        "TRANS",   Side::Above, 4, -1, 7},
+    {"note of sample",   "ROOT",    Side::Above, 0, -8, 7, true},
+    {"note range lower", "LOW",     Side::Above, 0, -1, 7, true},
+    {"note range upper", "HIGH",    Side::Above, 0, -1, 7, true},
+    {"transpose",        "TRANS",   Side::Above, 0, -8, 7, true},
 };
 // clang-format on
 
@@ -129,7 +130,7 @@ void paintTitles(Pixmap& p) {
         drawLabel(p, digit, 10, top + 12, Align::Centre, n);
         // The modulation block: its name turned up on the left, its columns' rows on the right.
         TextStyle side = labelStyle(7);
-        drawLabelUp(p, "MOD", 390, top + 80, side);
+        drawLabelUp(p, "MOD", 389, top + 80, labelStyle(8));
         drawLabel(p, "SRC", 578, top + 70, Align::Left, side);
         drawLabel(p, "DST", 578, top + 80, Align::Left, side);
         drawLabel(p, "AMT", 578, top + 93, Align::Left, side);
@@ -139,21 +140,22 @@ void paintTitles(Pixmap& p) {
         drawLabel(p, digit, 34, 345 + 8 * row, Align::Centre, k);
     }
 
-    // The product name, small, beside the info display.
+    // The product name, small, either side of the info display.
     TextStyle name;
     name.size = 12;
     name.tracking = 3;
     name.colour = pal::kTitle;
-    drawLabel(p, "VELMORA", 14, 332, Align::Left, name);
+    drawLabel(p, "VELMORA", 190, 332, Align::Right, name);
     TextStyle sub = labelStyle(7);
     sub.colour = pal::kLabelDim;
-    drawLabel(p, "THREE-ROW SYNTHESIZER", 634, 332, Align::Right, sub);
+    sub.tracking = 1;
+    drawLabel(p, "THREE-ROW SYNTHESIZER", 452, 331, Align::Left, sub);
 }
 
 void paintControlLabels(Pixmap& p) {
     for (const Control& c : visibleControls())
         for (const LabelSpec& l : kLabels)
-            if (std::strcmp(c.desc.name, l.name) == 0) place(p, l, c.rect);
+            if (std::strcmp(c.desc.name, l.name) == 0 && !(l.once && c.row > 0)) place(p, l, c.rect);
 }
 
 }  // namespace skin

@@ -106,9 +106,9 @@ void paintScreens(Pixmap& p) {
 void paintPaths(Pixmap& p) {
     // A channel three pixels wide, centred on the line, with soft dark edges.
     for (const Control& c : visibleControls()) {
-        if (!isLineWindow(c)) continue;
-        const CRect r = c.rect.intersect(p.bounds());
-        if (r.empty()) continue;
+        // A line that reaches out of the window comes from a row that is not there.
+        const CRect r = c.rect;
+        if (!isLineWindow(c) || !(r.intersect(p.bounds()) == r)) continue;
         const bool across = r.height() == 1;
         const CRect channel = across ? CRect{r.left, r.top - 1, r.right, r.bottom + 1}
                                      : CRect{r.left - 1, r.top, r.right + 1, r.bottom};

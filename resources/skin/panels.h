@@ -9,7 +9,7 @@ namespace skin {
 // Where the row panels lie: row r from kPanelTop + r * kRowStep to kPanelBottom + r * kRowStep.
 constexpr int kPanelTop = 15, kPanelBottom = 114;
 // The x of the dividers between signal, filter, envelope and pan.
-constexpr int kDividers[] = {304, 386, 613};
+constexpr int kDividers[] = {304, 384, 613};
 
 void paintBody(Pixmap& p);
 void paintRowPanels(Pixmap& p);
