@@ -1,6 +1,7 @@
 #include "resources/skin/panels.h"
 
 #include <cstring>
+#include <vector>
 
 #include "resources/skin/controls.h"
 #include "resources/skin/palette.h"
@@ -16,13 +17,14 @@ bool isLineWindow(const Control& c) {
 }
 bool isScreenWindow(const Control& c) { return c.desc.kind == velmora::kModuleWindow && !isLineWindow(c); }
 
-// A pale screen in a sunken bezel: dark above and left, a faint light edge below and right.
-void screen(Pixmap& p, const CRect& r) {
+// A pale screen in a sunken bezel: dark around it, a faint light edge below and right. Screens
+// that touch get all their bezels first, so that one never covers the other.
+void bezel(Pixmap& p, const CRect& r) {
     fillRect(p, {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, pal::kBezelDark);
     fillRect(p, {r.left - 1, r.bottom + 1, r.right + 2, r.bottom + 2}, pal::kBezelLight);
     fillRect(p, {r.right + 1, r.top - 1, r.right + 2, r.bottom + 2}, pal::kBezelLight);
-    fillVGradient(p, r, pal::kScreenTop, pal::kScreenBottom);
 }
+void screen(Pixmap& p, const CRect& r) { fillVGradient(p, r, pal::kScreenTop, pal::kScreenBottom); }
 
 // Faint dotted grid lines on a screen.
 void dottedH(Pixmap& p, int x0, int x1, int y) {
@@ -43,15 +45,13 @@ void signalScreen(Pixmap& p, const CRect& r) {
 
 void envelopeScreen(Pixmap& p, const CRect& r) {
     screen(p, r);
+    dottedV(p, r.left, r.top + 1, r.bottom);
     for (int i = 1; i < 4; ++i) dottedH(p, r.left + 1, r.right - 1, r.top + i * r.height() / 4);
 }
 
-// The key range strips of the three rows form one screen; each C of the keyboard gets a tick,
-// placed where the range view puts that note.
-void rangeScreen(Pixmap& p, const CRect& r, bool first) {
-    if (first) screen(p, {r.left, r.top, r.right, r.top + 3 * r.height() + 2});
-    fillVGradient(p, r, pal::kScreenTop, pal::kScreenBottom);
-    if (!first) fillRect(p, {r.left, r.top - 1, r.right, r.top}, pal::kScreenGrid);
+// A key range strip: each C of the keyboard gets a tick, placed where the range view puts it.
+void rangeScreen(Pixmap& p, const CRect& r) {
+    screen(p, r);
     for (int n = 24; n <= 108; n += 12) {
         const int x = r.left + 9 + (n - 24) * (r.width() - 18) / 84;
         fillRect(p, {x, r.top + 1, x + 1, r.bottom - 1}, pal::kScreenGrid);
@@ -89,14 +89,18 @@ void paintRowPanels(Pixmap& p) {
 }
 
 void paintScreens(Pixmap& p) {
-    bool firstRange = true;
+    for (const Control& c : visibleControls())
+        if (isScreenWindow(c) || c.desc.kind == velmora::kInfoDisplay) bezel(p, c.rect);
     for (const Control& c : visibleControls()) {
+        if (c.desc.kind == velmora::kInfoDisplay) {
+            screen(p, c.rect);
+            fillRect(p, {c.rect.left, c.rect.top, c.rect.right, c.rect.top + 1}, pal::kDisplayFrame);
+        }
         if (!isScreenWindow(c)) continue;
         if (std::strcmp(c.desc.name, "sigWin") == 0) {
             signalScreen(p, c.rect);
         } else if (std::strcmp(c.desc.name, "rangeWin") == 0) {
-            rangeScreen(p, c.rect, firstRange);
-            firstRange = false;
+            rangeScreen(p, c.rect);
         } else {
             envelopeScreen(p, c.rect);
         }
@@ -104,6 +108,20 @@ void paintScreens(Pixmap& p) {
 }
 
 void paintPaths(Pixmap& p) {
+    // Where a line runs into a screen, the screen stays pale: the line reads on it as it is.
+    std::vector<CRect> screens;
+    for (const Control& c : visibleControls())
+        if (isScreenWindow(c)) screens.push_back(c.rect);
+    auto onScreen = [&](int x, int y) {
+        for (const CRect& s : screens)
+            if (s.contains({x, y})) return true;
+        return false;
+    };
+    auto paint = [&](const CRect& r, CColor colour, int coverage) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (!onScreen(x, y)) p.blend(x, y, colour, coverage);
+    };
     // A channel three pixels wide, centred on the line, with soft dark edges.
     for (const Control& c : visibleControls()) {
         // A line that reaches out of the window comes from a row that is not there.
@@ -114,8 +132,8 @@ void paintPaths(Pixmap& p) {
                                      : CRect{r.left - 1, r.top, r.right + 1, r.bottom};
         const CRect edge = across ? CRect{r.left, r.top - 2, r.right, r.bottom + 2}
                                   : CRect{r.left - 2, r.top, r.right + 2, r.bottom};
-        blendRect(p, edge, pal::kPathEdge, 150);
-        fillRect(p, channel, pal::kPathFill);
+        paint(edge, pal::kPathEdge, 150);
+        paint(channel, pal::kPathFill, 255);
     }
 }
 
@@ -130,10 +148,6 @@ void paintFields(Pixmap& p) {
             case velmora::kValueBox:
                 fillRect(p, {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, pal::kBezelDark);
                 fillRect(p, {r.left - 1, r.bottom + 1, r.right + 1, r.bottom + 2}, pal::kBezelLight);
-                break;
-            case velmora::kInfoDisplay:
-                screen(p, r);
-                fillRect(p, {r.left, r.top, r.right, r.top + 1}, pal::kDisplayFrame);
                 break;
             default: break;
         }

@@ -13,11 +13,12 @@ constexpr int kDividers[] = {304, 384, 613};
 
 void paintBody(Pixmap& p);
 void paintRowPanels(Pixmap& p);
-// Screens under the module windows that show drawings, channels under the line windows.
+// Screens under the module windows that show drawings and under the info display; channels
+// under the line windows.
 void paintScreens(Pixmap& p);
 void paintPaths(Pixmap& p);
-// Pale fields under the option menus, the info display's well, the value boxes' bezels, the
-// key range strip and the keyboard's bed.
+// Pale fields under the option menus and the value boxes' bezels; the surround of the key
+// range strips and the keyboard's bed.
 void paintFields(Pixmap& p);
 void paintKeyboardArea(Pixmap& p);
 

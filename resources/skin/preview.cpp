@@ -111,6 +111,9 @@ Pixmap composePreview(const std::vector<SkinBitmap>& skin) {
     const Pixmap& bg = *findBitmap(skin, id::kBackground);
     auto bmp = [&](int which) -> const Pixmap& { return *findBitmap(skin, which); };
     Pixmap p = bg;
+    // The grey lines the editor draws into the background: the keyboard's ends, a mark above it.
+    for (int y = 369; y < 420; ++y) p.set(71, y, rgb(166, 166, 166)), p.set(576, y, rgb(166, 166, 166));
+    for (int y = 340; y <= 364; ++y) p.set(292, y, rgb(166, 166, 166));
     for (const Control& c : visibleControls()) {
         const CRect& r = c.rect;
         const velmora::ParamDesc& d = c.desc;
