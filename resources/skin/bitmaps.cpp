@@ -18,14 +18,14 @@ Pixmap drawBitmap(int which) {
         case id::kKeysLower: return keysLower();
         case id::kKeysUpper: return keysUpper();
         case id::kHorizontalHandle: return horizontalHandle();
-        case id::kTrackSymmetric: return horizontalTrack(Range::Symmetric);
+        case id::kTrackSymmetric: return horizontalTrack();
         case id::kLargeKnob: return knobTemplate(27);
         case id::kKnobDot: return knobDot();
         case id::kSyncButton: return textButton(23, 8, "SYNC");
         case id::kShortTrack: return verticalTrack(51);
         case id::kSmallKnob: return knobTemplate(22);
-        case id::kTrackFalling: return horizontalTrack(Range::Falling);
-        case id::kTrackRising: return horizontalTrack(Range::Rising);
+        case id::kTrackFalling: return horizontalTrack();
+        case id::kTrackRising: return horizontalTrack();
         case id::kValueBox: return valueBox();
         case id::kLoadButton: return loadButton();
         case id::kHelpButton: return helpButton();

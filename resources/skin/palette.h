@@ -33,6 +33,7 @@ constexpr CColor kBezelDark = rgb(10, 10, 12);
 constexpr CColor kBezelLight = rgb(92, 93, 99);
 // The info display's frame, as the editor draws it.
 constexpr CColor kDisplayFrame = rgb(211, 211, 211);
+constexpr CColor kScreenSeam = rgb(172, 169, 162);
 // Option menu fields: black text on pale.
 constexpr CColor kField = rgb(206, 202, 190);
 constexpr CColor kFieldTop = rgb(190, 186, 174);

@@ -105,6 +105,14 @@ void paintScreens(Pixmap& p) {
             envelopeScreen(p, c.rect);
         }
     }
+    // The lowest row's signal screen reaches one pixel into the info display and is drawn over
+    // its frame: a grey seam keeps the two apart there.
+    for (const Control& d : visibleControls()) {
+        if (d.desc.kind != velmora::kInfoDisplay) continue;
+        const CRect top{d.rect.left, d.rect.top, d.rect.right, d.rect.top + 1};
+        for (const Control& s : visibleControls())
+            if (isScreenWindow(s) && !s.rect.intersect(top).empty()) fillRect(p, s.rect.intersect(top), pal::kScreenSeam);
+    }
 }
 
 void paintPaths(Pixmap& p) {

@@ -181,7 +181,11 @@ Pixmap composePreview(const std::vector<SkinBitmap>& skin) {
                 text(p, r, std::strncmp(d.name, "mod s", 5) == 0 ? "env row 1" : "flt freq", 5, 0, r.top + 8,
                      gui::kBlackCColor);
                 break;
-            case velmora::kModuleWindow: viewDrawing(p, c); break;
+            case velmora::kModuleWindow:
+                // The window draws the background under it, then the view.
+                blit(p, bg, r.intersect(bg.bounds()), r.intersect(bg.bounds()).left, r.intersect(bg.bounds()).top);
+                viewDrawing(p, c);
+                break;
             default: break;
         }
     }

@@ -76,7 +76,7 @@ Pixmap verticalTrack(int height) {
     return t;
 }
 
-Pixmap horizontalTrack(Range) {
+Pixmap horizontalTrack() {
     // The marks of each range live in the background; every track adds the same core.
     Pixmap t(45, 14, gui::kWhiteCColor);
     fillRect(t, {4, kCoreRow, 41, kCoreRow + 1}, gui::kBlackCColor);

@@ -15,9 +15,10 @@ Range rangeOf(const velmora::ParamDesc& desc);
 // Paints the slot and scale of a vertical or horizontal slider control into the background.
 void paintSlider(Pixmap& background, const Control& slider);
 
-// Templates: a vertical track of that height (93 tall, 51 short), a horizontal one.
+// Templates: a vertical track of that height (93 tall, 51 short), a horizontal one (the same
+// for every range: the range's marks are in the background).
 Pixmap verticalTrack(int height);
-Pixmap horizontalTrack(Range range);
+Pixmap horizontalTrack();
 // Handles: 18 x 9 for the vertical sliders, 9 x 13 for the horizontal ones.
 Pixmap verticalHandle();
 Pixmap horizontalHandle();
