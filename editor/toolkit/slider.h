@@ -1,7 +1,7 @@
 // Sliders: a track bitmap with a handle bitmap that moves between two handle positions: the
 // handle's top (vertical) or left edge (horizontal) in frame pixels, like the control's own
-// rectangle (as VSTGUI takes them; a slider at top y whose handle runs over its whole height h
-// gets y and y + h - handle height). Vertical sliders with kBottom have 0 at the bottom;
+// rectangle (a slider at top y whose handle runs over its whole height h gets y and
+// y + h - handle height). Vertical sliders with kBottom have 0 at the bottom;
 // horizontal ones with kLeft have 0 at the left. The value follows the pointer's absolute
 // position: a press on the handle keeps the point grabbed, a press beside it first centres the
 // handle on the pointer.
