@@ -11,7 +11,7 @@
 
 #include "platform/linux/linux_services.h"
 #include "tests/platform/test_support.h"
-#include "tests/platform/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xlib.h>

@@ -1,0 +1,199 @@
+// Velmora.so's editor in a host window of ours on a private Xvfb, driven through the VST calls a
+// host makes: the child window's size, its pixels against the editor's own frame, a click that
+// reaches a parameter, and close and open again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/editor_frame_request.h"
+#include "host/plugin.h"
+#include "tests/support/xvfb_server.h"
+
+// Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace vsthost;
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string xvfb = velmora::test::findProgram("Xvfb");
+        xdotool_ = velmora::test::findProgram("xdotool");
+        if (xvfb.empty() || xdotool_.empty()) {
+            if (velmora::test::xvfbRequired()) FAIL() << "Xvfb and xdotool are required (VELMORA_REQUIRE_XVFB=1)";
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        ASSERT_TRUE(server_.start(xvfb)) << server_.error();
+        const char* previous = std::getenv("DISPLAY");
+        if (previous != nullptr) previousDisplay_ = previous;
+        hadDisplay_ = previous != nullptr;
+        setenv("DISPLAY", server_.name().c_str(), 1);
+
+        x_ = XOpenDisplay(server_.name().c_str());
+        ASSERT_NE(x_, nullptr);
+        host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 700, 480, 0, 0, 0);
+        XMapWindow(x_, host_);
+        XSync(x_, False);
+
+        ASSERT_TRUE(plugin_.load(VELMORA_PLUGIN_PATH)) << plugin_.error();
+        plugin_.start(44100.0, 512);
+    }
+
+    void TearDown() override {
+        if (x_ != nullptr) XCloseDisplay(x_);
+        if (hadDisplay_)
+            setenv("DISPLAY", previousDisplay_.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+
+    void* hostHandle() const { return reinterpret_cast<void*>(uintptr_t(host_)); }
+
+    std::vector<Window> children() {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> result;
+        XSync(x_, False);
+        if (XQueryTree(x_, host_, &root, &parent, &list, &count) != 0)
+            result.assign(list, list + count);
+        if (list != nullptr) XFree(list);
+        return result;
+    }
+
+    // A few idle calls, as a host's timer makes them, with the server's replies in between.
+    void idle(int times = 3) {
+        for (int i = 0; i < times; ++i) {
+            plugin_.editorIdle();
+            XSync(x_, False);
+        }
+    }
+
+    // The editor's frame as the plug-in drew it.
+    std::vector<uint8_t> frame(int& width, int& height) {
+        velmora::EditorFrameRequest request;
+        plugin_.dispatch(effVendorSpecific, velmora::kEditorFrameCall, 0, &request);
+        width = request.width;
+        height = request.height;
+        std::vector<uint8_t> rgb(size_t(width) * height * 3);
+        request.rgb = rgb.data();
+        request.capacity = int64_t(rgb.size());
+        if (plugin_.dispatch(effVendorSpecific, velmora::kEditorFrameCall, 0, &request) != 1) rgb.clear();
+        return rgb;
+    }
+
+    // The window's pixels as RGB, read from the server (Xvfb depth 24: 0xRRGGBB).
+    std::vector<uint8_t> screenshot(Window window, int width, int height) {
+        XImage* image = XGetImage(x_, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        std::vector<uint8_t> rgb;
+        if (image == nullptr) return rgb;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.push_back(uint8_t(pixel >> 16));
+                rgb.push_back(uint8_t(pixel >> 8));
+                rgb.push_back(uint8_t(pixel));
+            }
+        XDestroyImage(image);
+        return rgb;
+    }
+
+    void expectWindowShowsFrame(Window window) {
+        int width = 0, height = 0;
+        const std::vector<uint8_t> drawn = frame(width, height);
+        ASSERT_EQ(width, 647);
+        ASSERT_EQ(height, 429);
+        const std::vector<uint8_t> shown = screenshot(window, width, height);
+        ASSERT_EQ(shown.size(), drawn.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != drawn[i];
+        EXPECT_EQ(differing, 0u) << "bytes of the window that differ from the editor's frame";
+    }
+
+    int findParameter(const std::string& name, int occurrence) {
+        for (int i = 0; i < plugin_.numParams(); ++i)
+            if (plugin_.parameterName(i) == name && occurrence-- == 0) return i;
+        return -1;
+    }
+
+    void click(Window window, int x, int y) {
+        const std::string id = std::to_string(window);
+        ASSERT_EQ(velmora::test::runProgram(xdotool_, {"mousemove", "--window", id, std::to_string(x), std::to_string(y)},
+                                            server_.name()),
+                  0);
+        ASSERT_EQ(velmora::test::runProgram(xdotool_, {"click", "1"}, server_.name()), 0);
+    }
+
+    velmora::test::XvfbServer server_;
+    std::string xdotool_;
+    std::string previousDisplay_;
+    bool hadDisplay_ = false;
+    Display* x_ = nullptr;
+    Window host_ = 0;
+    Plugin plugin_;
+};
+
+TEST_F(EditorWindowTest, OpensAChildOfTheHostWindowThatShowsTheFrame) {
+    const auto rect = plugin_.editorRect();
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_EQ(rect->right - rect->left, 647);
+    EXPECT_EQ(rect->bottom - rect->top, 429);
+
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(x_, windows[0], &attributes), 0);
+    EXPECT_EQ(attributes.width, 647);
+    EXPECT_EQ(attributes.height, 429);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    expectWindowShowsFrame(windows[0]);
+
+    // A program change from the host repaints the controls it moves, on screen too.
+    plugin_.setProgram(1);
+    idle();
+    expectWindowShowsFrame(windows[0]);
+
+    // Close takes the window away; the host can open the editor again, and it looks the same.
+    plugin_.closeEditor();
+    EXPECT_TRUE(children().empty());
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    const std::vector<Window> again = children();
+    ASSERT_EQ(again.size(), 1u);
+    expectWindowShowsFrame(again[0]);
+    plugin_.closeEditor();
+    EXPECT_TRUE(children().empty());
+}
+
+TEST_F(EditorWindowTest, AClickOnAMixButtonReachesItsParameter) {
+    const int mix3 = findParameter("sig mix", 2);
+    ASSERT_GE(mix3, 0);
+    ASSERT_EQ(plugin_.parameter(mix3), 0.0f);
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+
+    // Row 3's mix button stands at x 270..287, y 240..247.
+    click(windows[0], 278, 244);
+    idle(5);
+    EXPECT_EQ(plugin_.parameter(mix3), 1.0f);
+    expectWindowShowsFrame(windows[0]);
+    plugin_.closeEditor();
+}
+
+TEST_F(EditorWindowTest, ABadHostWindowGetsNoEditorAndTheHostLives) {
+    EXPECT_FALSE(plugin_.openEditor(reinterpret_cast<void*>(uintptr_t(0x7fffff))));
+    EXPECT_FALSE(plugin_.openEditor(nullptr));
+    EXPECT_TRUE(plugin_.openEditor(hostHandle()));
+    plugin_.closeEditor();
+}
+
+}  // namespace
