@@ -7,6 +7,9 @@
 
 namespace gui {
 
+// The smallest size an entry shrinks to when it is wider than its field.
+constexpr int kSmallestFitSize = 8;
+
 COptionMenu::COptionMenu(const CRect& size, CControlListener* listener, int tag, BitmapRef background,
                          BitmapRef pressedBackground, int style)
     : CControl(size, listener, tag, std::move(background)), pressed_(std::move(pressedBackground)), style_(style) {}
@@ -53,7 +56,11 @@ void COptionMenu::draw(CDrawContext& context) {
     context.setFrameColor(frameColor_);
     context.drawRect(r);
     if (const char* entry = getEntry(current_)) {
-        context.setFont(font_.id, font_.size, font_.style);
+        // An entry wider than the field is drawn a pixel or two smaller, so that it reads whole.
+        FontSpec font = font_;
+        font.size = fontPixels(font);
+        while (font.size > kSmallestFitSize && textWidth(entry, font) > r.width() - 2) --font.size;
+        context.setFont(font.id, font.size, font.style);
         context.setFontColor(fontColor_);
         context.drawString(entry, r, false, TextAlign::Center);
     }
