@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editor/toolkit/field.h"
 #include "editor/toolkit/frame.h"
 #include "editor/toolkit/popup_list.h"
 
@@ -47,14 +48,7 @@ void COptionMenu::draw(CDrawContext& context) {
     const CRect clip = context.getClipRect();
     context.setClipRect(clip.intersect(r));
 
-    if (const BitmapRef& background = getBackground()) {
-        context.drawBitmap(*background, r, backOffset_);
-    } else {
-        context.setFillColor(backColor_);
-        context.fillRect(r);
-    }
-    context.setFrameColor(frameColor_);
-    context.drawRect(r);
+    drawField(context, r, getBackground(), backOffset_, backColor_, frameColor_);
     if (const char* entry = getEntry(current_)) {
         // An entry wider than the field is drawn a pixel or two smaller, so that it reads whole.
         FontSpec font = font_;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "editor/toolkit/field.h"
+
 namespace gui {
 
 namespace {
@@ -33,14 +35,7 @@ void CParamDisplay::draw(CDrawContext& context) {
     const CRect clip = context.getClipRect();
     context.setClipRect(clip.intersect(r));
 
-    if (const BitmapRef& background = getBackground()) {
-        context.drawBitmap(*background, r, backOffset_);
-    } else {
-        context.setFillColor(backColor_);
-        context.fillRect(r);
-    }
-    context.setFrameColor(frameColor_);
-    context.drawRect(r);
+    drawField(context, r, getBackground(), backOffset_, backColor_, frameColor_);
 
     char shown[kDisplayTextSize];
     text(shown);
