@@ -196,4 +196,33 @@ TEST_F(EditorWindowTest, ABadHostWindowGetsNoEditorAndTheHostLives) {
     plugin_.closeEditor();
 }
 
+TEST_F(EditorWindowTest, OpensBeforeProcessingStartsAndStaysAcrossIt) {
+    plugin_.stop();
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    plugin_.start(48000.0, 256);
+    AudioBlock block(0, 2, 256);
+    plugin_.sendMidi({MidiMessage::noteOn(0, 60, 100, 0)});
+    for (int i = 0; i < 8; ++i) {
+        plugin_.processReplacing(block, 256);
+        plugin_.editorIdle();
+    }
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    idle();
+    expectWindowShowsFrame(windows[0]);
+    plugin_.closeEditor();
+
+    // A host that unloads the plug-in with the editor still open leaves no window behind.
+    {
+        Plugin other;
+        ASSERT_TRUE(other.load(VELMORA_PLUGIN_PATH)) << other.error();
+        other.start(44100.0, 512);
+        ASSERT_TRUE(other.openEditor(hostHandle()));
+        other.editorIdle();
+        EXPECT_EQ(children().size(), 1u);
+    }
+    EXPECT_TRUE(children().empty());
+}
+
 }  // namespace
