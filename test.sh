@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Tests on, whatever an earlier set-up left in the cache; a run that finds no test fails.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON
 cmake --build build -j"$(nproc)"
-VELMORA_REQUIRE_XVFB=1 ctest --test-dir build --output-on-failure -j"$(nproc)"
+VELMORA_REQUIRE_XVFB=1 ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
