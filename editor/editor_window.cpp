@@ -28,6 +28,8 @@ bool EditorWindow::pointer(gui::CPoint& where, int& buttons) {
     return true;
 }
 
+bool EditorWindow::screenPointer(int& x, int& y) { return window_->screenPointer(x, y); }
+
 void* EditorWindow::nativeHandle() const { return window_->nativeHandle(); }
 
 void EditorWindow::show(const gui::CRect& r) {

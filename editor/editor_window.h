@@ -23,6 +23,8 @@ public:
     void present();
     // The pointer in frame pixels and the buttons down; false when it cannot be read.
     bool pointer(gui::CPoint& where, int& buttons);
+    // The pointer on the screen; false when it cannot be read.
+    bool screenPointer(int& x, int& y);
     void* nativeHandle() const;
 
 private:

@@ -13,7 +13,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kInfoDisplayIndex = kGlobalFirst;      // parameter 133
 constexpr int kHelpIndex = kGlobalFirst + 4;         // parameter 137, "view help"
 constexpr uint32_t kOpeningHoldMs = 4500;
 
@@ -82,8 +81,10 @@ bool SynthEditor::openFrame() {
     if (frame_) close();
     guiThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     skin_.load();
-    primaryButton = kVkLButton;
-    secondaryButton = kVkRButton;
+    // Where the system reads physical buttons and the user swapped them, the right one is primary.
+    const bool swapped = synth_->services().mouseButtonsSwapped();
+    primaryButton = swapped ? kVkRButton : kVkLButton;
+    secondaryButton = swapped ? kVkLButton : kVkRButton;
     const gui::BitmapRef& background = skin_.background();
     frame_ = std::make_unique<gui::CFrame>(gui::CRect{0, 0, background->getWidth(), background->getHeight()},
                                            background);
@@ -120,16 +121,6 @@ void SynthEditor::close() {
     vst::AEffEditor::close();
 }
 
-void SynthEditor::idle() {
-    if (!frame_) return;
-    if (window_) window_->tick();
-    if (!frame_) return;
-    applyPending();
-    updateInfoDisplay();
-    frame_->idle();
-    if (window_) window_->present();
-}
-
 void SynthEditor::repaint(int index) {
     gui::CControl* c = control(index);
     if (!c) return;
@@ -150,32 +141,6 @@ void SynthEditor::applyPending() {
                 c->setValue(value);
         },
         [this](int index) { repaint(index); });
-}
-
-// After the opening text's hold, and when no button is held, the display describes the
-// control under the pointer (none over the keyboard, the display itself or the views).
-void SynthEditor::updateInfoDisplay() {
-    const uint32_t now = ticks();
-    // Compared as a difference, so the clock's wrap-around never freezes the display.
-    if (int32_t(now - synth_->infoHoldUntil) < 0) return;
-    int buttons = 0;
-    gui::CPoint where = frame_->getCurrentLocation();
-    if (window_ && window_->pointer(where, buttons)) frame_->setCurrentLocation(where);
-    if (buttons != 0) return;
-    int shown = kNumParams;
-    if (gui::CView* view = frame_->getCurrentView()) {
-        if (auto* c = dynamic_cast<gui::CControl*>(view)) {
-            const ParamDesc* d = synth_->descriptor(c->getTag());
-            if (c->getTag() >= kGlobalFirst && d && d->kind != kInfoDisplay && d->kind != kModuleWindow)
-                shown = c->getTag();
-        }
-    }
-    if (shown == synth_->infoParam) return;
-    synth_->infoParam = shown;
-    if (gui::CControl* display = controls_[kInfoDisplayIndex]) {
-        display->setValue(0.0f);
-        frame_->draw(display);
-    }
 }
 
 void SynthEditor::setParameter(int index, float value) {

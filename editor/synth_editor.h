@@ -41,6 +41,8 @@ public:
     // Virtual key codes of the mouse buttons.
     static constexpr int kVkLButton = 1;
     static constexpr int kVkRButton = 2;
+    // The info display's parameter.
+    static constexpr int kInfoDisplayIndex = kGlobalFirst;
 
     explicit SynthEditor(SynthEffect* synth);
     ~SynthEditor() override;
@@ -78,9 +80,23 @@ public:
     int secondaryButton = kVkRButton;
 
 private:
+    // The pointer as idle reads it: in frame pixels, on the screen, and the buttons held now.
+    struct PointerNow {
+        gui::CPoint where;
+        int buttons = 0;
+        bool onScreen = false;
+        int screenX = 0, screenY = 0;
+    };
+
     bool openFrame();
     void applyPending();
+    PointerNow readPointer();
+    bool held(int virtualKey, int buttons) const;
+    void updateMouseSources(const PointerNow& pointer);
+    void dragStep(const PointerNow& pointer, bool primary, bool secondary);
+    void endDrag();
     void updateInfoDisplay();
+    void showInfo();
     void repaint(int index);
     void present();
     uint32_t ticks() const;

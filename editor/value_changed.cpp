@@ -87,7 +87,7 @@ void SynthEditor::valueChanged(gui::CDrawContext* context, gui::CControl* contro
     synth_->editButtons = {};
     if (!frame_) return;
     if (context) control->update(*context);
-    if (gui::CControl* display = controls_[kGlobalFirst]) {
+    if (gui::CControl* display = controls_[kInfoDisplayIndex]) {
         display->setValue(v);
         frame_->draw(display);
     }

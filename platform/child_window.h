@@ -49,6 +49,9 @@ public:
     // The pointer now, in window pixels (valid outside the window too), with the buttons down;
     // false when it cannot be read.
     virtual bool pointer(int& x, int& y, int& buttons) = 0;
+    // The pointer's position on the screen, for the mouse modulation sources; false when it
+    // cannot be read.
+    virtual bool screenPointer(int& x, int& y) = 0;
     // The native window (an X11 Window id, a Win32 HWND), parent of dialogs.
     virtual void* nativeHandle() const = 0;
 };

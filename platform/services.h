@@ -49,6 +49,9 @@ public:
 
     virtual int screenWidth() = 0;
     virtual int screenHeight() = 0;
+    // True when the user swapped the primary and secondary mouse buttons and the pointer is
+    // read as physical buttons (Windows). X11 reports buttons after the user's mapping: false.
+    virtual bool mouseButtonsSwapped() = 0;
 
     // A millisecond clock (wraps after about 49 days).
     virtual uint32_t milliseconds() = 0;

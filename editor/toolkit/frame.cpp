@@ -149,6 +149,7 @@ CView* CFrame::getCurrentView() const {
 
 void CFrame::onMouseDown(const MouseEvent& event) {
     mouse_ = event.where;
+    buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
     if (popup_) {
         captured_ = nullptr;
@@ -171,6 +172,7 @@ void CFrame::onMouseDown(const MouseEvent& event) {
 
 void CFrame::onMouseMoved(const MouseEvent& event) {
     mouse_ = event.where;
+    buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
     if (popup_)
         popup_->mouseMoved(dc, event);
@@ -180,6 +182,7 @@ void CFrame::onMouseMoved(const MouseEvent& event) {
 
 void CFrame::onMouseUp(const MouseEvent& event) {
     mouse_ = event.where;
+    buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
     if (popup_) {
         if (event.buttons == 0) captured_ = nullptr;

@@ -55,6 +55,8 @@ public:
     void onMouseUp(const MouseEvent& event);
     // The pointer is somewhere else now (outside the window, or polled).
     void setCurrentLocation(CPoint where) { mouse_ = where; }
+    // The buttons down after the last pointer event.
+    int getCurrentButtons() const { return buttons_; }
 
     const Pixmap& buffer() const { return buffer_; }
     // The part of the buffer drawn since the last call; empty when nothing was drawn.
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<CView> popup_;
     CView* captured_ = nullptr;
     CPoint mouse_{-1, -1};
+    int buttons_ = 0;
     CRect damage_{};
 };
 

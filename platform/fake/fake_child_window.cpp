@@ -41,6 +41,18 @@ void FakeChildWindow::setPointer(int x, int y, int buttons) {
 
 void FakeChildWindow::setPointerUnavailable() { pointerAvailable_ = false; }
 
+void FakeChildWindow::setScreenOrigin(int x, int y) {
+    originX_ = x;
+    originY_ = y;
+}
+
+bool FakeChildWindow::screenPointer(int& x, int& y) {
+    if (!pointerAvailable_) return false;
+    x = originX_ + pointerX_;
+    y = originY_ + pointerY_;
+    return true;
+}
+
 void FakeChildWindow::show(const FrameImage& image, int x, int y, int width, int height) {
     shown_.push_back({x, y, width, height});
     if (image.rgb == nullptr) return;

@@ -30,6 +30,9 @@ public:
     // What pointer() answers; default (0, 0), no buttons. unavailable: pointer() is false.
     void setPointer(int x, int y, int buttons);
     void setPointerUnavailable();
+    // What screenPointer() answers; default: the window pointer, as if the window stood at the
+    // screen's origin.
+    void setScreenOrigin(int x, int y);
 
     // --- Record ---
     void* parent() const { return parent_; }
@@ -44,6 +47,7 @@ public:
     void show(const FrameImage& image, int x, int y, int width, int height) override;
     void tick() override;
     bool pointer(int& x, int& y, int& buttons) override;
+    bool screenPointer(int& x, int& y) override;
     void* nativeHandle() const override { return const_cast<FakeChildWindow*>(this); }
 
 private:
@@ -63,6 +67,7 @@ private:
     std::vector<WindowRect> shown_;
     bool pointerAvailable_ = true;
     int pointerX_ = 0, pointerY_ = 0, pointerButtons_ = 0;
+    int originX_ = 0, originY_ = 0;
 };
 
 }  // namespace velmora

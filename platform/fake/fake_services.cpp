@@ -148,6 +148,16 @@ int FakeServices::screenWidth() {
     return screenWidth_;
 }
 
+void FakeServices::setMouseButtonsSwapped(bool swapped) {
+    std::lock_guard lock(mutex_);
+    buttonsSwapped_ = swapped;
+}
+
+bool FakeServices::mouseButtonsSwapped() {
+    std::lock_guard lock(mutex_);
+    return buttonsSwapped_;
+}
+
 int FakeServices::screenHeight() {
     std::lock_guard lock(mutex_);
     return screenHeight_;

@@ -61,6 +61,8 @@ public:
 
     // Default 1920 x 1080.
     void setScreenSize(int width, int height);
+    // Default false.
+    void setMouseButtonsSwapped(bool swapped);
 
     // Default 0; the clock only moves when told to.
     void setMilliseconds(uint32_t now);
@@ -89,6 +91,7 @@ public:
                              MessageButtons buttons, MessageIcon icon) override;
     int screenWidth() override;
     int screenHeight() override;
+    bool mouseButtonsSwapped() override;
     uint32_t milliseconds() override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                           SampleDialogHook* hook) override;
@@ -111,6 +114,7 @@ private:
     std::deque<MessageAnswer> messageAnswers_;
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
+    bool buttonsSwapped_ = false;
     uint32_t milliseconds_ = 0;
     std::vector<std::string> openedDocuments_;
     std::vector<std::string> searchedNames_;

@@ -15,6 +15,7 @@ public:
                              MessageButtons buttons, MessageIcon icon) override;
     int screenWidth() override;
     int screenHeight() override;
+    bool mouseButtonsSwapped() override { return false; }
     uint32_t milliseconds() override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                           SampleDialogHook* hook) override;

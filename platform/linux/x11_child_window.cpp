@@ -52,12 +52,18 @@ public:
     void show(const FrameImage& image, int x, int y, int width, int height) override;
     void tick() override;
     bool pointer(int& x, int& y, int& buttons) override;
+    bool screenPointer(int& x, int& y) override;
     void* nativeHandle() const override {
         return reinterpret_cast<void*>(static_cast<uintptr_t>(window_));
     }
 
 private:
     void dispatch(const XEvent& event);
+    struct PointerQuery {
+        int rootX, rootY, windowX, windowY;
+        unsigned int state;
+    };
+    bool queryPointer(PointerQuery& query);
 
     Display* display_;
     const int width_;
@@ -207,19 +213,30 @@ void X11ChildWindow::dispatch(const XEvent& event) {
     }
 }
 
-bool X11ChildWindow::pointer(int& x, int& y, int& buttons) {
+bool X11ChildWindow::queryPointer(PointerQuery& query) {
     if (!alive_) return false;
     X11ErrorTrap trap(display_);
     Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
-    unsigned int state = 0;
     // False when the pointer is on another screen: then the window position means nothing.
-    if (!XQueryPointer(display_, window_, &root, &child, &rootX, &rootY, &windowX, &windowY, &state) ||
-        trap.caught())
-        return false;
-    x = windowX;
-    y = windowY;
-    buttons = buttonsOf(state);
+    return XQueryPointer(display_, window_, &root, &child, &query.rootX, &query.rootY, &query.windowX,
+                         &query.windowY, &query.state) &&
+           !trap.caught();
+}
+
+bool X11ChildWindow::pointer(int& x, int& y, int& buttons) {
+    PointerQuery query{};
+    if (!queryPointer(query)) return false;
+    x = query.windowX;
+    y = query.windowY;
+    buttons = buttonsOf(query.state);
+    return true;
+}
+
+bool X11ChildWindow::screenPointer(int& x, int& y) {
+    PointerQuery query{};
+    if (!queryPointer(query)) return false;
+    x = query.rootX;
+    y = query.rootY;
     return true;
 }
 
