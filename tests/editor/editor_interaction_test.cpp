@@ -1,0 +1,216 @@
+// Playing and editing with the mouse, headless: pointer events go into the frame as a window
+// would deliver them, and idle runs as the host calls it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/catalogue/row_catalogue.h"
+#include "core/modules/modulation_module.h"
+#include "editor/synth_editor.h"
+#include "platform/fake/fake_child_window.h"
+#include "tests/support/synth_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using namespace rowlocal;
+
+class EditorMouseTest : public SynthTest {
+protected:
+    void SetUp() override {
+        SynthTest::SetUp();
+        hostRecord() = HostRecord{};
+        synth->setSampleRate(44100.0f);
+        synth->setBlockSize(256);
+        synth->resume();
+    }
+
+    SynthEditor& editor() { return *synth->editor(); }
+    gui::CFrame& frame() { return *editor().frame(); }
+    gui::CPoint centreOf(int index) {
+        const gui::CRect& r = editor().control(index)->getViewSize();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void press(gui::CPoint where, int buttons = gui::kLButton) { frame().onMouseDown({where, buttons}); }
+    void move(gui::CPoint where, int buttons = gui::kLButton) { frame().onMouseMoved({where, buttons}); }
+    void release(gui::CPoint where) { frame().onMouseUp({where, 0}); }
+    void click(int index) {
+        press(centreOf(index));
+        release(centreOf(index));
+    }
+
+    float peakOfOneBlock() {
+        float left[256] = {}, right[256] = {};
+        float* outputs[2] = {left, right};
+        synth->processReplacing(nullptr, outputs, 256);
+        float peak = 0;
+        for (float s : left) peak = std::max(peak, std::fabs(s));
+        return peak;
+    }
+
+    int automatedCount(int index) {
+        int n = 0;
+        for (const auto& [i, v] : hostRecord().automated) n += i == index;
+        return n;
+    }
+};
+
+TEST_F(EditorMouseTest, AKeyClickPlaysTheNoteAndEchoesItToTheHost) {
+    ASSERT_TRUE(editor().openHeadless());
+    const int key = 90;  // the lower part of a white key: note 35
+    press(centreOf(key));
+    ASSERT_FALSE(hostRecord().midiOut.empty());
+    const vst::VstMidiEvent on = hostRecord().midiOut.back();
+    EXPECT_EQ(uint8_t(on.midiData[0]), 0x90);
+    EXPECT_EQ(on.midiData[1], 35);
+    EXPECT_EQ(on.midiData[2], 127);
+    float peak = 0;
+    for (int i = 0; i < 8; ++i) peak = std::max(peak, peakOfOneBlock());
+    EXPECT_GT(peak, 0.01f) << "the clicked key sounds";
+
+    release(centreOf(key));
+    const vst::VstMidiEvent off = hostRecord().midiOut.back();
+    EXPECT_EQ(uint8_t(off.midiData[0]), 0x90);
+    EXPECT_EQ(off.midiData[1], 35);
+    EXPECT_EQ(off.midiData[2], 0);
+}
+
+TEST_F(EditorMouseTest, AKnobDragStoresTheSnappedValueAndSendsItsController) {
+    const int type = rowParamIndex(0, kSignalType);
+    synth->setParameter(type, 0.0f);
+    ASSERT_TRUE(editor().openHeadless());
+    // 120 pixels to the right from 0: 0.6, which is 2.4 of the 0 to 4 steps: step 2.
+    const gui::CPoint at = centreOf(type);
+    press(at);
+    move({at.x + 120, at.y});
+    release({at.x + 120, at.y});
+    EXPECT_FLOAT_EQ(synth->getParameter(type), 0.5f);
+    EXPECT_FLOAT_EQ(editor().control(type)->getValue(), 0.5f);
+
+    // Row 1's frequency echoes controller 51 with the value the knob gave.
+    const int frequency = rowParamIndex(0, kFrequency);
+    synth->setParameter(frequency, 0.0f);
+    const gui::CPoint f = centreOf(frequency);
+    press(f);
+    move({f.x, f.y - 50});
+    release({f.x, f.y - 50});
+    EXPECT_FLOAT_EQ(synth->getParameter(frequency), 0.25f);
+    ASSERT_FALSE(hostRecord().midiOut.empty());
+    const vst::VstMidiEvent cc = hostRecord().midiOut.back();
+    EXPECT_EQ(uint8_t(cc.midiData[0]), 0xB0);
+    EXPECT_EQ(cc.midiData[1], 51);
+    EXPECT_EQ(cc.midiData[2], 31);  // trunc(0.25 * 127)
+}
+
+TEST_F(EditorMouseTest, MixButtonsStayExclusive) {
+    const int mix = rowParamIndex(1, kSigMix), ring = rowParamIndex(1, kRingMod), fm = rowParamIndex(1, kFreqMod);
+    for (int i : {mix, ring, fm}) synth->setParameter(i, 0.0f);
+    ASSERT_TRUE(editor().openHeadless());
+    struct Step {
+        int clicked;
+        float mix, ring, fm;
+    };
+    const Step steps[] = {
+        {mix, 1, 0, 0},
+        {ring, 0, 1, 0},
+        {fm, 0, 0, 1},
+        {fm, 0, 0, 0},  // off again: all three off
+        {ring, 0, 1, 0},
+    };
+    for (const Step& s : steps) {
+        click(s.clicked);
+        EXPECT_EQ(synth->getParameter(mix), s.mix) << "after clicking " << s.clicked;
+        EXPECT_EQ(synth->getParameter(ring), s.ring) << "after clicking " << s.clicked;
+        EXPECT_EQ(synth->getParameter(fm), s.fm) << "after clicking " << s.clicked;
+        for (int i : {mix, ring, fm}) EXPECT_EQ(editor().control(i)->getValue(), synth->getParameter(i));
+    }
+}
+
+TEST_F(EditorMouseTest, AValueBoxDragRaisesByAFifthOfAPercentPerPixelAndTellsTheHostOnceAtTheEnd) {
+    const int bend = kGlobalFirst + 3;  // "pitch bend range"
+    synth->setParameter(bend, 0.125f);
+    services.setMilliseconds(10000);
+    ASSERT_TRUE(editor().openHeadless());
+    const gui::CPoint at = centreOf(bend);
+    press(at);
+    editor().idle();
+    move({at.x, at.y - 8});
+    editor().idle();
+    move({at.x + 3, at.y - 20});
+    editor().idle();
+    EXPECT_NEAR(synth->getParameter(bend), 0.225f, 1e-6);
+    EXPECT_EQ(automatedCount(bend), 0) << "nothing told while the drag goes on";
+    EXPECT_EQ(synth->infoParam, bend);
+
+    release({at.x + 3, at.y - 20});
+    editor().idle();
+    ASSERT_EQ(automatedCount(bend), 1);
+    EXPECT_NEAR(hostRecord().automated.back().second, 0.225f, 1e-6);
+    EXPECT_EQ(editor().dragIndex, 0);
+
+    // The edited text holds 1.5 seconds with the pointer elsewhere, then the display follows it.
+    frame().setCurrentLocation({5, 5});
+    services.setMilliseconds(11499);
+    editor().idle();
+    EXPECT_EQ(synth->infoParam, bend);
+    services.setMilliseconds(11500);
+    editor().idle();
+    EXPECT_EQ(synth->infoParam, kNumParams);
+}
+
+TEST_F(EditorMouseTest, MouseSourcesFollowThePointerOnTheScreen) {
+    services.setWindowSystem(true);
+    services.setScreenSize(1920, 1080);
+    synth = std::make_unique<SynthEffect>(recordingHost, services);  // reads the screen size when built
+    synth->setSampleRate(44100.0f);
+    synth->setBlockSize(256);
+    synth->resume();
+    int parent = 0;
+    ASSERT_TRUE(editor().open(&parent));
+    FakeChildWindow* window = services.childWindow();
+    ASSERT_NE(window, nullptr);
+    window->setScreenOrigin(860, 490);
+    window->setPointer(100, 50, 0);
+    editor().idle();
+    peakOfOneBlock();
+    EXPECT_DOUBLE_EQ(synth->engine().source(kSrcMouseX), 0.5);
+    EXPECT_DOUBLE_EQ(synth->engine().source(kSrcMouseY), 0.5);
+
+    // Outside the window the pointer still counts.
+    window->setPointer(-860, -490, 0);
+    editor().idle();
+    peakOfOneBlock();
+    EXPECT_DOUBLE_EQ(synth->engine().source(kSrcMouseX), 0.0);
+    EXPECT_DOUBLE_EQ(synth->engine().source(kSrcMouseY), 0.0);
+    editor().close();
+}
+
+TEST_F(EditorMouseTest, ScreenOfUnknownSizeLeavesTheMouseSourcesAtZero) {
+    services.setWindowSystem(true);
+    services.setScreenSize(0, 0);
+    synth = std::make_unique<SynthEffect>(recordingHost, services);
+    synth->setSampleRate(44100.0f);
+    synth->setBlockSize(256);
+    synth->resume();
+    int parent = 0;
+    ASSERT_TRUE(editor().open(&parent));
+    services.childWindow()->setPointer(300, 200, 0);
+    editor().idle();
+    peakOfOneBlock();
+    EXPECT_EQ(synth->engine().source(kSrcMouseX), 0.0);
+    EXPECT_EQ(synth->engine().source(kSrcMouseY), 0.0);
+    editor().close();
+}
+
+TEST_F(EditorMouseTest, SwappedButtonsMakeTheRightOnePrimary) {
+    for (bool swapped : {false, true}) {
+        services.setMouseButtonsSwapped(swapped);
+        ASSERT_TRUE(editor().openHeadless());
+        EXPECT_EQ(editor().primaryButton, swapped ? SynthEditor::kVkRButton : SynthEditor::kVkLButton);
+        EXPECT_EQ(editor().secondaryButton, swapped ? SynthEditor::kVkLButton : SynthEditor::kVkRButton);
+        editor().close();
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test
