@@ -1,5 +1,6 @@
 // The fixed rules that turn a parameter's descriptor into its control: kind, bitmaps,
 // rectangle and settings per kind.
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -64,6 +65,19 @@ void addMenuEntries(gui::COptionMenu& menu, const char* name) {
         for (int i = 0; i < kSourceCount; ++i) menu.addEntry(kSourceNames[i], i);
     else if (startsWith(name, "mod d"))
         for (int i = 0; i < kDestinationCount; ++i) menu.addEntry(kDestinationNames[i], i);
+}
+
+// One wheel notch: a whole step where the value moves in steps (value boxes show whole
+// numbers), else a hundredth of the range.
+float wheelStepOf(const ParamDesc& d) {
+    const double range = std::fabs(double(d.maximum) - d.minimum);
+    if ((d.curve == kCurveSteps || d.kind == kValueBox) && range >= 1.0) return float(1.0 / range);
+    return 0.01f;
+}
+
+bool turnsWithTheWheel(int kind) {
+    return kind == kTallSlider || kind == kShortSlider || kind == kHorizontalSlider || kind == kLargeKnob ||
+           kind == kSmallKnob || kind == kValueBox;
 }
 
 }  // namespace
@@ -164,6 +178,7 @@ void SynthEditor::addControl(int index, ParamDesc& d) {
         default: return;
     }
 
+    if (turnsWithTheWheel(d.kind)) control->setWheelStep(wheelStepOf(d));
     const gui::CRect size = control->getViewSize();
     d.width = size.width();
     d.height = size.height();

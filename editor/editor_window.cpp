@@ -51,6 +51,7 @@ void EditorWindow::onPointer(const PointerEvent& event) {
             break;
         case PointerEvent::Type::Motion: frame_.onMouseMoved(mouse); break;
         case PointerEvent::Type::Release: frame_.onMouseUp(mouse); break;
+        case PointerEvent::Type::Wheel: frame_.onMouseWheel(mouse, event.wheel); break;
     }
     buttons_ = event.buttons;
     present();

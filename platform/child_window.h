@@ -20,10 +20,11 @@ constexpr int kMiddleButton = 2;
 constexpr int kSecondaryButton = 4;  // right, after the user's button mapping
 
 struct PointerEvent {
-    enum class Type { Press, Release, Motion };
+    enum class Type { Press, Release, Motion, Wheel };
     Type type = Type::Motion;
     int x = 0, y = 0;   // window pixels
     int buttons = 0;    // buttons down after the event (a press includes its button, a release not)
+    int wheel = 0;      // Wheel: +1 for a notch away from the user (up), -1 towards
 };
 
 class ChildWindowClient {

@@ -1,5 +1,7 @@
 #include "editor/toolkit/control.h"
 
+#include <algorithm>
+
 #include "editor/toolkit/frame.h"
 
 namespace gui {
@@ -27,6 +29,17 @@ void CControl::update(CDrawContext& context) {
     draw(context);
     context.setClipRect(clip);
     setDirty(false);
+}
+
+bool CControl::onWheel(CDrawContext& context, const MouseEvent&, int notches) {
+    if (wheelStep_ <= 0.0f || notches == 0) return false;
+    const float value = std::clamp(value_ + wheelStep_ * float(notches), 0.0f, 1.0f);
+    if (value != value_) {
+        setValue(value);
+        notify(context);
+        update(context);
+    }
+    return true;
 }
 
 void CControl::notify(CDrawContext& context) {

@@ -36,12 +36,19 @@ public:
     // Remembers the value as drawn; every draw of a control ends with it.
     void drawn() { oldValue_ = value_; }
 
+    // How far one wheel notch moves the value; 0 (the default): the control ignores the wheel.
+    void setWheelStep(float step) { wheelStep_ = step; }
+    float getWheelStep() const { return wheelStep_; }
+    // Moves the value by the notches' steps (within 0 to 1), tells the listener and redraws.
+    bool onWheel(CDrawContext& context, const MouseEvent& event, int notches) override;
+
 protected:
     // Tells the listener (when there is one).
     void notify(CDrawContext& context);
 
     float value_ = 0.0f;
     float oldValue_ = -1.0f;
+    float wheelStep_ = 0.0f;
 
 private:
     CControlListener* listener_;

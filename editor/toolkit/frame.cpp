@@ -180,6 +180,17 @@ void CFrame::onMouseMoved(const MouseEvent& event) {
         captured_->mouseMoved(dc, event);
 }
 
+void CFrame::onMouseWheel(const MouseEvent& event, int notches) {
+    mouse_ = event.where;
+    buttons_ = event.buttons;
+    if (popup_) return;
+    CDrawContext dc = context(event.buttons);
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+        CView* view = it->get();
+        if (view->hitTest(event.where) && view->onWheel(dc, event, notches)) return;
+    }
+}
+
 void CFrame::onMouseUp(const MouseEvent& event) {
     mouse_ = event.where;
     buttons_ = event.buttons;

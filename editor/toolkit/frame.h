@@ -53,6 +53,9 @@ public:
     void onMouseDown(const MouseEvent& event);
     void onMouseMoved(const MouseEvent& event);
     void onMouseUp(const MouseEvent& event);
+    // The wheel turned by notches (positive: up): to the topmost view under the pointer that
+    // takes it; nothing while a popup is shown.
+    void onMouseWheel(const MouseEvent& event, int notches);
     // The pointer is somewhere else now (outside the window, or polled).
     void setCurrentLocation(CPoint where) { mouse_ = where; }
     // The buttons down after the last pointer event.

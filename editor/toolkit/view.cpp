@@ -7,5 +7,6 @@ void CView::draw(CDrawContext&) {}
 void CView::mouse(CDrawContext&, const MouseEvent&) {}
 void CView::mouseMoved(CDrawContext&, const MouseEvent&) {}
 void CView::mouseUp(CDrawContext&, const MouseEvent&) {}
+bool CView::onWheel(CDrawContext&, const MouseEvent&, int) { return false; }
 
 }  // namespace gui

@@ -33,6 +33,8 @@ public:
     virtual void mouse(CDrawContext& context, const MouseEvent& event);
     virtual void mouseMoved(CDrawContext& context, const MouseEvent& event);
     virtual void mouseUp(CDrawContext& context, const MouseEvent& event);
+    // The wheel turned over the view by notches (positive: up); true when the view took it.
+    virtual bool onWheel(CDrawContext& context, const MouseEvent& event, int notches);
 
     // Set when the view must be drawn again at the frame's next idle.
     bool isDirty() const { return dirty_; }

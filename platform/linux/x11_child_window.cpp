@@ -31,7 +31,7 @@ int buttonsOf(unsigned int state) {
            ((state & Button3Mask) ? kSecondaryButton : 0);
 }
 
-// The editor's bit for an X button; 0 for the wheel and extra buttons, which are ignored.
+// The editor's bit for an X button; 0 for the wheel and extra buttons.
 int buttonBit(unsigned int button) {
     switch (button) {
         case Button1: return kPrimaryButton;
@@ -183,6 +183,18 @@ void X11ChildWindow::dispatch(const XEvent& event) {
             break;
         case ButtonPress:
         case ButtonRelease: {
+            // The wheel comes as presses of buttons 4 (up) and 5 (down), one per notch.
+            if (event.xbutton.button == Button4 || event.xbutton.button == Button5) {
+                if (event.type != ButtonPress) break;
+                PointerEvent wheel;
+                wheel.type = PointerEvent::Type::Wheel;
+                wheel.buttons = buttonsOf(event.xbutton.state);
+                wheel.x = event.xbutton.x;
+                wheel.y = event.xbutton.y;
+                wheel.wheel = event.xbutton.button == Button4 ? 1 : -1;
+                client_.onPointer(wheel);
+                break;
+            }
             const int bit = buttonBit(event.xbutton.button);
             if (bit == 0) break;
             PointerEvent pointer;

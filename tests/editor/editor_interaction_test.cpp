@@ -212,5 +212,37 @@ TEST_F(EditorMouseTest, SwappedButtonsMakeTheRightOnePrimary) {
     }
 }
 
+TEST_F(EditorMouseTest, TheWheelMovesAControlByOneStepOfItsSnapping) {
+    const int type = rowParamIndex(0, kSignalType);     // 0 to 4 in whole steps
+    const int width = rowParamIndex(0, kWidth);         // no steps: a hundredth
+    const int bend = kGlobalFirst + 3;                  // value box, 0 to 24
+    const int mix = rowParamIndex(1, kSigMix);          // a switch: no wheel
+    synth->setParameter(type, 0.5f);
+    synth->setParameter(width, 0.5f);
+    synth->setParameter(bend, 0.5f);
+    synth->setParameter(mix, 0.0f);
+    ASSERT_TRUE(editor().openHeadless());
+    struct Case {
+        int index;
+        int notches;
+        float expected;
+    };
+    const Case cases[] = {
+        {type, 1, 0.75f}, {type, -3, 0.0f}, {width, 1, 0.51f}, {bend, 2, 0.5f + 2.0f / 24}, {mix, 1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        hostRecord().automated.clear();
+        frame().onMouseWheel({centreOf(c.index), 0}, c.notches);
+        EXPECT_NEAR(synth->getParameter(c.index), c.expected, 1e-6);
+        if (c.index == mix) {
+            EXPECT_TRUE(hostRecord().automated.empty());
+            continue;
+        }
+        EXPECT_EQ(automatedCount(c.index), 1) << "the host hears a wheel edit";
+        EXPECT_EQ(synth->infoParam, c.index) << "the display shows the edited parameter";
+    }
+}
+
 }  // namespace
 }  // namespace velmora::test

@@ -34,12 +34,14 @@ struct Rect {
 struct Event {
     Type type;
     int x, y, buttons;
+    int wheel = 0;
     bool operator==(const Event&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Event& e) {
-    const char* names[] = {"Press", "Release", "Motion"};
-    return out << names[int(e.type)] << "(" << e.x << ", " << e.y << ", buttons " << e.buttons << ")";
+    const char* names[] = {"Press", "Release", "Motion", "Wheel"};
+    return out << names[int(e.type)] << "(" << e.x << ", " << e.y << ", buttons " << e.buttons << ", wheel "
+               << e.wheel << ")";
 }
 
 std::ostream& operator<<(std::ostream& out, const Rect& r) {
@@ -48,7 +50,7 @@ std::ostream& operator<<(std::ostream& out, const Rect& r) {
 
 class RecordingClient final : public ChildWindowClient {
 public:
-    void onPointer(const PointerEvent& e) override { events.push_back({e.type, e.x, e.y, e.buttons}); }
+    void onPointer(const PointerEvent& e) override { events.push_back({e.type, e.x, e.y, e.buttons, e.wheel}); }
     void onExpose(int x, int y, int width, int height) override { exposes.push_back({x, y, width, height}); }
 
     std::vector<Event> events;
@@ -227,9 +229,9 @@ TEST_F(X11ChildWindowTest, PointerEventsInFramePixelsWithTheButtonsHeldAfterThem
          {"mousemove", "--window", w, "600", "400", "mousedown", "1", "mousemove", "--window", w, "700", "480", "mouseup", "1"},
          {{Type::Motion, 600, 400, 0}, {Type::Press, 600, 400, 1}, {Type::Motion, 700, 480, 1},
           {Type::Release, 700, 480, 0}}},
-        {"wheel is not a button",
-         {"mousemove", "--window", w, "50", "60", "click", "4", "click", "5"},
-         {{Type::Motion, 50, 60, 0}}},
+        {"wheel notches, not buttons",
+         {"mousemove", "--window", w, "50", "60", "click", "4", "click", "5", "click", "8"},
+         {{Type::Motion, 50, 60, 0}, {Type::Wheel, 50, 60, 0, 1}, {Type::Wheel, 50, 60, 0, -1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
