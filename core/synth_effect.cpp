@@ -54,7 +54,7 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
       signal_{{this, 0}, {this, 1}, {this, 2}},
       filter_{FilterModule(0), FilterModule(1), FilterModule(2)},
       modulation_{ModulationModule(0), ModulationModule(1), ModulationModule(2)},
-      envelope_{{&timing_, 0}, {&timing_, 1}, {&timing_, 2}},
+      envelope_{{&timing_, sineTable, 0}, {&timing_, sineTable, 1}, {&timing_, sineTable, 2}},
       pan_{PanModule(0), PanModule(1), PanModule(2)},
       engine_(EngineModules{&global_,
                             {&signal_[0], &signal_[1], &signal_[2]},

@@ -31,7 +31,11 @@ void ModuleWindow::draw(gui::CDrawContext& context) {
     context.setFrameColor(colour);
     context.setFontColor(colour);
     context.setFillColor(colour);
+    // The module draws only inside the window, whatever clip the caller set.
+    const gui::CRect clip = context.getClipRect();
+    context.setClipRect(clip.intersect(getViewSize()));
     module->draw(loc.local, &context);
+    context.setClipRect(clip);
     drawn();
 }
 

@@ -3,6 +3,7 @@
 #include "core/catalogue/row_catalogue.h"
 #include "core/synth_effect.h"
 #include "core/value_math.h"
+#include "editor/views/module_views.h"
 #include "samples/sample_locals.h"
 
 namespace velmora {
@@ -110,6 +111,12 @@ int SignalModule::setNote(int local, int note) {
     values[local + 532] = float(note);
     descs[local].minimum = note;
     return note;
+}
+
+void SignalModule::draw(int local, gui::CDrawContext* context) {
+    if (!context) return;
+    const double halfRate = synth_ ? synth_->timing().nyquist : 22050.0;
+    drawSignalModule(*this, local, *context, synth_ ? synth_->sineTable : nullptr, halfRate);
 }
 
 }  // namespace velmora

@@ -22,6 +22,8 @@ public:
     void initRow();
     int32_t onChange(int local) override;
     int setNote(int local, int note) override;
+    // The signal view, the key range and the flow lines around the generator.
+    void draw(int local, gui::CDrawContext* context) override;
 
     // Each voice keeps its own set-up results (volume, pitch ratio, shape value) and the inputs
     // they came from; the module holds what the parameters and the pitch wheel say.
