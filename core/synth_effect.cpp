@@ -327,6 +327,12 @@ void SynthEffect::mixPreview(float* left, float* right, int frames) { preview_.m
 
 void* SynthEffect::editorWindow() const { return editor() ? editor()->nativeWindow() : nullptr; }
 
+bool SynthEffect::onEditorThread() const { return editor() && editor()->onEditorThread(); }
+
+void SynthEffect::deferMessage(void* synth, const char* text, const char* caption) {
+    static_cast<SynthEffect*>(synth)->pendingMessages_.post(text, caption);
+}
+
 // --- MIDI to the host -----------------------------------------------------------------------
 
 bool SynthEffect::sendMidiToHost(uint8_t status, uint8_t d1, uint8_t d2) {

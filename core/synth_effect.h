@@ -13,6 +13,7 @@
 #include "core/modules/pan_module.h"
 #include "core/modules/signal_module.h"
 #include "core/param_map.h"
+#include "core/pending_messages.h"
 #include "core/program_bank.h"
 #include "core/vst/audio_effect_x.h"
 #include "engine/engine.h"
@@ -91,6 +92,10 @@ public:
     // The editor frame's native window, owner of dialogs and message boxes; null while closed.
     void* editorWindow() const;
     SamplePreview& preview() { return preview_; }
+    // Message boxes asked for off the editor's thread, for the editor to show.
+    PendingMessages& pendingMessages() { return pendingMessages_; }
+    bool onEditorThread() const;
+    static void deferMessage(void* synth, const char* text, const char* caption);
     PlatformServices& services() { return services_; }
     const char* installationFolder() const { return installFolder_; }
     const ProgramRecord& program(int p) const { return programs_[p]; }
@@ -142,6 +147,7 @@ private:
     EngineTiming timing_;
     RoutingTable routing_;
     SamplePreview preview_;
+    PendingMessages pendingMessages_;
     Engine engine_;
     vst::VstMidiEvent midiOut_{};
     vst::VstEvents midiOutList_{};

@@ -2,6 +2,7 @@
 // threads, the mouse modulation sources, value box and module window drags, the info display.
 #include <algorithm>
 
+#include "core/pending_messages.h"
 #include "core/synth_effect.h"
 #include "editor/editor_window.h"
 #include "editor/synth_editor.h"
@@ -19,6 +20,8 @@ void SynthEditor::idle() {
     if (window_) window_->tick();
     if (!frame_) return;
     applyPending();
+    showPendingMessages();
+    if (!frame_) return;
     const PointerNow pointer = readPointer();
     updateMouseSources(pointer);
     const bool primary = held(primaryButton, pointer.buttons);
@@ -121,6 +124,13 @@ void SynthEditor::updateInfoDisplay() {
     if (shown == synth_->infoParam) return;
     synth_->infoParam = shown;
     showInfo();
+}
+
+// Message boxes that other threads asked for, shown here where waiting for the user is safe.
+void SynthEditor::showPendingMessages() {
+    PendingMessages::Message m;
+    while (synth_->pendingMessages().take(m))
+        synth_->services().messageBox(nativeWindow(), m.text, m.caption, MessageButtons::Ok, MessageIcon::None);
 }
 
 // Redraws the info display at once for the parameter it now describes.

@@ -58,6 +58,11 @@ uint32_t SynthEditor::ticks() const { return synth_->services().milliseconds(); 
 
 void* SynthEditor::nativeWindow() const { return window_ ? window_->nativeHandle() : nullptr; }
 
+bool SynthEditor::onEditorThread() const {
+    return windowOpen_.load(std::memory_order_acquire) &&
+           std::this_thread::get_id() == guiThread_.load(std::memory_order_relaxed);
+}
+
 gui::CControl* SynthEditor::control(int index) const {
     return (frame_ && index >= 0 && index < kNumParams) ? controls_[index] : nullptr;
 }

@@ -71,6 +71,9 @@ public:
     SynthEffect& synth() const { return *synth_; }
     // The native window of the editor, owner of its dialogs; null while closed or headless.
     void* nativeWindow() const;
+    // True on the thread that opened the editor while it is open: only there may a dialog wait
+    // for the user.
+    bool onEditorThread() const;
 
     // Drag state: the parameter whose control is dragged (0: none) and the pointer then.
     int dragIndex = 0;
@@ -97,6 +100,7 @@ private:
     void endDrag();
     void updateInfoDisplay();
     void showInfo();
+    void showPendingMessages();
     void repaint(int index);
     void present();
     uint32_t ticks() const;

@@ -33,6 +33,10 @@ void copyPath(char* to, const char* from) {
 }
 
 void showLoadError(const SampleEditContext& context, const char* text) {
+    if (!context.onEditorThread) {
+        if (context.deferMessage) context.deferMessage(context.deferUser, text, kLoadErrorCaption);
+        return;
+    }
     if (context.services == nullptr) return;
     context.services->messageBox(context.ownerWindow, text, kLoadErrorCaption, MessageButtons::Ok, MessageIcon::None);
 }

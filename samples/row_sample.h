@@ -63,6 +63,11 @@ struct SampleEditContext {
     void* ownerWindow = nullptr;         // the editor's native window, or null
     const char* installationFolder = "";  // for "xINSTDIRx"
     SamplePreview* preview = nullptr;    // previews the dialog's selections; null: none
+    // Off the editor's thread no message box may wait for the user: errors go to deferMessage
+    // (shown later by the editor's thread), or nowhere when it is null.
+    bool onEditorThread = true;
+    void (*deferMessage)(void* user, const char* text, const char* caption) = nullptr;
+    void* deferUser = nullptr;
 };
 
 // Change results.

@@ -80,6 +80,9 @@ SampleEditContext SignalModule::sampleContext() {
     c.ownerWindow = synth_->editorWindow();
     c.installationFolder = synth_->installationFolder();
     c.preview = &synth_->preview();
+    c.onEditorThread = synth_->onEditorThread();
+    c.deferMessage = &SynthEffect::deferMessage;
+    c.deferUser = synth_;
     return c;
 }
 

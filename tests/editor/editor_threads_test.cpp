@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "core/catalogue/row_catalogue.h"
@@ -11,6 +12,7 @@
 #include "editor/toolkit/option_menu.h"
 #include "editor/toolkit/param_display.h"
 #include "tests/support/synth_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::test {
 namespace {
@@ -94,6 +96,36 @@ TEST_F(EditorIdleTest, ClockWrapDoesNotFreezeTheDisplay) {
     services.advanceMilliseconds(3000);  // past the wrap and the hold
     editor().idle();
     EXPECT_EQ(synth->infoParam, rowParamIndex(0, kPan));
+}
+
+// A song restored on a host's worker thread names a damaged sample: that thread never waits
+// for a message box; the editor's thread shows it at its next idle.
+TEST_F(EditorIdleTest, LoadErrorsOffTheEditorThreadAreShownAtIdle) {
+    TempFolder folder;
+    auto restore = [&](const std::string& path) {
+        for (size_t i = 0; i < path.size(); ++i)
+            synth->setParameter(rowParamIndex(0, kPathFirst + int(i)), float(int8_t(path[i])));
+        synth->setParameter(rowParamIndex(0, kPathFirst + int(path.size())), 0.0f);
+        synth->setParameter(rowParamIndex(0, kLoadPoint), 1.0f);
+    };
+    ASSERT_TRUE(editor().openHeadless());
+    std::thread worker(restore, folder.write("kick.wav", {'R', 'I', 'F', 'F', 1, 2, 3}));
+    worker.join();
+    EXPECT_TRUE(services.shownMessages().empty());
+    editor().idle();
+    ASSERT_EQ(services.shownMessages().size(), 1u);
+    EXPECT_EQ(services.shownMessages()[0].caption, "Velmora sample load error");
+    EXPECT_FALSE(services.shownMessages()[0].text.empty());
+    editor().idle();
+    EXPECT_EQ(services.shownMessages().size(), 1u) << "shown once";
+
+    // With the editor closed no thread is known to be the user's: the box waits for the editor.
+    editor().close();
+    restore(folder.write("snare.wav", {'F', 'O', 'R', 'M', 9}));
+    EXPECT_EQ(services.shownMessages().size(), 1u);
+    ASSERT_TRUE(editor().openHeadless());
+    editor().idle();
+    EXPECT_EQ(services.shownMessages().size(), 2u);
 }
 
 }  // namespace
