@@ -118,13 +118,13 @@ int32_t onSampleLoadButton(RowSample& sample, const SampleEditContext& context, 
     }
     if (!buttons.primary) return kSampleNoChange;
 
+    // The dialog works on a copy: the row's path and values change only once a file has loaded.
     char path[kSamplePathSize];
     {
         Lock lock(sample.mutex);
-        if (strcmp(sample.path, kUnloadedPath) == 0) sample.path[0] = '\0';  // the dialog starts without a name
         copyPath(path, sample.path);
     }
-    values[kSigWin] = 0.0f;
+    if (strcmp(path, kUnloadedPath) == 0) path[0] = '\0';  // the dialog starts without a name
     char title[96];
     snprintf(title, sizeof title, "Sample for velmora row %d (new selection previews sample)", context.row);
     const bool chosen = context.services != nullptr &&
@@ -137,7 +137,6 @@ int32_t onSampleLoadButton(RowSample& sample, const SampleEditContext& context, 
     bool read;
     {
         Lock lock(sample.mutex);
-        copyPath(sample.path, path);
         read = readInto(sample, staging, path);
     }
     if (!read) {
@@ -145,29 +144,38 @@ int32_t onSampleLoadButton(RowSample& sample, const SampleEditContext& context, 
         return kSampleNoChange;
     }
 
-    values[kLoopStart] = 0.0f;
-    values[kLoopEnd] = 0.0f;
-    values[kChannel] = -1.0f;
     int kept = -1;
     if (staging.channels == 2) {
         const MessageAnswer answer = context.services->messageBox(context.ownerWindow, kStereoQuestion, kStereoCaption,
                                                                   MessageButtons::YesNo, MessageIcon::Question);
         kept = answer == MessageAnswer::No ? 1 : 0;
-        values[kChannel] = float(kept);
         reduceToChannel(staging, kept);
     }
 
+    // A new file starts without loop markers; the stored channel is -1 for a one-channel file.
+    const float before[3] = {values[kLoopStart], values[kLoopEnd], values[kChannel]};
+    values[kLoopStart] = 0.0f;
+    values[kLoopEnd] = 0.0f;
+    values[kChannel] = float(kept);
     bool committed;
     {
         Lock lock(sample.mutex);
         committed = commitLoad(sample, staging, kept, values);
-        if (committed) storePath(sample, values);
-        else setSampleError(sample.slot, kOutOfMemory);
+        if (committed) {
+            copyPath(sample.path, path);
+            storePath(sample, values);
+        } else {
+            setSampleError(sample.slot, kOutOfMemory);
+        }
     }
     if (!committed) {
+        values[kLoopStart] = before[0];
+        values[kLoopEnd] = before[1];
+        values[kChannel] = before[2];
         showLoadError(context, kOutOfMemory);
         return kSampleNoChange;
     }
+    values[kSigWin] = 0.0f;
     return kSampleRepaintView;
 }
 

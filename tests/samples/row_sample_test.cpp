@@ -2,6 +2,8 @@
 // the loop markers, the load point with stored paths, and what the audio thread then plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <cmath>
@@ -160,8 +162,8 @@ TEST_F(RowSampleTest, DialogGetsTitleOwnerAndPathAndPreviewsSelections) {
     EXPECT_EQ(dialogs[0].owner, &kWindow);
     EXPECT_EQ(dialogs[0].initialPath, "");  // "xUNLOADx" is not offered as a file name
     EXPECT_EQ(dialogs[0].hookAnswers, (std::vector<bool>{true, true, false, true}));
-    EXPECT_STREQ(sample.path, "");
-    EXPECT_EQ(values[kSigWin], 0.0f);
+    EXPECT_STREQ(sample.path, "xUNLOADx");  // a cancel changes nothing
+    EXPECT_EQ(values[kSigWin], 123.0f);
     EXPECT_FALSE(preview.isOn());  // off once the dialog has closed
     EXPECT_FALSE(sample.loaded);
 
@@ -205,6 +207,41 @@ TEST_F(RowSampleTest, FailedLoadShowsTheTextAndKeepsThePreviousSample) {
     EXPECT_STREQ(sample.slot.errorText, "Couldn't find WAVE format chunk");
     EXPECT_TRUE(sample.loaded);
     EXPECT_EQ(playedFrames(), std::vector<int32_t>(300, 5));
+}
+
+// The dialog works on a copy: a cancel or a file that fails to load leaves the row's path
+// and every value as they were, an unloaded row's marker path included.
+TEST_F(RowSampleTest, ACancelledOrFailedChoiceLeavesTheRowAsItWas) {
+    const std::string bad = folder.write("bad.wav", riffFile("WAVE", riffChunk("data", zeros(8))));
+    struct Case {
+        const char* what;
+        bool unloadFirst;
+        const char* chosen;  // null: cancel
+    };
+    const Case cases[] = {
+        {"cancel", false, nullptr},
+        {"damaged file", false, bad.c_str()},
+        {"cancel with the row unloaded", true, nullptr},
+        {"damaged file with the row unloaded", true, bad.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(loadViaDialog(monoFile("good.wav", 20000, 5)), kSampleRepaintView);
+        values[kLoopStart] = 300.0f;
+        values[kLoopEnd] = 400.0f;
+        values[kSigWin] = 321.0f;
+        if (c.unloadFirst) ASSERT_EQ(pressLoad(false, true), kSampleRepaintView);
+        const std::string pathBefore = sample.path;
+        float before[540];
+        std::copy(std::begin(values), std::end(values), before);
+
+        services.queueSampleDialog({}, c.chosen);
+        EXPECT_EQ(pressLoad(true), kSampleNoChange);
+        EXPECT_EQ(std::string(sample.path), pathBefore);
+        for (int i = 0; i < 540; ++i)
+            if (i != kLoad) EXPECT_EQ(values[i], before[i]) << "value " << i;
+        EXPECT_EQ(sample.loaded, !c.unloadFirst);
+    }
 }
 
 // Unloading a looped sample: nothing plays and no loop is left with a length of 0.
