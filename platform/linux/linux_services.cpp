@@ -1,5 +1,6 @@
 #include "platform/linux/linux_services.h"
 
+#include "platform/linux/file_chooser_dialog.h"
 #include "platform/linux/installation_folder.h"
 #include "platform/linux/message_box.h"
 #include "platform/linux/monotonic_clock.h"
@@ -35,9 +36,10 @@ int LinuxServices::screenHeight() { return screenSize().height; }
 
 uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
 
-// The file chooser is drawn with the editor's toolkit, which does not exist yet: no file can
-// be chosen, and path stays as it was.
-bool LinuxServices::openSampleDialog(void*, const char*, char*, size_t, SampleDialogHook*) { return false; }
+bool LinuxServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
+                                     SampleDialogHook* hook) {
+    return showFileChooserDialog(owner, title, path, capacity, hook);
+}
 
 std::unique_ptr<ChildWindow> LinuxServices::createChildWindow(void* parent, int width, int height,
                                                              ChildWindowClient& client) {

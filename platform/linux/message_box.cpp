@@ -2,14 +2,17 @@
 
 #include <cstdio>
 
+#include "platform/linux/message_box_dialog.h"
+
 namespace velmora::linux_platform {
 
-MessageAnswer messageBox(void*, const char* text, const char* caption, MessageButtons buttons,
-                         MessageIcon) {
+MessageAnswer messageBox(void* owner, const char* text, const char* caption, MessageButtons buttons,
+                         MessageIcon icon) {
+    MessageAnswer answer = declinedAnswer(buttons);
+    if (showMessageBoxDialog(owner, text, caption, buttons, icon, answer)) return answer;
     // One call, so the line is not interleaved with other writers to stderr.
-    fprintf(stderr, "Velmora: %s: %s\n", caption != nullptr ? caption : "",
-            text != nullptr ? text : "");
-    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    fprintf(stderr, "Velmora: %s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+    return answer;
 }
 
 }  // namespace velmora::linux_platform

@@ -1,5 +1,6 @@
-// Message boxes. Until the editor's own toolkit draws a dialog, the message goes to stderr
-// and the box answers as if declined: No for a yes/no question, Ok otherwise.
+// Message boxes: a modal window of our own on the display; without a display the message goes
+// to stderr and the box answers as if declined (No for a yes/no question, Ok otherwise), so
+// that nothing waits for an answer nobody can give.
 #pragma once
 
 #include "platform/services.h"

@@ -1,0 +1,83 @@
+// What the sample file chooser shows and does, without a window: the current folder, its
+// sub-folders and the files the chosen filter lets through, the selection, moving between
+// folders and choosing a file. The dialog draws it and feeds it the user's clicks and keys.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace velmora::linux_platform {
+
+// The filters of the sample dialog, in the order the selector lists them.
+enum class SampleFilter { AllCompatible, Wave, Aiff };
+constexpr int kSampleFilterCount = 3;
+const char* sampleFilterName(SampleFilter filter);
+// True when the file name ends in an extension of the filter, compared without regard to case.
+bool sampleFilterAccepts(SampleFilter filter, const std::string& name);
+
+struct FileChooserEntry {
+    std::string name;  // as the folder holds it (bytes); ".." for the parent
+    bool folder = false;
+};
+
+class FileChooserModel {
+public:
+    // hook (may be null) hears of every file the user selects.
+    explicit FileChooserModel(SampleDialogHook* hook);
+
+    // Opens the folder of entryPath (relative to the working folder when not absolute) with its
+    // file selected when the filter lists it; entryPath may also name a folder. When entryPath
+    // is empty or its folder does not exist: the home folder, else the root. No hook call:
+    // nothing was selected by the user yet.
+    void start(const char* entryPath, const char* homeFolder);
+
+    // The current folder, absolute, without a trailing separator (except the root "/").
+    const std::string& folder() const { return folder_; }
+    // ".." first (not in the root), then the sub-folders, then the files the filter lets
+    // through; folders and files each sorted by name without regard to case. Names starting with
+    // a dot are left out. An unreadable folder lists ".." only.
+    const std::vector<FileChooserEntry>& entries() const { return entries_; }
+    // The selected entry's index, or -1.
+    int selected() const { return selected_; }
+    SampleFilter filter() const { return filter_; }
+
+    // Lists the folder again with another filter; the selected entry stays selected when it
+    // is still listed (without a hook call: it is the same file).
+    void setFilter(SampleFilter filter);
+
+    // Selects an entry (index clamped to the list; -1 or an empty list clears). A change to a
+    // file tells the hook its full path.
+    void select(int index);
+    // Moves the selection by delta rows (from the top when nothing is selected).
+    void moveSelection(int delta);
+
+    enum class Activation { Nothing, Navigated, Chosen };
+    // Opens a selected folder, or chooses a selected file when it is an existing regular file.
+    Activation activate(int index);
+    Activation activateSelected() { return activate(selected_); }
+    // Goes to the parent folder with the folder left behind selected; false in the root.
+    bool goUp();
+
+    // The chosen file's full path; empty until a file was chosen.
+    const std::string& chosenPath() const { return chosen_; }
+
+    // The full path of an entry.
+    std::string fullPath(int index) const;
+
+private:
+    void enter(std::string folder);
+    void list();
+    int find(const std::string& name, bool folder) const;
+
+    SampleDialogHook* hook_;
+    std::string folder_ = "/";
+    std::vector<FileChooserEntry> entries_;
+    int selected_ = -1;
+    SampleFilter filter_ = SampleFilter::AllCompatible;
+    std::string chosen_;
+};
+
+}  // namespace velmora::linux_platform
