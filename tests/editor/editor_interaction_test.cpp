@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/catalogue/row_catalogue.h"
 #include "core/modules/modulation_module.h"
 #include "editor/synth_editor.h"
 #include "platform/fake/fake_child_window.h"
+#include "tests/samples/sample_file_builder.h"
 #include "tests/support/synth_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::test {
 namespace {
@@ -241,6 +245,47 @@ TEST_F(EditorMouseTest, TheWheelMovesAControlByOneStepOfItsSnapping) {
         }
         EXPECT_EQ(automatedCount(c.index), 1) << "the host hears a wheel edit";
         EXPECT_EQ(synth->infoParam, c.index) << "the display shows the edited parameter";
+    }
+}
+
+// A drag in the signal view of a row playing a sample places the loop markers: the primary
+// button the start, the secondary the end (swapped with the system's buttons).
+TEST_F(EditorMouseTest, SignalViewDragsPlaceTheLoopMarkers) {
+    TempFolder folder;
+    const std::string path =
+        folder.write("loop.wav", fixtures::waveFile(1, 22050, 16, fixtures::waveSamples(16, std::vector<int32_t>(17600, 7))));
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped buttons" : "plain buttons");
+        services.setMouseButtonsSwapped(swapped);
+        synth->setParameter(rowParamIndex(0, kSignalType), 1.0f);  // "sample"
+        for (size_t i = 0; i < path.size(); ++i)
+            synth->setParameter(rowParamIndex(0, kPathFirst + int(i)), float(int8_t(path[i])));
+        synth->setParameter(rowParamIndex(0, kPathFirst + int(path.size())), 0.0f);
+        synth->setParameter(rowParamIndex(0, kLoadPoint), 1.0f);
+        synth->setParameter(rowParamIndex(0, kLoopStart), 0.0f);
+        synth->setParameter(rowParamIndex(0, kLoopEnd), 0.0f);
+        ASSERT_TRUE(editor().openHeadless());
+
+        const int view = rowParamIndex(0, kSigWin);
+        const gui::CRect r = editor().control(view)->getViewSize();
+        const int startButton = swapped ? gui::kRButton : gui::kLButton;
+        const int endButton = swapped ? gui::kLButton : gui::kRButton;
+        press({r.left + 24, r.top + 30}, startButton);
+        editor().idle();
+        move({r.left + 30, r.top + 40}, startButton);
+        editor().idle();
+        release({r.left + 30, r.top + 40});
+        editor().idle();
+        press({r.left + 80, r.top + 30}, endButton);
+        editor().idle();
+        release({r.left + 80, r.top + 30});
+        editor().idle();
+        EXPECT_EQ(synth->getParameter(rowParamIndex(0, kLoopStart)), float(r.left + 30));
+        EXPECT_EQ(synth->getParameter(rowParamIndex(0, kLoopEnd)), float(r.left + 80));
+        EXPECT_EQ(synth->editButtons.primary, false) << "no later change sees a pressed button";
+        EXPECT_EQ(synth->editButtons.secondary, false);
+        EXPECT_TRUE(hostRecord().automated.empty()) << "module window drags stay silent";
+        editor().close();
     }
 }
 
