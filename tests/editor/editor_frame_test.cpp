@@ -46,6 +46,10 @@ TEST_F(EditorTest, SizeIsKnownBeforeOpenAndMatchesTheFrame) {
 }
 
 TEST_F(EditorTest, GreyLinesMarkTheKeyboardEnds) {
+    // The key ranges and their markers kept clear of middle C's line, which they would cover.
+    for (int row = 0; row < 3; ++row)
+        for (int local : {kKeyLow, kKeyHigh, kSampleNote, kTransposeNote})
+            synth->setParameter(rowParamIndex(row, local), local == kKeyHigh ? 100.0f : 72.0f);
     ASSERT_TRUE(editor().openHeadless());
     const gui::CColor grey{166, 166, 166, 0};
     for (int y = 369; y < 420; ++y) {
