@@ -11,6 +11,7 @@
 #include "engine/setups.h"
 #include "engine/word_kernel.h"
 #include "performance/envelope.h"
+#include "performance/held_rates.h"
 
 namespace velmora {
 
@@ -324,18 +325,13 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         c.level[i] = v.rows[i].envLevel;
         c.stage[i] = v.rows[i].envStage;
         c.sources[kSrcEnvRow1 + i] = c.level[i];
-        c.rates[i] = EnvelopeRates::of(*m_.envelope[i]);
     }
     evaluateModulation(*m_.modulation[r], r, c.sources, c.totals);
     const ModulationTotals& t = c.totals;
-    if (t.timeDestinationUsed) {
-        // Modulated times hold for this word of this voice.
-        const EnvelopeModule& env = *m_.envelope[r];
-        if (t.totals[kDstEnvAttack] != 0)
-            c.rates[r].attack = env.rate(1.0, 1.0 - clamp01(env.values[0] + t.totals[kDstEnvAttack]));
-        if (t.totals[kDstEnvRelease] != 0)
-            c.rates[r].release = env.rate(env.sustainLevel, clamp01(env.values[2] + t.totals[kDstEnvRelease]));
-    }
+    // This row's word computes its modulated times again; every word steps each envelope at
+    // the rates its own row last computed.
+    holdModulatedRates(rec, *m_.envelope[r], t);
+    for (int i = 0; i < 3; ++i) c.rates[i] = ratesFor(v.rows[i], *m_.envelope[i]);
 
     // Sources other than envelopes that moved since this voice's last word reach its set-ups now.
     if (!sameBlockTotals(rec, t)) {

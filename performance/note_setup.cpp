@@ -6,6 +6,7 @@
 #include "core/catalogue/global_catalogue.h"
 #include "engine/engine.h"
 #include "engine/setups.h"
+#include "performance/held_rates.h"
 
 namespace velmora {
 
@@ -52,6 +53,15 @@ void Engine::controlUpdate(Voice& v, int r) {
     filterSetup(rec, *m_.filter[r], totals.totals, m_.sineTable);
     panSetup(rec, *m_.pan[r], totals.totals);
     memcpy(rec.blockTotals, totals.blockTotals, sizeof rec.blockTotals);
+    // Held from the start, so that a word of another row that runs first steps this envelope
+    // at the voice's own times too: the modulation as the row's first word will see it, with
+    // this voice's envelopes at 0.
+    double own[kModSources];
+    memcpy(own, sources_, sizeof own);
+    for (int i = 0; i < 3; ++i) own[kSrcEnvRow1 + i] = 0.0;
+    ModulationTotals first;
+    evaluateModulation(*m_.modulation[r], r, own, first);
+    holdModulatedRates(rec, *m_.envelope[r], first);
     rec.amplitude = rec.volume;
     rec.envLevel = 0;
     rec.envStage = 0;

@@ -31,6 +31,10 @@ struct RowRecord {
     // Envelope.
     double envLevel;
     double envStage;       // whole part: 0 attack, 1 decay, 2 sustain, 3 release, 4+ ended
+    // Attack and release rates from the row's own modulation, for every word that steps this
+    // envelope; where not held, the module's rates apply.
+    double heldAttack, heldRelease;
+    bool attackHeld, releaseHeld;
 
     // Set-up results and the inputs they were computed from.
     double volume;
