@@ -10,6 +10,7 @@
 #include "engine/setups.h"
 #include "engine/word_kernel.h"
 #include "performance/envelope.h"
+#include "performance/held_rates.h"
 
 namespace velmora::bench {
 
@@ -142,17 +143,11 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
         w.level[i] = v.rows[i].envLevel;
         w.stage[i] = v.rows[i].envStage;
         sources_[kSrcEnvRow1 + i] = w.level[i];
-        w.rates[i] = EnvelopeRates::of(synth_.envelope(i));
     }
     ModulationTotals& t = w.totals;
     evaluateModulation(synth_.modulation(r), r, sources_, t);
-    if (t.timeDestinationUsed) {
-        const EnvelopeModule& env = synth_.envelope(r);
-        if (t.totals[kDstEnvAttack] != 0)
-            w.rates[r].attack = env.rate(1.0, 1.0 - clamp01(env.values[0] + t.totals[kDstEnvAttack]));
-        if (t.totals[kDstEnvRelease] != 0)
-            w.rates[r].release = env.rate(env.sustainLevel, clamp01(env.values[2] + t.totals[kDstEnvRelease]));
-    }
+    holdModulatedRates(rec, synth_.envelope(r), t);
+    for (int i = 0; i < 3; ++i) w.rates[i] = ratesFor(v.rows[i], synth_.envelope(i));
 
     const bool hasGen = w.word & route::kGenerator, hasFilter = w.word & route::kFilter;
     const bool hasOut = w.word & route::kOutput;
