@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/catalogue/row_catalogue.h"
 #include "editor/module_window.h"
 #include "editor/synth_editor.h"
+#include "editor/toolkit/png_file.h"
 #include "editor/views/sample_view.h"
 #include "editor/views/waveform_view.h"
 #include "tests/samples/sample_file_builder.h"
@@ -71,6 +73,12 @@ protected:
         for (int y = r.top; y < r.bottom; ++y)
             if (drawn(x, y)) rows.push_back(y);
         return rows;
+    }
+
+    // Keeps a picture of the frame for a person to look at when VELMORA_TEST_PICTURES names a folder.
+    void keepPicture(const char* name) {
+        if (const char* folder = std::getenv("VELMORA_TEST_PICTURES"))
+            gui::writePng(std::string(folder) + "/" + name + ".png", editor().frame()->buffer());
     }
 
     // Stores the path as a restored song does and sets the load point.
@@ -321,6 +329,7 @@ TEST_F(ModuleViewsTest, SampleViewShowsItsStateAndTheLoopAsAGap) {
         }
         EXPECT_FALSE(drawnIn(topLine).empty()) << "name";
         EXPECT_FALSE(drawnIn(bottomLine).empty()) << "format";
+        if (c.gap) keepPicture("module-views-sample-loop");
     }
 }
 
