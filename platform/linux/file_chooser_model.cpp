@@ -95,7 +95,7 @@ void FileChooserModel::start(const char* entryPath, const char* homeFolder) {
         if (!folder.empty()) name = slash == std::string::npos ? entry : entry.substr(slash + 1);
     }
     if (folder.empty() && homeFolder != nullptr) folder = resolvedFolder(homeFolder);
-    if (folder.empty()) folder = "/";
+    if (folder.empty()) folder.push_back('/');  // the root
     enter(folder);
     if (!name.empty()) selected_ = find(name, false);
 }

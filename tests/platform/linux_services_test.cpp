@@ -39,7 +39,8 @@ std::string capturedStderr(Body body) {
     return test::readFile(file);
 }
 
-TEST(LinuxServices, MessageBoxWritesToStderrAndDeclines) {
+TEST(LinuxServices, MessageBoxWithoutADisplayWritesToStderrAndDeclines) {
+    ScopedEnv noDisplay("DISPLAY", std::nullopt);
     struct Case {
         MessageButtons buttons;
         MessageIcon icon;

@@ -1,0 +1,279 @@
+// The message box and the sample file chooser as real windows on a private Xvfb, answered by
+// xdotool as a user would: the dialog's loop runs in the test's thread, the user in another.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/file_chooser_dialog.h"
+#include "platform/linux/linux_services.h"
+#include "platform/linux/message_box_dialog.h"
+#include "tests/platform/test_support.h"
+#include "tests/support/xvfb_server.h"
+
+// Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace velmora::linux_platform {
+namespace {
+
+using test::ScopedEnv;
+
+// The top-level window of this title on the screen, or 0.
+Window findWindow(Display* display, const std::string& title) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+std::string textProperty(Display* display, Window window, const char* property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        text.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data != nullptr) XFree(data);
+    return text;
+}
+
+struct RecordingHook final : SampleDialogHook {
+    bool onSelectionChanged(const char* path) override {
+        paths.push_back(path);
+        return true;
+    }
+    std::vector<std::string> paths;
+};
+
+class DialogWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string xvfb = test::findProgram("Xvfb");
+        xdotool_ = test::findProgram("xdotool");
+        if (xvfb.empty() || xdotool_.empty()) {
+            if (test::xvfbRequired()) FAIL() << "Xvfb and xdotool are required (VELMORA_REQUIRE_XVFB=1)";
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        ASSERT_TRUE(server_.start(xvfb)) << server_.error();
+        display_.emplace("DISPLAY", server_.name());
+        x_ = XOpenDisplay(server_.name().c_str());
+        ASSERT_NE(x_, nullptr);
+        // The host's window at (100, 50), with the editor's window inside it as the owner.
+        host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 100, 50, 400, 300, 0, 0, 0);
+        editor_ = XCreateSimpleWindow(x_, host_, 10, 10, 200, 100, 0, 0, 0);
+        XMapWindow(x_, host_);
+        XMapWindow(x_, editor_);
+        XSync(x_, False);
+    }
+
+    void TearDown() override {
+        if (x_ != nullptr) XCloseDisplay(x_);
+    }
+
+    void* owner() const { return reinterpret_cast<void*>(uintptr_t(editor_)); }
+
+    // Runs the dialog in this thread while user(window) acts in another once the window of this
+    // title is shown. Should the user fail to end the dialog, the window is destroyed after a
+    // while, so that the test fails rather than hangs.
+    template <typename Dialog, typename User>
+    void withUser(const std::string& title, Dialog dialog, User user) {
+        std::atomic<bool> done{false};
+        std::thread driver([&] {
+            Display* display = XOpenDisplay(server_.name().c_str());
+            if (display == nullptr) return;
+            Window window = 0;
+            for (int i = 0; i < 500 && window == 0 && !done; ++i) {
+                window = findWindow(display, title);
+                if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (window != 0) user(display, window);
+            for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done && (window = findWindow(display, title)) != 0) {
+                ADD_FAILURE() << "the dialog did not end";
+                XDestroyWindow(display, window);
+                XSync(display, False);
+            }
+            XCloseDisplay(display);
+        });
+        dialog();
+        done = true;
+        driver.join();
+    }
+
+    // Waits until the window is viewable, then runs xdotool with "%1" standing for the window.
+    void xdotool(Display* display, Window window, std::vector<std::string> arguments) {
+        XWindowAttributes attributes = {};
+        for (int i = 0; i < 300; ++i) {
+            if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (std::string& argument : arguments)
+            if (argument == "%1") argument = std::to_string(window);
+        EXPECT_EQ(test::runProgram(xdotool_, arguments, server_.name()), 0);
+    }
+
+    test::XvfbServer server_;
+    std::string xdotool_;
+    std::optional<ScopedEnv> display_;
+    Display* x_ = nullptr;
+    Window host_ = 0, editor_ = 0;
+    LinuxServices services_;
+};
+
+TEST_F(DialogWindowTest, MessageBoxAnswersByButtonKeyAndClose) {
+    const char* text = "Stereo sample! Use left channel? (NO = right)";
+    MessageBoxDialog layout(text, MessageButtons::YesNo, MessageIcon::Question);
+    const gui::CRect yes = layout.buttonRects()[0], no = layout.buttonRects()[1];
+    const auto centre = [](const gui::CRect& r) {
+        return std::vector<std::string>{std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2)};
+    };
+    struct Case {
+        const char* what;
+        MessageButtons buttons;
+        std::vector<std::string> input;  // empty: the window manager's close
+        MessageAnswer expected;
+    };
+    const std::vector<std::string> clickYes = {"mousemove", "--window", "%1", centre(yes)[0], centre(yes)[1], "click", "1"};
+    const std::vector<std::string> clickNo = {"mousemove", "--window", "%1", centre(no)[0], centre(no)[1], "click", "1"};
+    const Case cases[] = {
+        {"click on Yes", MessageButtons::YesNo, clickYes, MessageAnswer::Yes},
+        {"click on No", MessageButtons::YesNo, clickNo, MessageAnswer::No},
+        {"Enter", MessageButtons::YesNo, {"windowfocus", "--sync", "%1", "key", "Return"}, MessageAnswer::Yes},
+        {"Escape", MessageButtons::YesNo, {"windowfocus", "--sync", "%1", "key", "Escape"}, MessageAnswer::No},
+        {"close", MessageButtons::YesNo, {}, MessageAnswer::No},
+        {"Escape in an OK box", MessageButtons::Ok, {"windowfocus", "--sync", "%1", "key", "Escape"}, MessageAnswer::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string caption = std::string("Velmora ") + c.what;
+        MessageAnswer answer = MessageAnswer::Ok;
+        Window shown = 0, transientFor = 0;
+        int x = -1, y = -1, width = 0, height = 0;
+        std::string netName;
+        withUser(
+            caption,
+            [&] { answer = services_.messageBox(owner(), text, caption.c_str(), c.buttons, MessageIcon::Question); },
+            [&](Display* display, Window window) {
+                shown = window;
+                XGetTransientForHint(display, window, &transientFor);
+                netName = textProperty(display, window, "_NET_WM_NAME");
+                if (!c.input.empty()) {
+                    xdotool(display, window, c.input);
+                    return;
+                }
+                // What a window manager sends for its close button.
+                xdotool(display, window, {"sleep", "0.1"});
+                XWindowAttributes attributes;
+                Window child = 0;
+                XGetWindowAttributes(display, window, &attributes);
+                XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+                width = attributes.width;
+                height = attributes.height;
+                XEvent close = {};
+                close.xclient.type = ClientMessage;
+                close.xclient.window = window;
+                close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+                close.xclient.format = 32;
+                close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+                close.xclient.data.l[1] = CurrentTime;
+                XSendEvent(display, window, False, NoEventMask, &close);
+                XSync(display, False);
+            });
+        EXPECT_NE(shown, 0u);
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(transientFor, host_);  // the owner's top-level window
+        EXPECT_EQ(netName, caption);
+        if (c.input.empty()) {
+            // Centred on the host's window at (100, 50), 400 x 300.
+            EXPECT_EQ(width, layout.frame().getViewSize().width());
+            EXPECT_EQ(x + width / 2, 300);
+            EXPECT_EQ(y + height / 2, 200);
+        }
+        EXPECT_EQ(findWindow(x_, caption), 0u);  // gone
+    }
+}
+
+TEST_F(DialogWindowTest, FileChooserPreviewsAClickedFileAndChoosesADoubleClickedOne) {
+    test::TempFolder folder;
+    for (const char* name : {"a.wav", "bb.wav", "notes.txt", "sub/c.wav"}) test::writeFile(folder / name, "x");
+    const std::string entry = folder / "a.wav";
+    const FileChooserDialog layout(entry.c_str(), nullptr, nullptr);
+    const auto rowOf = [&](const char* name) {
+        for (size_t i = 0; i < layout.model().entries().size(); ++i)
+            if (layout.model().entries()[i].name == name) return layout.rowRect(int(i));
+        return gui::CRect{};
+    };
+    const gui::CRect bb = rowOf("bb.wav"), a = rowOf("a.wav");
+    ASSERT_FALSE(bb.empty());
+    const std::string bbX = std::to_string(bb.left + 40), bbY = std::to_string((bb.top + bb.bottom) / 2);
+    const std::string aX = std::to_string(a.left + 40), aY = std::to_string((a.top + a.bottom) / 2);
+
+    struct Case {
+        const char* what;
+        size_t capacity;
+        std::vector<std::string> input;
+        bool result;
+        std::string path;
+        std::vector<std::string> previews;
+    };
+    const Case cases[] = {
+        {"click, then double click", 512,
+         {"mousemove", "--window", "%1", bbX, bbY, "click", "1", "sleep", "0.6", "click", "--repeat", "2", "--delay", "60", "1"},
+         true, folder / "bb.wav", {folder / "bb.wav"}},
+        {"keys", 512, {"windowfocus", "--sync", "%1", "key", "Down", "key", "Return"}, true, folder / "bb.wav",
+         {folder / "bb.wav"}},
+        {"clicks on two files, then Escape", 512,
+         {"mousemove", "--window", "%1", bbX, bbY, "click", "1", "sleep", "0.6", "mousemove", "--window", "%1", aX, aY,
+          "click", "1", "windowfocus", "--sync", "%1", "key", "Escape"},
+         false, entry, {folder / "bb.wav", folder / "a.wav"}},
+        {"a choice longer than the buffer", entry.size() + 1,
+         {"mousemove", "--window", "%1", bbX, bbY, "click", "--repeat", "2", "--delay", "60", "1"}, false, entry,
+         {folder / "bb.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string title = std::string("Sample for velmora row 0 ") + c.what;
+        std::vector<char> path(c.capacity, 0);
+        memcpy(path.data(), entry.c_str(), entry.size() + 1);
+        RecordingHook hook;
+        bool result = !c.result;
+        withUser(
+            title, [&] { result = services_.openSampleDialog(owner(), title.c_str(), path.data(), path.size(), &hook); },
+            [&](Display* display, Window window) { xdotool(display, window, c.input); });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(std::string(path.data()), c.path);
+        EXPECT_EQ(hook.paths, c.previews);
+    }
+}
+
+TEST(DialogWindow, WithoutADisplayNothingWaits) {
+    ScopedEnv noDisplay("DISPLAY", std::nullopt);
+    LinuxServices services;
+    char path[64] = "/tmp/kick.wav";
+    EXPECT_FALSE(services.openSampleDialog(nullptr, "Sample", path, sizeof path, nullptr));
+    EXPECT_STREQ(path, "/tmp/kick.wav");
+}
+
+}  // namespace
+}  // namespace velmora::linux_platform
