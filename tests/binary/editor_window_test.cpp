@@ -3,6 +3,7 @@
 // reaches a parameter, and close and open again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -185,6 +186,41 @@ TEST_F(EditorWindowTest, AClickOnAMixButtonReachesItsParameter) {
     click(windows[0], 278, 244);
     idle(5);
     EXPECT_EQ(plugin_.parameter(mix3), 1.0f);
+    expectWindowShowsFrame(windows[0]);
+    plugin_.closeEditor();
+}
+
+TEST_F(EditorWindowTest, TheMousePlaysAKeyAndTurnsAKnob) {
+    const int glide = findParameter("glide", 0);
+    ASSERT_GE(glide, 0);
+    plugin_.setParameter(glide, 0.0f);
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string w = std::to_string(windows[0]);
+    auto xdotool = [&](const std::vector<std::string>& arguments) {
+        ASSERT_EQ(velmora::test::runProgram(xdotool_, arguments, server_.name()), 0);
+    };
+
+    // A white key's lower part, held: the plug-in sounds while the host only idles and processes.
+    AudioBlock block(0, 2, 512);
+    xdotool({"mousemove", "--window", w, "100", "410", "mousedown", "1"});
+    idle();
+    float peak = 0;
+    for (int i = 0; i < 10; ++i) {
+        plugin_.processReplacing(block, 512);
+        peak = std::max(peak, peakOf(block.output(0)));
+    }
+    EXPECT_GT(peak, 0.01f) << "the clicked key sounds";
+    xdotool({"mouseup", "1"});
+    idle();
+
+    // The glide knob dragged 40 pixels up: a fifth of its range.
+    xdotool({"mousemove", "--window", w, "25", "381", "mousedown", "1", "mousemove", "--window", w, "25", "361",
+             "mousemove", "--window", w, "25", "341", "mouseup", "1"});
+    idle(5);
+    EXPECT_NEAR(plugin_.parameter(glide), 0.2f, 1e-6);
     expectWindowShowsFrame(windows[0]);
     plugin_.closeEditor();
 }
