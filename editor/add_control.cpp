@@ -27,6 +27,9 @@ constexpr int kKeyboardLeft = 72;
 constexpr int kOctaveWidth = 72;
 constexpr gui::CColor kDisplayText{44, 44, 44, 0}, kDisplayShadow{222, 222, 222, 0};
 constexpr gui::CColor kControlBack{77, 77, 77, 0}, kControlFrame{211, 211, 211, 0};
+// The menus' popup lists in the skin's colours: pale rows, the marked one lit like a switch.
+constexpr gui::CColor kListBack{226, 222, 211, 0}, kListText{34, 34, 36, 0};
+constexpr gui::CColor kListMarked{240, 160, 70, 0}, kListMarkedText{48, 26, 4, 0};
 
 struct ButtonBitmap {
     const char* name;
@@ -163,6 +166,7 @@ void SynthEditor::addControl(int index, ParamDesc& d) {
             menu->setBackColor(kControlBack);
             menu->setFrameColor(kControlFrame);
             menu->setBackOffset({x, y});
+            menu->setListColors(kListBack, kListText, kListMarked, kListMarkedText);
             addMenuEntries(*menu, d.name);
             control = std::move(menu);
             break;

@@ -31,6 +31,18 @@ public:
     void setBackColor(CColor c) { backColor_ = c; }
     void setFrameColor(CColor c) { frameColor_ = c; }
     void setBackOffset(CPoint offset) { backOffset_ = offset; }
+    // The popup list's colours: its rows and text, and the marked row and its text. By
+    // default the field's back and font colours, the marked row inverted.
+    void setListColors(CColor back, CColor text, CColor markedBack, CColor markedText) {
+        listColors_ = {back, text, markedBack, markedText};
+        hasListColors_ = true;
+    }
+    struct ListColors {
+        CColor back, text, markedBack, markedText;
+    };
+    ListColors listColors() const {
+        return hasListColors_ ? listColors_ : ListColors{backColor_, fontColor_, fontColor_, backColor_};
+    }
 
     // Called by the popup list when the user picks an entry.
     void choose(CDrawContext& context, int index);
@@ -47,6 +59,8 @@ private:
     FontSpec font_{5, 0, kPlainFace};
     CColor fontColor_ = kBlackCColor, backColor_ = kWhiteCColor, frameColor_ = kBlackCColor;
     CPoint backOffset_{};
+    ListColors listColors_{};
+    bool hasListColors_ = false;
 };
 
 }  // namespace gui

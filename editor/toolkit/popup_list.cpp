@@ -48,7 +48,8 @@ int CPopupList::highlighted() const { return hover_ >= 0 ? hover_ : menu_.getCur
 
 void CPopupList::draw(CDrawContext& context) {
     const CRect& r = getViewSize();
-    context.setFillColor(menu_.backColor());
+    const COptionMenu::ListColors colors = menu_.listColors();
+    context.setFillColor(colors.back);
     context.fillRect(r);
     context.setFrameColor(menu_.frameColor());
     context.drawRect(r);
@@ -58,12 +59,11 @@ void CPopupList::draw(CDrawContext& context) {
     for (int i = 0; i < menu_.getNbEntries(); ++i) {
         const CRect row = entryRect(i);
         if (i == marked) {
-            // Inverted: the row in the font colour, the text in the back colour.
-            context.setFillColor(menu_.fontColor());
+            context.setFillColor(colors.markedBack);
             context.fillRect(row);
-            context.setFontColor(menu_.backColor());
+            context.setFontColor(colors.markedText);
         } else {
-            context.setFontColor(menu_.fontColor());
+            context.setFontColor(colors.text);
         }
         context.drawString(menu_.getEntry(i), {row.left + kTextInset, row.top, row.right, row.bottom}, false,
                            TextAlign::Left);
