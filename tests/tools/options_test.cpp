@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <functional>
+#include <tuple>
 
 #include "tools/render/audio_format.h"
 #include "tools/render/options.h"
@@ -45,18 +46,23 @@ TEST(Options, ReadWhatTheyAreGiven) {
              EXPECT_EQ(o.pluginPath, "/x/y.so");
              EXPECT_EQ(o.midiPath, "song.mid");
          }},
-        {{"--set", "135=0.5", "-s", "0=1e-3", "--set=1869=-2", "song.mid"},
+        {{"--set", "135=0.5", "-s", "0=1e-3", "--set=1869=-2", "-s", "row 2 filter frequency = 0.25", "song.mid"},
          [](const Options& o) {
-             ASSERT_EQ(o.settings.size(), 3u);
-             EXPECT_EQ(o.settings[0].index, 135);
-             EXPECT_FLOAT_EQ(o.settings[0].value, 0.5f);
-             EXPECT_FLOAT_EQ(o.settings[1].value, 0.001f);
-             EXPECT_EQ(o.settings[2].index, 1869);
-             EXPECT_FLOAT_EQ(o.settings[2].value, -2.0f);
+             // Names, and whether a value suits its parameter, are checked once the plug-in is loaded.
+             ASSERT_EQ(o.settings.size(), 4u);
+             EXPECT_EQ(o.settings[0].target, "135");
+             EXPECT_DOUBLE_EQ(o.settings[0].value, 0.5);
+             EXPECT_DOUBLE_EQ(o.settings[1].value, 0.001);
+             EXPECT_EQ(o.settings[2].target, "1869");
+             EXPECT_DOUBLE_EQ(o.settings[2].value, -2.0);
+             EXPECT_EQ(o.settings[3].target, "row 2 filter frequency");
+             EXPECT_DOUBLE_EQ(o.settings[3].value, 0.25);
          }},
         {{"--normalise", "song.mid"}, [](const Options& o) { EXPECT_EQ(o.normaliseDbfs, -1.0); }},
         {{"--normalize=-3", "song.mid"}, [](const Options& o) { EXPECT_EQ(o.normaliseDbfs, -3.0); }},
         {{"-n-6", "song.mid"}, [](const Options& o) { EXPECT_EQ(o.normaliseDbfs, -6.0); }},
+        {{"-n=-3", "song.mid"}, [](const Options& o) { EXPECT_EQ(o.normaliseDbfs, -3.0); }},
+        {{"--list-params", "--all"}, [](const Options& o) { EXPECT_TRUE(o.listParams && o.listAll); }},
         {{"--rate", "48000", "--block=64", "--tail", "2.5", "song.mid"},
          [](const Options& o) {
              EXPECT_EQ(o.sampleRate, 48000);
@@ -84,8 +90,8 @@ TEST(Options, RefuseWhatTheyCannotFollow) {
         {{"--rate", "44.1k", "s.mid"}, "not \"44.1k\""},
         {{"--block", "0", "s.mid"}, "--block takes a whole number from 1"},
         {{"--tail", "-1", "s.mid"}, "--tail takes seconds"},
-        {{"--set", "135", "s.mid"}, "INDEX=VALUE"},
-        {{"--set", "x=1", "s.mid"}, "index must be a whole number"},
+        {{"--set", "135", "s.mid"}, "PARAMETER=VALUE"},
+        {{"--set", " =1", "s.mid"}, "PARAMETER=VALUE"},
         {{"--set", "3=abc", "s.mid"}, "--set takes a number"},
         {{"--set", "3=nan", "s.mid"}, "--set takes a number"},
         {{"--normalise=3", "s.mid"}, "from -60 to 0 dBFS"},
@@ -128,6 +134,26 @@ TEST(AudioFormats, ComeFromTheNameOrTheOption) {
     for (const auto& [name, format] : byName) EXPECT_EQ(velmora::render::formatByName(name).sndfileFormat(), format) << name;
     EXPECT_THROW(velmora::render::formatByName("flac32f"), UsageError);
     EXPECT_EQ(velmora::render::formatByName("wav32f").description(), "32-bit float WAV");
+}
+
+TEST(AudioFormats, AFormatGivenMustNotContradictTheName) {
+    using velmora::render::chooseFormat;
+    const std::tuple<const char*, const char*, int> agree[] = {
+        {"wav16", "x.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"flac16", "x.FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"flac24", "/dev/null", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},  // a name of no audio kind takes any
+        {"wav32f", "out.raw", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+    };
+    for (const auto& [name, path, format] : agree) EXPECT_EQ(chooseFormat(std::string(name), path).sndfileFormat(), format) << path;
+    EXPECT_EQ(chooseFormat(std::nullopt, "y.flac").sndfileFormat(), SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
+    for (const auto& [name, path] : {std::pair{"flac16", "x.wav"}, {"wav24", "x.flac"}}) {
+        try {
+            chooseFormat(std::string(name), path);
+            ADD_FAILURE() << name << " accepted for " << path;
+        } catch (const UsageError& error) {
+            EXPECT_NE(std::string(error.what()).find("is named for"), std::string::npos) << error.what();
+        }
+    }
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(RenderTool, WritesEachFormatAtTheSongsLengthAndLevel) {
         {"out16.wav", {"-f", "wav16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4e-5f},
         {"out.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2e-7f},
         {"out16.flac", {"--format=flac16"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 4e-5f},
-        {"flac-named.wav", {"-f", "flac24"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2e-7f},
+        {"named-otherwise.snd", {"-f", "flac24"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2e-7f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,6 +182,7 @@ TEST_F(RenderTool, FollowsProgramChangesUnlessAProgramIsChosen) {
     const Case cases[] = {
         {{}, 1.12f, 3.12f, 0.1f, 0.3f},
         {{"--set", "0=0.75"}, 1.12f, 3.12f, 0.75f, 0.75f},  // the setting outlasts the program changes
+        {{"--set", "LEVEL=0.75"}, 1.12f, 3.12f, 0.75f, 0.75f},  // by the plug-in's own name
         {{"--program", "third"}, 2.12f, 2.12f, 0.2f, 0.2f},
         {{"-p", "4", "-s", "0=0.5"}, 3.12f, 3.12f, 0.5f, 0.5f},
     };
@@ -248,13 +249,17 @@ TEST_F(RenderTool, AFailedRenderLeavesNoFile) {
         {{"-P", kKars, dir.file("missing.mid"), "-o", out}, 1, "missing.mid: cannot open it"},
         {{"-P", dir.file("missing.so"), good, "-o", out}, 1, "cannot load"},
         {{"-P", dir.file("fake.so"), good, "-o", out}, 1, "cannot load"},
-        {{"-P", kProbe, "-p", "Fifth", good, "-o", out}, 1, "no program called \"Fifth\"; its programs are \"First\""},
-        {{"-P", kProbe, "-p", "5", good, "-o", out}, 1, "the plug-in has 4 programs (1 to 4)"},
-        {{"-P", kProbe, "-s", "2=1", good, "-o", out}, 1, "the plug-in has 2 parameters"},
+        {{"-P", kProbe, "-p", "Fifth", good, "-o", out}, 2, "no program called \"Fifth\"; its programs are \"First\""},
+        {{"-P", kProbe, "-p", "5", good, "-o", out}, 2, "the plug-in has 4 programs (1 to 4)"},
+        {{"-P", kProbe, "-s", "2=1", good, "-o", out}, 2, "the plug-in has 2 parameters"},
+        {{"-P", kProbe, "-s", "volume=1", good, "-o", out}, 2, "no parameter of that name"},
+        {{"-P", kProbe, "-s", "level=1.5", good, "-o", out}, 2, "runs from 0 to 1, not 1.5"},
+        {{"-P", kProbe, "-s", "0=-0.25", good, "-o", out}, 2, "runs from 0 to 1, not -0.25"},
+        {{"-P", kKars, "-f", "flac16", good, "-o", out}, 2, "is named for WAV"},
         {{"-P", kKars, "-f", "ogg", good, "-o", out}, 2, "unknown format \"ogg\""},
         {{"-P", kKars, good, "-o", dir.file("out.mp3")}, 2, "cannot tell the audio format"},
         {{"-P", kKars, good, "-o", dir.file("nowhere/out.wav")}, 1, "cannot create a file in"},
-        {{"-P", kKars, good, "-o", good, "-f", "wav16"}, 1, "is the MIDI file itself"},
+        {{"-P", kKars, good, "-o", good, "-f", "wav16"}, 2, "is the song"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -46,12 +46,33 @@ AudioFormat formatByName(const std::string& name) {
     throw UsageError("unknown format \"" + name + "\": use wav16, wav24, wav32f, flac16 or flac24");
 }
 
-AudioFormat formatForPath(const std::string& path) {
+namespace {
+
+std::optional<AudioFormat> formatNamedBy(const std::string& path) {
     const std::string extension = lowerCase(std::filesystem::path(path).extension().string());
-    if (extension == ".wav" || extension == ".wave") return {AudioFormat::Container::Wav, AudioFormat::Sample::Pcm24};
-    if (extension == ".flac") return {AudioFormat::Container::Flac, AudioFormat::Sample::Pcm24};
+    if (extension == ".wav" || extension == ".wave") return AudioFormat{AudioFormat::Container::Wav, AudioFormat::Sample::Pcm24};
+    if (extension == ".flac") return AudioFormat{AudioFormat::Container::Flac, AudioFormat::Sample::Pcm24};
+    return std::nullopt;
+}
+
+}  // namespace
+
+AudioFormat formatForPath(const std::string& path) {
+    if (std::optional<AudioFormat> format = formatNamedBy(path)) return *format;
     throw UsageError("cannot tell the audio format from the name \"" + path +
                      "\": name it .wav or .flac, or give --format");
+}
+
+AudioFormat chooseFormat(const std::optional<std::string>& name, const std::string& path) {
+    if (!name) return formatForPath(path);
+    const AudioFormat chosen = formatByName(*name);
+    const std::optional<AudioFormat> named = formatNamedBy(path);
+    if (named && named->container != chosen.container)
+        throw UsageError("--format " + *name + " writes " + (chosen.container == AudioFormat::Container::Wav ? "WAV" : "FLAC") +
+                         ", but the output " + path + " is named for " +
+                         (named->container == AudioFormat::Container::Wav ? "WAV" : "FLAC") +
+                         "; change the name or the format");
+    return chosen;
 }
 
 }  // namespace velmora::render

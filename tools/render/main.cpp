@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    // A FIFO whose reader goes away fails the write with a message instead of killing the tool.
+    std::signal(SIGPIPE, SIG_IGN);
 
     try {
         if (!options.editorPng.empty()) {

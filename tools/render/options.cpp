@@ -10,7 +10,7 @@ namespace velmora::render {
 
 namespace {
 
-enum LongOnly { kListPrograms = 1000, kListParams, kVersion, kEditorPng };
+enum LongOnly { kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng };
 
 const option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -25,6 +25,7 @@ const option kLongOptions[] = {
     {"normalize", optional_argument, nullptr, 'n'},
     {"list-programs", no_argument, nullptr, kListPrograms},
     {"list-params", no_argument, nullptr, kListParams},
+    {"all", no_argument, nullptr, kListAll},
     {"editor-png", required_argument, nullptr, kEditorPng},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
@@ -53,15 +54,22 @@ double parseNumber(const std::string& text, const char* option) {
     return value;
 }
 
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// PARAMETER=VALUE, split at the last "=" so that a name may hold one. Whether the parameter
+// exists and takes the value is known only once the plug-in is loaded.
 ParamSetting parseSetting(const std::string& text) {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos)
-        throw UsageError("--set takes INDEX=VALUE (for example --set 135=0.8), not \"" + text + "\"");
+    const std::size_t equals = text.rfind('=');
+    if (equals == std::string::npos || trimmed(text.substr(0, equals)).empty())
+        throw UsageError("--set takes PARAMETER=VALUE, a parameter's name or index (for example --set \"row 1 "
+                         "filter frequency=0.8\" or --set 680=0.8), not \"" + text + "\"");
     ParamSetting setting;
-    if (!parseWhole(text.substr(0, equals), setting.index) || setting.index < 0)
-        throw UsageError("--set " + text + ": the parameter index must be a whole number from 0");
-    const double value = parseNumber(text.substr(equals + 1), "--set");
-    setting.value = float(value);
+    setting.target = trimmed(text.substr(0, equals));
+    setting.value = parseNumber(trimmed(text.substr(equals + 1)), "--set");
     return setting;
 }
 
@@ -89,13 +97,16 @@ Options parseOptions(int argc, char** argv) {
                 break;
             }
             case 'n': {
-                options.normaliseDbfs = optarg ? parseNumber(arg, "--normalise") : kDefaultNormaliseDbfs;
+                // -n=-3 as well as -n-3 and --normalise=-3.
+                const std::string level = arg.rfind('=', 0) == 0 ? arg.substr(1) : arg;
+                options.normaliseDbfs = optarg ? parseNumber(level, "--normalise") : kDefaultNormaliseDbfs;
                 if (*options.normaliseDbfs > 0 || *options.normaliseDbfs < -60)
                     throw UsageError("--normalise takes a peak level from -60 to 0 dBFS, not \"" + arg + "\"");
                 break;
             }
             case kListPrograms: options.listPrograms = true; break;
             case kListParams: options.listParams = true; break;
+            case kListAll: options.listAll = true; break;
             case kEditorPng:
                 if (arg.empty()) throw UsageError("--editor-png needs a file name");
                 options.editorPng = arg;
@@ -139,8 +150,10 @@ std::string usageText(const std::string& defaultPlugin) {
            "  -p, --program=PROGRAM   the program to play, by number (1 is the first) or by name;\n"
            "                          it holds for the whole song, and the song's own program\n"
            "                          changes are ignored\n"
-           "  -s, --set=INDEX=VALUE   set parameter INDEX (from 0) to VALUE once the program is\n"
-           "                          chosen, and again after every program change; repeatable\n"
+           "  -s, --set=PARAM=VALUE   set a parameter, by its name as --list-params shows it or by\n"
+           "                          its index (from 0), once the program is chosen and again\n"
+           "                          after every program change; repeatable. VALUE runs from 0\n"
+           "                          to 1; a menu takes the number of its entry (from 0)\n"
            "  -r, --rate=HZ           sample rate (default 44100)\n"
            "  -b, --block=FRAMES      frames per processing block (default 512)\n"
            "  -t, --tail=SECONDS      after the song's end, render on until the sound has died away,\n"
@@ -148,15 +161,29 @@ std::string usageText(const std::string& defaultPlugin) {
            "  -n, --normalise[=DBFS]  scale the whole render so that its peak is at DBFS\n"
            "                          (default -1); without it the level is left as played\n"
            "      --list-programs     print the plug-in's programs and exit\n"
-           "      --list-params       print the plug-in's parameters with their indices and exit\n"
+           "      --list-params       print the plug-in's parameters (index, name, value as the\n"
+           "                          plug-in shows it, unit) and exit\n"
+           "      --all               with --list-params: Velmora's keyboard keys, module windows\n"
+           "                          and hidden values too\n"
            "      --editor-png=FILE   write a PNG picture of the plug-in's editor (after --program\n"
            "                          and --set) and exit; no song needed (Velmora only)\n"
            "  -h, --help              print this help and exit\n"
            "      --version           print the version and exit\n"
            "\n"
+           "Velmora's parameters are named by where they live: \"row 2 filter frequency\",\n"
+           "\"row 1 mod 3 amount\", \"row 3 envelope attack time\", and the instrument-wide ones\n"
+           "by their own names (\"glide\", \"volume\"). Names ignore case; other plug-ins' parameters\n"
+           "go by the plug-in's own names.\n"
+           "\n"
            "Without --program the song's Program Change messages select the plug-in's programs\n"
            "(Program Change 0 is program 1), starting from the program the plug-in opens with.\n"
            "Notes still held at the song's end are released there.\n"
+           "\n"
+           "Outputs: a new or regular file is written beside its name and renamed into place; a\n"
+           "WAV too big for the WAV format (4 GiB) becomes an RF64 file. A character device\n"
+           "(/dev/null) or a FIFO is written in place, once the render is complete; a FIFO needs\n"
+           "its reader already waiting. A directory, a block device or a socket is refused, and\n"
+           "so is an output that is the song or the plug-in itself (under any name or hard link).\n"
            "\n"
            "Exit status: 0 when the file was written, 1 when the render failed, 2 for a command\n"
            "line that cannot be followed.\n";

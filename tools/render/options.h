@@ -14,9 +14,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One --set: `target` is a parameter's index or name as given; `index` is filled in once the
+// plug-in is loaded and the name is known.
 struct ParamSetting {
-    int index = 0;
-    float value = 0.0f;
+    std::string target;
+    double value = 0.0;
+    int index = -1;
 };
 
 struct Options {
@@ -36,6 +39,7 @@ struct Options {
     bool version = false;
     bool listPrograms = false;
     bool listParams = false;
+    bool listAll = false;  // --all: --list-params shows keys, windows and hidden values too
 };
 
 constexpr double kDefaultNormaliseDbfs = -1.0;

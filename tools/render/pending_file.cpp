@@ -39,7 +39,24 @@ int openUnnamed(const std::string& folder) { return open(folder.c_str(), O_TMPFI
 
 }  // namespace
 
-PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath)), folder_(folderOf(finalPath_)) {
+PendingFile::PendingFile(std::string finalPath, OutputKind kind) : finalPath_(std::move(finalPath)) {
+    if (kind == OutputKind::InPlace) {
+        // Without a reader a FIFO refuses a non-blocking open (ENXIO) instead of waiting for one.
+        outputFd_ = open(finalPath_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (outputFd_ < 0 && errno == ENXIO)
+            throw std::runtime_error("nothing reads from the FIFO " + finalPath_ + "; start its reader first");
+        if (outputFd_ < 0) fail("cannot open " + finalPath_);
+        fcntl(outputFd_, F_SETFL, fcntl(outputFd_, F_GETFL) & ~O_NONBLOCK);
+        try {
+            folder_ = std::filesystem::temp_directory_path().string();
+            fd_ = openScratchFileIn(folder_);
+        } catch (...) {
+            close(outputFd_);
+            throw;
+        }
+        return;
+    }
+    folder_ = folderOf(finalPath_);
     fd_ = openUnnamed(folder_);
     if (fd_ >= 0) return;
     fd_ = makeHidden(finalPath_, tempPath_);
@@ -51,6 +68,7 @@ PendingFile::PendingFile(std::string finalPath) : finalPath_(std::move(finalPath
 
 PendingFile::~PendingFile() {
     if (fd_ >= 0) close(fd_);
+    if (outputFd_ >= 0) close(outputFd_);
     if (!committed_ && !tempPath_.empty()) unlink(tempPath_.c_str());
 }
 
@@ -60,7 +78,38 @@ int PendingFile::descriptorForWriter() {
     return fd;
 }
 
+std::string PendingFile::pathForWriter() const {
+    return tempPath_.empty() ? "/proc/self/fd/" + std::to_string(fd_) : tempPath_;
+}
+
+void PendingFile::copyIntoOutput() {
+    if (lseek(fd_, 0, SEEK_SET) != 0) fail("cannot read back the file for " + finalPath_);
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+        const ssize_t n = read(fd_, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("cannot read back the file for " + finalPath_);
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(outputFd_, chunk.data() + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) fail("cannot write " + finalPath_);
+            done += w;
+        }
+    }
+    if (close(outputFd_) != 0) {
+        outputFd_ = -1;
+        fail("cannot write " + finalPath_);
+    }
+    outputFd_ = -1;
+}
+
 void PendingFile::commit() {
+    if (outputFd_ >= 0) {
+        copyIntoOutput();
+        committed_ = true;
+        return;
+    }
     if (tempPath_.empty()) {
         // Name the unnamed file with a hidden name first, then rename it over the final one:
         // linking cannot replace an existing file, renaming can.
@@ -79,11 +128,11 @@ void PendingFile::commit() {
     committed_ = true;
 }
 
-int openScratchFileBeside(const std::string& besidePath) {
-    const int unnamed = openUnnamed(folderOf(besidePath));
+int openScratchFileIn(const std::string& folder) {
+    const int unnamed = openUnnamed(folder);
     if (unnamed >= 0) return unnamed;
     std::string made;
-    const int fd = makeHidden(besidePath, made);
+    const int fd = makeHidden((std::filesystem::path(folder) / "velmora-render").string(), made);
     unlink(made.c_str());
     return fd;
 }

@@ -4,9 +4,20 @@
 #include <vector>
 
 #include "tools/render/default_plugin.h"
+#include "tools/render/param_table.h"
 #include "tools/render/plugin_setup.h"
 
 namespace velmora::render {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
 
 std::string pluginPathOf(const Options& options) {
     return options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
@@ -26,11 +37,16 @@ void listPlugin(const Options& options, std::FILE* out) {
         for (std::size_t p = 0; p < names.size(); ++p) std::fprintf(out, "%3zu  %s\n", p + 1, names[p].c_str());
     }
     if (options.listParams) {
+        const ParamTable params(plugin);
+        const std::vector<ParamSetting> settings = resolveSettings(params, options.settings);
         if (options.program) plugin.setProgram(findProgram(plugin, *options.program));
-        for (int i = 0; i < plugin.numParams(); ++i) {
-            const std::string label = plugin.parameterLabel(i);
-            std::fprintf(out, "%5d  %-24s %-10s %g\n", i, plugin.parameterName(i).c_str(),
-                         label.c_str(), double(plugin.parameter(i)));
+        applySettings(plugin, settings);
+        for (int i = 0; i < params.size(); ++i) {
+            const ParamInfo& info = params.at(i);
+            if (!info.everyday && !options.listAll) continue;
+            std::string value = trimmed(plugin.parameterDisplay(i));
+            if (const std::string label = trimmed(plugin.parameterLabel(i)); !label.empty()) value += " " + label;
+            std::fprintf(out, "%5d  %-34s %s\n", i, info.name.c_str(), value.c_str());
         }
     }
 }

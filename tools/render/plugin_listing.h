@@ -15,7 +15,9 @@ std::string pluginPathOf(const Options& options);
 // Loads `path` into `plugin`; throws std::runtime_error when it cannot be played.
 void loadPlugin(vsthost::Plugin& plugin, const std::string& path);
 
-// Prints the programs and/or parameters that `options` ask for to `out`.
+// Prints the programs and/or parameters that `options` ask for to `out`: the parameters with
+// their index, name, value as the plug-in shows it and unit, after --program and --set; for
+// Velmora without its keys, windows and hidden values unless options.listAll.
 void listPlugin(const Options& options, std::FILE* out);
 
 }  // namespace velmora::render

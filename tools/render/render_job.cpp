@@ -1,7 +1,6 @@
 #include "tools/render/render_job.h"
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +11,8 @@
 #include "tools/render/audio_format.h"
 #include "tools/render/closing_line.h"
 #include "tools/render/metered_sink.h"
+#include "tools/render/output_guard.h"
+#include "tools/render/param_table.h"
 #include "tools/render/pending_file.h"
 #include "tools/render/plugin_listing.h"
 #include "tools/render/plugin_setup.h"
@@ -35,17 +36,11 @@ midi::File readMidi(const std::string& path) {
     }
 }
 
-void refuseOverwritingInput(const std::string& midiPath, const std::string& outputPath) {
-    std::error_code error;
-    if (std::filesystem::equivalent(midiPath, outputPath, error))
-        throw std::runtime_error("the output " + outputPath + " is the MIDI file itself");
-}
-
 // Program changes that the song asks for, carried out between blocks.
 class ProgramChanger {
 public:
-    ProgramChanger(vsthost::Plugin& plugin, const Options& options, std::FILE* err)
-        : plugin_(plugin), options_(options), err_(err) {}
+    ProgramChanger(vsthost::Plugin& plugin, const std::vector<ParamSetting>& settings, std::FILE* err)
+        : plugin_(plugin), settings_(settings), err_(err) {}
 
     void operator()(int program) {
         if (program >= plugin_.numPrograms()) {
@@ -57,12 +52,12 @@ public:
             return;
         }
         plugin_.setProgram(program);
-        applySettings(plugin_, options_.settings);  // --set values outlast program changes
+        applySettings(plugin_, settings_);  // --set values outlast program changes
     }
 
 private:
     vsthost::Plugin& plugin_;
-    const Options& options_;
+    const std::vector<ParamSetting>& settings_;
     std::FILE* err_;
     bool warned_ = false;
 };
@@ -71,8 +66,9 @@ private:
 
 void runRender(const Options& options, const std::atomic<bool>& interrupted, const JobStreams& streams) {
     const std::string outputPath = options.outputPath.empty() ? defaultOutputPath(options.midiPath) : options.outputPath;
-    const AudioFormat format = options.format ? formatByName(*options.format) : formatForPath(outputPath);
-    refuseOverwritingInput(options.midiPath, outputPath);
+    const AudioFormat format = chooseFormat(options.format, outputPath);
+    const std::string pluginPath = pluginPathOf(options);
+    const OutputKind outputKind = checkOutput(outputPath, {{"the song", options.midiPath}, {"the plug-in", pluginPath}});
 
     const midi::Song song(readMidi(options.midiPath));
     const bool followProgramChanges = !options.program.has_value();
@@ -83,16 +79,26 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
                                  " hours; velmora-render renders at most 24");
 
     vsthost::Plugin plugin;
-    loadPlugin(plugin, pluginPathOf(options));
-    checkSettings(plugin, options.settings);
+    loadPlugin(plugin, pluginPath);
+    const ParamTable params(plugin);
+    const std::vector<ParamSetting> paramSettings = resolveSettings(params, options.settings);
     plugin.host().setOfflineRendering(true);
     plugin.start(options.sampleRate, options.blockSize);
-    if (options.program) plugin.setProgram(findProgram(plugin, *options.program));
-    applySettings(plugin, options.settings);
+    if (options.program) {
+        const int program = findProgram(plugin, *options.program);
+        plugin.setProgram(program);
+        applySettings(plugin, paramSettings);
+        if (const std::string why = silenceReason(plugin, params); !why.empty())
+            std::fprintf(streams.err, "velmora-render: note: program %d \"%s\" is silent: %s; rendering it anyway\n",
+                         program + 1, plugin.programName().c_str(), why.c_str());
+    } else {
+        applySettings(plugin, paramSettings);
+    }
 
     const int channels = plugin.numOutputs();
-    PendingFile pending(outputPath);
-    SoundFileWriter writer(pending.descriptorForWriter(), outputPath, format, channels, options.sampleRate);
+    PendingFile pending(outputPath, outputKind);
+    const int64_t mostFrames = schedule.endFrame + std::llround(options.maxTailSeconds * options.sampleRate);
+    SoundFileWriter writer(pending.descriptorForWriter(), outputPath, format, channels, options.sampleRate, mostFrames);
     MeteredSink metered(writer);
 
     RenderSettings settings;
@@ -101,14 +107,14 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
     settings.maxTailSeconds = options.maxTailSeconds;
     ProgressBar progress(streams.err, options.sampleRate);
     RenderHooks hooks;
-    hooks.changeProgram = ProgramChanger(plugin, options, streams.err);
+    hooks.changeProgram = ProgramChanger(plugin, paramSettings, streams.err);
     hooks.progress = [&progress](int64_t frame, int64_t end) { progress.update(frame, end); };
     hooks.interrupted = [&interrupted] { return interrupted.load(); };
 
     RenderOutcome outcome;
     std::optional<double> gainDb;
     if (options.normaliseDbfs) {
-        ScratchAudio scratch(outputPath, channels);
+        ScratchAudio scratch(pending.workFolder(), channels);
         MeteredSink raw(scratch);
         outcome = renderSong(plugin, song, schedule, settings, raw, hooks);
         const double peak = raw.meter().peak();

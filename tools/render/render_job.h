@@ -1,7 +1,8 @@
 // One render: reads the song, loads and sets up the plug-in, renders into a pending file and
 // gives it its name when everything has worked. Messages for the user go to the two streams;
-// failures are thrown as std::runtime_error (UsageError for a format that cannot be named,
-// Interrupted when the interruption flag comes up).
+// failures are thrown as std::runtime_error (UsageError for a command line that cannot be
+// followed: a format, an output, a program or a parameter; Interrupted when the interruption
+// flag comes up).
 #pragma once
 
 #include <atomic>

@@ -19,8 +19,8 @@ namespace {
 
 }  // namespace
 
-ScratchAudio::ScratchAudio(const std::string& besidePath, int channels)
-    : fd_(openScratchFileBeside(besidePath)), channels_(channels) {}
+ScratchAudio::ScratchAudio(const std::string& folder, int channels)
+    : fd_(openScratchFileIn(folder)), channels_(channels) {}
 
 ScratchAudio::~ScratchAudio() { close(fd_); }
 

@@ -11,8 +11,8 @@ namespace velmora::render {
 
 class ScratchAudio final : public FrameSink {
 public:
-    // The scratch file lives, unnamed, in the folder of `besidePath`.
-    ScratchAudio(const std::string& besidePath, int channels);
+    // The scratch file lives, unnamed, in `folder`.
+    ScratchAudio(const std::string& folder, int channels);
     ~ScratchAudio() override;
     ScratchAudio(const ScratchAudio&) = delete;
     ScratchAudio& operator=(const ScratchAudio&) = delete;
