@@ -115,6 +115,20 @@ TEST_F(VelmoraRender, AProgramChosenByNameSoundsAsTheSameProgramByNumber) {
         for (std::size_t b = a + 1; b < sounds.size(); ++b) EXPECT_NE(sounds[a], sounds[b]) << a << " and " << b;
 }
 
+TEST_F(VelmoraRender, AProgramThatCannotSoundIsSaidToBeSilentAndStillRendered) {
+    const auto song = songWith({noteOn(0, 69), noteOff(480, 69)}, {}, 480);
+    const SoundFile silent = render(song, {"-p", "5", "-t", "0"});
+    EXPECT_EQ(silent.peak(), 0.0f);
+    EXPECT_NE(last.err.find("program 5 \"program 05\" is silent: the signal type of all three rows is off"),
+              std::string::npos) << last.err;
+    std::vector<std::string> tone = kPlainTone;
+    tone.insert(tone.end(), {"-t", "0"});
+    EXPECT_GT(render(song, tone).peak(), 0.01f);  // a row turned on by --set sounds, and nothing is said
+    EXPECT_EQ(last.err.find("silent"), std::string::npos) << last.err;
+    render(song, {"-p", "4", "-t", "0"});
+    EXPECT_EQ(last.err.find("silent"), std::string::npos) << last.err;
+}
+
 TEST_F(VelmoraRender, TheDemoSoundsInEverySectionWithoutClipping) {
     const SoundFile demo = render(velmora::demo::demoSong(), {});
     const double seconds = double(demo.frames) / demo.sampleRate;
