@@ -47,4 +47,20 @@ TEST(BuiltManual, ListsEveryControllerAndProgramOfTheCatalogue) {
     }
 }
 
+TEST(BuiltManual, TellsHowToStartHowTheRendererNamesParametersAndWhereArdourStops) {
+    std::ifstream in(MANUAL_PATH);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    for (const char* part : {
+             "id=\"first-sound\"", "./build.sh", "<b>Velmo</b> (1)", "limit-n-automatables",
+             "from <span class=\"mono\">row 1 filter type</span> (index 679) on",
+             "<td class=\"mono\">row 1 filter frequency</td><td class=\"cc\">680</td><td class=\"cc\">1257</td>"
+             "<td class=\"cc\">1834</td>",
+             "<td class=\"mono\">row 1 mod 3 amount</td><td class=\"cc\">705</td>",
+             "<td class=\"mono\">glide</td><td class=\"cc\">134</td>",
+         })
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/modules/signal_module.h"
 #include "core/param_map.h"
 #include "core/synth_effect.h"
+#include "tools/render/catalogue_names.h"
 
 namespace velmora::manual {
 
@@ -149,6 +151,68 @@ std::string programList(SynthEffect& synth) {
         html += "<li>" + escaped(name) + "</li>\n";
     }
     return html + "</ol>\n";
+}
+
+std::string renderNamesTable() {
+    const auto& params = render::catalogueParams();
+    std::string html =
+        "<table class=\"catalogue\">\n<thead><tr><th>name (row&nbsp;1; rows 2 and 3 alike)</th><th>index row&nbsp;1</th>"
+        "<th>row&nbsp;2</th><th>row&nbsp;3</th></tr></thead>\n<tbody>\n";
+    for (int local = 0; local < kRowSize; ++local) {
+        // A control that only some rows show on the panel (the mix switches, the chain) is listed
+        // by the first row that does.
+        int shown = -1;
+        for (int row = 0; row < kNumRows && shown < 0; ++row)
+            if (params[std::size_t(rowParamIndex(row, local))].everyday) shown = row;
+        if (shown < 0) continue;
+        const std::string name = "row 1" + params[std::size_t(rowParamIndex(shown, local))].name.substr(5);
+        html += "<tr><td class=\"mono\">" + escaped(name) + "</td>";
+        for (int row = 0; row < kNumRows; ++row) {
+            const int index = rowParamIndex(row, local);
+            html += "<td class=\"cc\">" + (params[std::size_t(index)].everyday ? std::to_string(index) : "&mdash;") + "</td>";
+        }
+        html += "</tr>\n";
+    }
+    for (int index = kGlobalFirst; index < kRowFirst; ++index) {
+        if (!params[std::size_t(index)].everyday) continue;
+        html += "<tr><td class=\"mono\">" + escaped(params[std::size_t(index)].name) + "</td><td class=\"cc\">" +
+                std::to_string(index) + "</td><td></td><td></td></tr>\n";
+    }
+    return html + "</tbody>\n</table>\n";
+}
+
+std::string automationLimitText(int limit) {
+    const auto& params = render::catalogueParams();
+    int first = -1, past = 0, everyday = 0;
+    for (int index = 0; index < kNumParams; ++index) {
+        if (!params[std::size_t(index)].everyday) continue;
+        ++everyday;
+        if (index < limit) continue;
+        ++past;
+        if (first < 0) first = index;
+    }
+    return std::to_string(past) + " of its " + std::to_string(everyday) + " panel controls lie beyond, from <span class=\"mono\">" +
+           escaped(params[std::size_t(first)].name) + "</span> (index " + std::to_string(first) + ") on";
+}
+
+std::string soundingPrograms(SynthEffect& synth) {
+    std::string html;
+    int silent = 0;
+    for (int p = 0; p < kNumPrograms; ++p) {
+        synth.setProgram(p);
+        bool sounds = false;
+        for (int row = 0; row < kNumRows; ++row)
+            if (synth.signal(row).signalType != kSignalOff) sounds = true;
+        if (!sounds) {
+            ++silent;
+            continue;
+        }
+        char name[64] = {};
+        synth.getProgramNameIndexed(0, p, name);
+        html += (html.empty() ? "" : ", ") + std::string("<b>") + escaped(name) + "</b> (" + std::to_string(p + 1) + ")";
+    }
+    synth.setProgram(0);
+    return html + "; the other " + std::to_string(silent) + " programs start silent, ready to be made";
 }
 
 }  // namespace velmora::manual

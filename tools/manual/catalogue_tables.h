@@ -20,4 +20,13 @@ std::string controllerTable(SynthEffect& synth);
 // The programs by number and name.
 std::string programList(SynthEffect& synth);
 
+// The rows of parameter names velmora-render takes (its own naming of the catalogue): each
+// control of a row with its index in the three rows, then the global controls.
+std::string renderNamesTable();
+// The first of the controls a musician sets that lies past a host's limit of `limit` automated
+// parameters, and how many lie past it, as a sentence fragment.
+std::string automationLimitText(int limit);
+// The factory programs that sound as they come (any row's generator on), as an HTML list.
+std::string soundingPrograms(SynthEffect& synth);
+
 }  // namespace velmora::manual

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
                                                                     {"GLOBAL_CONTROLS", globalControlsTable(synth)},
                                                                     {"CONTROLLERS", controllerTable(synth)},
                                                                     {"PROGRAMS", programList(synth)},
+                                                                    {"SOUNDING_PROGRAMS", soundingPrograms(synth)},
+                                                                    {"RENDER_NAMES", renderNamesTable()},
+                                                                    {"AUTOMATION_LIMIT", automationLimitText(512)},
                                                                 });
         writeAll(argv[2], page);
         // The picture of the editor with the first factory program, beside the page.
