@@ -8,3 +8,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
 cmake --build build -j"$(nproc)" --target velmora_plugin
 scripts/install-plugin.sh build/Velmora.so
 if [ -x scripts/render-demo.sh ]; then scripts/render-demo.sh build; fi
+# Last, so that it is the line a newcomer sees: the installed manual, for a browser.
+if [ -f "$HOME/.vst/poo/VelmoraManual.htm" ]; then
+  echo "The manual: $HOME/.vst/poo/VelmoraManual.htm (open it in a browser; it starts with a first sound in five minutes)"
+fi

@@ -15,6 +15,7 @@ install_into() {
     cp -r "$built_dir/poo" "$dir/poo"
   fi
   echo "  $dir/Velmora.so"
+  if [ -f "$dir/poo/VelmoraManual.htm" ]; then echo "  $dir/poo/VelmoraManual.htm (the manual)"; fi
 }
 
 echo "Installed the plug-in:"
