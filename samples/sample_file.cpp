@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace velmora {
 
 namespace {
@@ -14,13 +19,37 @@ bool regularFileSize(FILE* stream, uint64_t& size) {
     size = uint64_t(info.st_size);
     return true;
 }
+FILE* openRegularFile(const char* path, uint64_t& size) {
+    FILE* stream = fopen(path, "rb");
+    if (stream == nullptr) return nullptr;
+    if (!regularFileSize(stream, size)) {
+        fclose(stream);
+        return nullptr;
+    }
+    return stream;
+}
 #else
 bool seekStream(FILE* stream, uint64_t offset) { return fseeko(stream, off_t(offset), SEEK_SET) == 0; }
-bool regularFileSize(FILE* stream, uint64_t& size) {
+
+// Opened without blocking, so a FIFO or a device cannot hold the load (and the row's lock)
+// in the open itself; what is not a regular file is refused before any read.
+FILE* openRegularFile(const char* path, uint64_t& size) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info;
-    if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return false;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* stream = fdopen(fd, "rb");
+    if (stream == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
     size = uint64_t(info.st_size);
-    return true;
+    return stream;
 }
 #endif
 
@@ -32,13 +61,9 @@ constexpr uint64_t kMaxOffset = uint64_t(INT64_MAX);
 bool SampleFile::open(const char* path) {
     close();
     if (path == nullptr || path[0] == '\0') return false;
-    FILE* stream = fopen(path, "rb");
-    if (stream == nullptr) return false;
     uint64_t size = 0;
-    if (!regularFileSize(stream, size)) {
-        fclose(stream);
-        return false;
-    }
+    FILE* stream = openRegularFile(path, size);
+    if (stream == nullptr) return false;
     stream_ = stream;
     size_ = size;
     position_ = 0;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include "platform/fake/fake_services.h"
 #include "samples/loop_markers.h"
 #include "samples/row_sample.h"
+#include "samples/sample_loader.h"
 #include "samples/sample_info.h"
 #include "samples/sample_locals.h"
 #include "samples/sample_path.h"
@@ -437,6 +442,34 @@ TEST_F(RowSampleTest, LoadPointMarksAMissingFileAndKeepsPlaying) {
     EXPECT_TRUE(services.shownMessages().empty());
     EXPECT_EQ(playedFrames(), std::vector<int32_t>(40, 9));
     EXPECT_EQ(std::string(sample.path), missing);
+}
+
+// A stored path that names a FIFO, a device or a folder counts as not found, and neither the
+// load point nor a load waits for a writer. A call still blocked after a few seconds is let
+// go by opening the FIFO's writing end, and fails the test.
+TEST_F(RowSampleTest, LoadPointRefusesWhatIsNotARegularFileWithoutBlocking) {
+    ASSERT_EQ(loadPoint(monoFile("m.wav", 40, 9)), kSampleRepaintView);
+    const std::string fifo = folder.path() + "/pipe.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    mkdir((folder.path() + "/folder.wav").c_str(), 0700);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), folder.path() + "/folder.wav"}) {
+        SCOPED_TRACE(path);
+        auto load = std::async(std::launch::async, [&] { return loadPoint(path); });
+        const bool returned = load.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!returned) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        ASSERT_TRUE(returned) << "the load point blocked";
+        EXPECT_EQ(load.get(), kSampleRepaintView);
+        EXPECT_TRUE(sample.notFound);
+        EXPECT_EQ(playedFrames(), std::vector<int32_t>(40, 9));
+
+        SampleSlot slot;
+        auto direct = std::async(std::launch::async, [&] { return loadSample(slot, path.c_str()); });
+        const bool done = direct.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!done) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        ASSERT_TRUE(done) << "the load blocked";
+        EXPECT_FALSE(direct.get());
+    }
+    EXPECT_TRUE(services.shownMessages().empty());
 }
 
 TEST_F(RowSampleTest, LoadPointShowsLoadFailures) {

@@ -2,7 +2,17 @@
 // files, and the message it gives for every kind of broken one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <stdexcept>
+
 #include "tests/tools/smf_bytes.h"
+#include "tests/tools/test_support.h"
 #include "tools/midi/smf_reader.h"
 
 namespace {
@@ -201,6 +211,38 @@ TEST(SmfRobustness, EveryPrefixIsRefusedAndEveryDamageIsSurvived) {
             }
         }
     }
+}
+
+// A path that names a FIFO, a device or a folder is refused at once: the open never waits for
+// a writer and /dev/zero is never read. A load still blocked after a few seconds is let go by
+// opening the FIFO's writing end, and fails the test.
+TEST(SmfFiles, OnlyRegularFilesAreReadAndNothingBlocks) {
+    TempFolder dir;
+    const std::string fifo = dir.file("pipe.mid");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {{fifo, "not a regular file"}, {"/dev/zero", "not a regular file"}, {dir.path(), "folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto load = std::async(std::launch::async, [&] { velmora::midi::loadSmf(c.path); });
+        const bool returned = load.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!returned) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        ASSERT_TRUE(returned) << "the load blocked";
+        try {
+            load.get();
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+
+    const Bytes song = header(0, 1) + track(bytes({0x00, 0x90, 60, 100}));
+    const std::string path = dir.file("song.mid");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(song.data()), std::streamsize(song.size()));
+    EXPECT_EQ(velmora::midi::loadSmf(path).tracks.size(), 1u);
+    EXPECT_THROW(velmora::midi::loadSmf(dir.file("missing.mid")), std::runtime_error);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "tools/midi/smf_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -165,13 +166,39 @@ File readSmf(std::span<const uint8_t> bytes) {
     return file;
 }
 
+namespace {
+
+std::runtime_error systemError(const char* what) { return std::runtime_error(std::string(what) + std::strerror(errno)); }
+
+// Closes the descriptor when the load leaves, by return or by throw.
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
+}  // namespace
+
+// Opened without blocking and refused unless it is a regular file, so a FIFO cannot hold the
+// open and a device such as /dev/zero is never read as an endless file; the file's size at
+// the open bounds what is read.
 File loadSmf(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) throw std::runtime_error("this is a folder, not a MIDI file");
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) throw std::runtime_error(std::string("cannot open it: ") + std::strerror(errno));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw systemError("cannot open it: ");
+    const Descriptor file{fd};
+    struct stat info;
+    if (fstat(fd, &info) != 0) throw systemError("cannot read it: ");
+    if (S_ISDIR(info.st_mode)) throw std::runtime_error("this is a folder, not a MIDI file");
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error("this is not a regular file, not a MIDI file");
+    std::vector<uint8_t> bytes(size_t(info.st_size));
+    size_t held = 0;
+    while (held < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + held, bytes.size() - held);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw systemError("cannot read it: ");
+        if (n == 0) break;  // the file shrank since the open
+        held += size_t(n);
+    }
+    bytes.resize(held);
     return readSmf(bytes);
 }
 
