@@ -1,7 +1,15 @@
 #include "host/shared_library.h"
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
+#include <cstdio>
 #include <utility>
 
 namespace vsthost {
@@ -18,6 +26,34 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
     }
     return *this;
 }
+
+#if defined(_WIN32)
+
+bool SharedLibrary::open(const std::string& path, std::string& error) {
+    close();
+    handle_ = LoadLibraryA(path.c_str());
+    if (handle_ == nullptr) {
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "LoadLibrary failed (error %lu)", GetLastError());
+        error = reason;
+        return false;
+    }
+    return true;
+}
+
+void SharedLibrary::close() {
+    if (handle_ != nullptr) {
+        FreeLibrary(static_cast<HMODULE>(handle_));
+        handle_ = nullptr;
+    }
+}
+
+void* SharedLibrary::symbol(const char* name) const {
+    if (handle_ == nullptr) return nullptr;
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+#else
 
 bool SharedLibrary::open(const std::string& path, std::string& error) {
     close();
@@ -42,5 +78,7 @@ void* SharedLibrary::symbol(const char* name) const {
     if (handle_ == nullptr) return nullptr;
     return dlsym(handle_, name);
 }
+
+#endif
 
 }  // namespace vsthost

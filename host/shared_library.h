@@ -1,4 +1,4 @@
-// Owns one dlopen handle.
+// Owns one loaded shared library: a dlopen handle, or an HMODULE on Windows.
 #pragma once
 
 #include <string>
@@ -14,8 +14,8 @@ public:
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    // dlopen with RTLD_NOW | RTLD_LOCAL. On failure returns false and puts
-    // dlerror()'s text into `error`.
+    // dlopen with RTLD_NOW | RTLD_LOCAL (LoadLibraryA on Windows). On failure returns
+    // false and puts dlerror()'s text (the Windows error code) into `error`.
     bool open(const std::string& path, std::string& error);
     void close();
     bool isOpen() const { return handle_ != nullptr; }

@@ -6,7 +6,8 @@
 // when one talks to the other instead of cancelling out.
 //
 // Every layout below is checked with static_assert for the LP64 (x86-64,
-// AArch64) ABI, which is what Linux plug-ins are built for.
+// AArch64) ABI, which is what Linux plug-ins are built for, and for ILP32
+// (32-bit Windows).
 #pragma once
 
 #include <cstddef>
@@ -360,51 +361,54 @@ struct ERect {
     int16_t right;
 };
 
-// ---- layout checks (LP64) ---------------------------------------------
+// ---- layout checks: LP64, and ILP32 for 32-bit Windows hosts -----------
 
-static_assert(sizeof(void*) == 8, "this declaration is written for 64-bit Linux");
-
-static_assert(offsetof(AEffect, magic) == 0);
-static_assert(offsetof(AEffect, dispatcher) == 8);
-static_assert(offsetof(AEffect, process) == 16);
-static_assert(offsetof(AEffect, setParameter) == 24);
-static_assert(offsetof(AEffect, getParameter) == 32);
-static_assert(offsetof(AEffect, numPrograms) == 40);
-static_assert(offsetof(AEffect, numParams) == 44);
-static_assert(offsetof(AEffect, numInputs) == 48);
-static_assert(offsetof(AEffect, numOutputs) == 52);
-static_assert(offsetof(AEffect, flags) == 56);
-static_assert(offsetof(AEffect, resvd1) == 64);
-static_assert(offsetof(AEffect, resvd2) == 72);
-static_assert(offsetof(AEffect, initialDelay) == 80);
-static_assert(offsetof(AEffect, realQualities) == 84);
-static_assert(offsetof(AEffect, offQualities) == 88);
-static_assert(offsetof(AEffect, ioRatio) == 92);
-static_assert(offsetof(AEffect, object) == 96);
-static_assert(offsetof(AEffect, user) == 104);
-static_assert(offsetof(AEffect, uniqueID) == 112);
-static_assert(offsetof(AEffect, version) == 116);
-static_assert(offsetof(AEffect, processReplacing) == 120);
-static_assert(offsetof(AEffect, processDoubleReplacing) == 128);
-static_assert(offsetof(AEffect, future) == 136);
-static_assert(sizeof(AEffect) == 192);
+static_assert(sizeof(void*) == 8 || sizeof(void*) == 4, "this declaration is written for 64-bit and 32-bit pointers");
 
 static_assert(sizeof(VstEvent) == 32);
 static_assert(sizeof(VstMidiEvent) == 32);
 static_assert(offsetof(VstMidiEvent, midiData) == 24);
 static_assert(offsetof(VstMidiEvent, detune) == 28);
-static_assert(sizeof(VstMidiSysexEvent) == 48);
-static_assert(offsetof(VstEvents, reserved) == 8);
-static_assert(offsetof(VstEvents, events) == 16);
-
 static_assert(offsetof(VstTimeInfo, tempo) == 32);
 static_assert(offsetof(VstTimeInfo, timeSigNumerator) == 64);
 static_assert(offsetof(VstTimeInfo, flags) == 84);
 static_assert(sizeof(VstTimeInfo) == 88);
-
 static_assert(offsetof(VstPinProperties, flags) == 64);
 static_assert(offsetof(VstPinProperties, shortLabel) == 72);
 static_assert(sizeof(VstPinProperties) == 128);
 static_assert(sizeof(ERect) == 8);
+
+// The AEffect fields and the pointer-holding events at their offsets for each pointer size.
+constexpr std::size_t kPointerSize = sizeof(void*);
+constexpr std::size_t abiOffset(std::size_t lp64, std::size_t ilp32) { return kPointerSize == 8 ? lp64 : ilp32; }
+
+static_assert(offsetof(AEffect, magic) == 0);
+static_assert(offsetof(AEffect, dispatcher) == abiOffset(8, 4));
+static_assert(offsetof(AEffect, process) == abiOffset(16, 8));
+static_assert(offsetof(AEffect, setParameter) == abiOffset(24, 12));
+static_assert(offsetof(AEffect, getParameter) == abiOffset(32, 16));
+static_assert(offsetof(AEffect, numPrograms) == abiOffset(40, 20));
+static_assert(offsetof(AEffect, numParams) == abiOffset(44, 24));
+static_assert(offsetof(AEffect, numInputs) == abiOffset(48, 28));
+static_assert(offsetof(AEffect, numOutputs) == abiOffset(52, 32));
+static_assert(offsetof(AEffect, flags) == abiOffset(56, 36));
+static_assert(offsetof(AEffect, resvd1) == abiOffset(64, 40));
+static_assert(offsetof(AEffect, resvd2) == abiOffset(72, 44));
+static_assert(offsetof(AEffect, initialDelay) == abiOffset(80, 48));
+static_assert(offsetof(AEffect, realQualities) == abiOffset(84, 52));
+static_assert(offsetof(AEffect, offQualities) == abiOffset(88, 56));
+static_assert(offsetof(AEffect, ioRatio) == abiOffset(92, 60));
+static_assert(offsetof(AEffect, object) == abiOffset(96, 64));
+static_assert(offsetof(AEffect, user) == abiOffset(104, 68));
+static_assert(offsetof(AEffect, uniqueID) == abiOffset(112, 72));
+static_assert(offsetof(AEffect, version) == abiOffset(116, 76));
+static_assert(offsetof(AEffect, processReplacing) == abiOffset(120, 80));
+static_assert(offsetof(AEffect, processDoubleReplacing) == abiOffset(128, 84));
+static_assert(offsetof(AEffect, future) == abiOffset(136, 88));
+static_assert(sizeof(AEffect) == abiOffset(192, 144));
+
+static_assert(sizeof(VstMidiSysexEvent) == abiOffset(48, 32));
+static_assert(offsetof(VstEvents, reserved) == abiOffset(8, 4));
+static_assert(offsetof(VstEvents, events) == abiOffset(16, 8));
 
 }  // namespace vsthost

@@ -1,0 +1,55 @@
+#include "platform/windows/windows_services.h"
+
+#include "platform/windows/installation_folder.h"
+#include "platform/windows/message_box.h"
+#include "platform/windows/sample_dialog.h"
+#include "platform/windows/shell_document.h"
+#include "platform/windows/win32.h"
+#include "platform/windows/win32_child_window.h"
+
+namespace velmora {
+
+namespace windows_platform {
+
+void WindowsServices::installationFolder(char* out, size_t capacity) {
+    windows_platform::installationFolder(out, capacity);
+}
+
+bool WindowsServices::openDocument(const char* path) { return windows_platform::openDocument(path); }
+
+bool WindowsServices::searchFile(const char* name, char* out, size_t capacity) {
+    return windows_platform::searchFile(name, out, capacity);
+}
+
+MessageAnswer WindowsServices::messageBox(void* owner, const char* text, const char* caption,
+                                          MessageButtons buttons, MessageIcon icon) {
+    return windows_platform::messageBox(owner, text, caption, buttons, icon);
+}
+
+int WindowsServices::screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+
+int WindowsServices::screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+// The window reads the buttons with GetAsyncKeyState, which reports the physical ones.
+bool WindowsServices::mouseButtonsSwapped() { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
+
+uint32_t WindowsServices::milliseconds() { return GetTickCount(); }
+
+bool WindowsServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
+                                       SampleDialogHook* hook) {
+    return windows_platform::openSampleDialog(owner, title, path, capacity, hook);
+}
+
+std::unique_ptr<ChildWindow> WindowsServices::createChildWindow(void* parent, int width, int height,
+                                                               ChildWindowClient& client) {
+    return createWin32ChildWindow(parent, width, height, client);
+}
+
+}  // namespace windows_platform
+
+PlatformServices& systemServices() {
+    static windows_platform::WindowsServices services;
+    return services;
+}
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+// The Windows implementation of PlatformServices; each call forwards to the file that does it.
+#pragma once
+
+#include "platform/services.h"
+
+namespace velmora::windows_platform {
+
+class WindowsServices final : public PlatformServices {
+public:
+    void installationFolder(char* out, size_t capacity) override;
+    char pathSeparator() const override { return '\\'; }
+    bool openDocument(const char* path) override;
+    bool searchFile(const char* name, char* out, size_t capacity) override;
+    MessageAnswer messageBox(void* owner, const char* text, const char* caption, MessageButtons buttons,
+                             MessageIcon icon) override;
+    int screenWidth() override;
+    int screenHeight() override;
+    bool mouseButtonsSwapped() override;
+    uint32_t milliseconds() override;
+    bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
+                          SampleDialogHook* hook) override;
+    std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
+                                                   ChildWindowClient& client) override;
+};
+
+}  // namespace velmora::windows_platform
