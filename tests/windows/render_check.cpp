@@ -1,0 +1,271 @@
+// Renders a fixed set of cases through a plug-in binary loaded as a host loads it, and writes
+// every output sample, so that two builds of the plug-in (Velmora.so natively, Velmora.dll
+// under Wine) can be compared sample for sample.
+//
+//   velmora-render-check PLUGIN OUTPUT      writes the samples of every case to OUTPUT
+//   velmora-render-check --compare A B      reports the first difference of each case
+//
+// Each case is a program, optionally with parameters changed, playing the same notes,
+// controllers and pitch bends; the variants over the first program switch every row between
+// the generators, filters and row interactions, so every per-sample loop the engine has runs.
+// The sample cases play two WAV files (16-bit at 22050 Hz, 24-bit at 48000 Hz) that the check
+// writes beside OUTPUT, the same bytes on every platform.
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/plugin.h"
+
+namespace {
+
+constexpr double kSampleRate = 44100.0;
+constexpr int32_t kBlock = 300;  // not a power of two, so events and ticks land everywhere
+constexpr int32_t kFrames = 26000;
+constexpr int kFactoryPrograms = 4;
+constexpr int kRowFirst = 139, kRowSize = 577;
+constexpr int kSignalType = 0, kSigMix = 9, kRingMod = 10, kFreqMod = 11, kFilterType = 540, kChain = 544;
+constexpr int kPathFirst = 23, kLoadPoint = 535;
+constexpr float kPulse = 0.25f, kSaw = 0.5f, kSample = 1.0f, kLowPass = 0.34f;
+
+struct TimedMidi {
+    int32_t frame;
+    vsthost::MidiMessage message;
+};
+
+// A few overlapping notes, the modulation wheel, a pitch bend, and the notes let go.
+std::vector<TimedMidi> sequence() {
+    using vsthost::MidiMessage;
+    return {
+        {0, MidiMessage::noteOn(0, 48, 100)},         {1700, MidiMessage::noteOn(0, 60, 90)},
+        {4100, MidiMessage::noteOn(0, 64, 70)},       {6500, MidiMessage::controlChange(0, 1, 80)},
+        {7000, MidiMessage::noteOn(0, 67, 127)},      {9000, MidiMessage::pitchBend(0, 12000)},
+        {11000, MidiMessage::noteOff(0, 48)},         {12500, MidiMessage::noteOn(0, 84, 60)},
+        {14000, MidiMessage::pitchBend(0, 8192)},     {15000, MidiMessage::noteOff(0, 60)},
+        {16000, MidiMessage::noteOff(0, 64)},         {17500, MidiMessage::controlChange(0, 1, 0)},
+        {18000, MidiMessage::noteOff(0, 67)},         {19000, MidiMessage::noteOff(0, 84)},
+    };
+}
+
+struct Setting {
+    int index;
+    float value;
+};
+
+struct Case {
+    std::string name;
+    int program;
+    std::vector<Setting> settings;
+};
+
+// A row's stored sample path, one character per value, and its load point.
+void loadSample(Case& c, int row, const std::string& path) {
+    const int base = kRowFirst + kRowSize * row;
+    for (size_t i = 0; i <= path.size(); ++i)
+        c.settings.push_back({base + kPathFirst + int(i), i < path.size() ? float(int(static_cast<signed char>(path[i]))) : 0.0f});
+    c.settings.push_back({base + kLoadPoint, 1.0f});
+}
+
+// Rows 1 and 2 off, row 0 playing the sample, and variants with a filter and a row under it.
+void addSampleCases(std::vector<Case>& all, const std::string& path) {
+    for (int variant = 0; variant < 3; ++variant) {
+        Case c{"sample " + path.substr(path.size() - 6) + " variant " + std::to_string(variant), 0, {}};
+        for (int row = 0; row < 3; ++row) {
+            const int base = kRowFirst + kRowSize * row;
+            c.settings.push_back({base + kSignalType, row == 0 ? kSample : (variant == 2 && row == 1 ? kSaw : 0.0f)});
+            c.settings.push_back({base + kFilterType, variant >= 1 && row == 0 ? kLowPass : 0.0f});
+            c.settings.push_back({base + kChain, 0.0f});
+            for (int button : {kSigMix, kRingMod, kFreqMod})
+                c.settings.push_back({base + button, (variant == 2 && row == 1 && button == kRingMod) ? 1.0f : 0.0f});
+        }
+        loadSample(c, 0, path);
+        all.push_back(std::move(c));
+    }
+}
+
+void put(std::vector<unsigned char>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+// A mono WAV file of a few thousand frames: a falling saw with a square wave added, in whole
+// numbers, so every platform writes the same bytes.
+bool writeWave(const std::string& path, int bits, uint32_t rate) {
+    constexpr uint32_t kWaveFrames = 6000;
+    const uint32_t bytesPerSample = uint32_t(bits) / 8;
+    const uint32_t dataSize = kWaveFrames * bytesPerSample;
+    std::vector<unsigned char> file;
+    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    put(file, 36 + dataSize, 4);
+    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(file, 16, 4);
+    put(file, 1, 2);  // PCM
+    put(file, 1, 2);  // one channel
+    put(file, rate, 4);
+    put(file, rate * bytesPerSample, 4);
+    put(file, bytesPerSample, 2);
+    put(file, uint32_t(bits), 2);
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    put(file, dataSize, 4);
+    const int32_t full = (1 << (bits - 1)) - 1;
+    for (uint32_t i = 0; i < kWaveFrames; ++i) {
+        const int32_t saw = full / 2 - int32_t(int64_t(full) * (i % 97) / 97);
+        const int32_t square = ((i / 41) % 2 ? 1 : -1) * (full / 3);
+        put(file, uint32_t(saw + square), int(bytesPerSample));
+    }
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
+}
+
+// The sample files' paths, beside the output; both are written there.
+std::vector<std::string> samplePaths(const std::string& output) {
+    return {output + ".16.wav", output + ".24.wav"};
+}
+
+std::vector<Case> cases(const std::vector<std::string>& samples) {
+    std::vector<Case> all;
+    for (int p = 0; p < kFactoryPrograms; ++p) all.push_back({"program " + std::to_string(p + 1), p, {}});
+    // Program 1 with every row set alike: generator x filter x interaction of rows 1 and 2 into
+    // the row above (row 0 has none), the filters chained on the odd interactions.
+    const float generators[] = {kPulse, kSaw, 0.75f};   // pulse, saw, noise
+    const float filters[] = {0.0f, 0.34f, 0.67f, 1.0f};  // off, low, high, band pass
+    const int mixes[] = {-1, kSigMix, kRingMod, kFreqMod};
+    for (float g : generators)
+        for (float f : filters)
+            for (int m = 0; m < 4; ++m) {
+                Case c{"generator " + std::to_string(g) + " filter " + std::to_string(f) + " mix " + std::to_string(m), 0, {}};
+                for (int row = 0; row < 3; ++row) {
+                    const int base = kRowFirst + kRowSize * row;
+                    c.settings.push_back({base + kSignalType, g});
+                    c.settings.push_back({base + kFilterType, f});
+                    c.settings.push_back({base + kChain, (m & 1) && row < 2 ? 1.0f : 0.0f});
+                    for (int button : {kSigMix, kRingMod, kFreqMod})
+                        c.settings.push_back({base + button, (row > 0 && mixes[m] == button) ? 1.0f : 0.0f});
+                }
+                all.push_back(std::move(c));
+            }
+    for (const std::string& path : samples) addSampleCases(all, path);
+    return all;
+}
+
+// Both outputs, interleaved, of one case.
+bool render(vsthost::Plugin& plugin, const Case& c, std::vector<float>& out) {
+    plugin.setProgram(c.program);
+    for (const Setting& s : c.settings) plugin.setParameter(s.index, s.value);
+    plugin.start(kSampleRate, kBlock);
+    vsthost::AudioBlock block(plugin.numInputs(), plugin.numOutputs(), kBlock);
+    const std::vector<TimedMidi> midi = sequence();
+    size_t next = 0;
+    for (int32_t at = 0; at < kFrames; at += kBlock) {
+        const int32_t frames = std::min(kBlock, kFrames - at);
+        std::vector<vsthost::MidiMessage> events;
+        for (; next < midi.size() && midi[next].frame < at + frames; ++next) {
+            vsthost::MidiMessage m = midi[next].message;
+            m.deltaFrames = midi[next].frame - at;
+            events.push_back(m);
+        }
+        plugin.sendMidi(events);
+        if (!plugin.processReplacing(block, frames)) return false;
+        plugin.host().advanceTime(frames);
+        for (int32_t i = 0; i < frames; ++i) {
+            out.push_back(block.output(0)[size_t(i)]);
+            out.push_back(block.output(1)[size_t(i)]);
+        }
+    }
+    // Every voice let go and silent again before the next case.
+    plugin.sendMidi({vsthost::MidiMessage::controlChange(0, 123, 0)});
+    plugin.processReplacing(block, kBlock);
+    plugin.stop();
+    return true;
+}
+
+uint64_t fnv1a(const std::vector<float>& samples, size_t from, size_t count) {
+    uint64_t hash = 1469598103934665603ull;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(samples.data() + from);
+    for (size_t i = 0; i < count * sizeof(float); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+int renderAll(const char* pluginPath, const char* outputPath) {
+    vsthost::Plugin plugin;
+    if (!plugin.load(pluginPath)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", pluginPath, plugin.error().c_str());
+        return 1;
+    }
+    const std::vector<std::string> files = samplePaths(outputPath);
+    if (!writeWave(files[0], 16, 22050) || !writeWave(files[1], 24, 48000)) {
+        std::fprintf(stderr, "cannot write the sample files beside %s\n", outputPath);
+        return 1;
+    }
+    std::vector<float> samples;
+    const size_t perCase = size_t(kFrames) * 2;
+    const std::vector<Case> all = cases(files);
+    for (const Case& c : all) {
+        const size_t from = samples.size();
+        if (!render(plugin, c, samples)) {
+            std::fprintf(stderr, "%s: processReplacing failed\n", c.name.c_str());
+            return 1;
+        }
+        float peak = 0.0f;
+        for (size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::fabs(samples[i]));
+        std::printf("%-48s peak %.6f hash %016" PRIx64 "\n", c.name.c_str(), double(peak), fnv1a(samples, from, perCase));
+    }
+    FILE* file = std::fopen(outputPath, "wb");
+    if (file == nullptr || std::fwrite(samples.data(), sizeof(float), samples.size(), file) != samples.size() ||
+        std::fclose(file) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", outputPath);
+        return 1;
+    }
+    return 0;
+}
+
+bool readAll(const char* path, std::vector<float>& samples) {
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    float buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, sizeof(float), 4096, file)) > 0) samples.insert(samples.end(), buffer, buffer + got);
+    std::fclose(file);
+    return true;
+}
+
+int compare(const char* first, const char* second) {
+    std::vector<float> a, b;
+    if (!readAll(first, a) || !readAll(second, b)) {
+        std::fprintf(stderr, "cannot read %s or %s\n", first, second);
+        return 1;
+    }
+    const std::vector<Case> all = cases(samplePaths(first));
+    const size_t perCase = size_t(kFrames) * 2;
+    if (a.size() != all.size() * perCase || b.size() != a.size()) {
+        std::fprintf(stderr, "sizes differ: %zu and %zu samples, %zu expected\n", a.size(), b.size(), all.size() * perCase);
+        return 1;
+    }
+    int differing = 0;
+    for (size_t k = 0; k < all.size(); ++k) {
+        const size_t from = k * perCase;
+        for (size_t i = from; i < from + perCase; ++i) {
+            if (std::memcmp(&a[i], &b[i], sizeof(float)) == 0) continue;
+            const size_t at = i - from;
+            std::printf("%s: first difference at frame %zu, %s channel: %.9g and %.9g\n", all[k].name.c_str(), at / 2,
+                        at % 2 ? "right" : "left", double(a[i]), double(b[i]));
+            ++differing;
+            break;
+        }
+    }
+    std::printf("%zu cases of %d frames: %d differ\n", all.size(), kFrames, differing);
+    return differing == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
+    if (argc == 3) return renderAll(argv[1], argv[2]);
+    std::fprintf(stderr, "usage: velmora-render-check PLUGIN OUTPUT | --compare A B\n");
+    return 2;
+}
