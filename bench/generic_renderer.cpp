@@ -153,7 +153,7 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
     const bool hasOut = w.word & route::kOutput;
     if (memcmp(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals) != 0) {
         memcpy(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals);
-        if (hasGen) generatorSetup(rec, signal, t.totals, timing, kNoSampleBits);
+        if (hasGen) generatorSetup(rec, signal, signal.signalType, t.totals, timing, kNoSampleBits);
         if (hasFilter) filterSetup(rec, filter, t.totals, synth_.sineTable);
         if (hasOut) panSetup(rec, pan, t.totals);
     }
@@ -312,7 +312,7 @@ void GenericRenderer::tick(Word& w, int j) {
         const SignalModule& s = synth_.signal(r);
         if ((mask & kGroupSignal) || s.changeCount() != rec.signalSeen) {
             rec.baseIncrement = w.base;
-            generatorSetup(rec, s, t.totals, synth_.timing(), kNoSampleBits);
+            generatorSetup(rec, s, s.signalType, t.totals, synth_.timing(), kNoSampleBits);
             w.pitchRatio = rec.pitchRatio;
             w.shape = rec.shapeValue;
         }

@@ -146,6 +146,7 @@ struct WordContext {
     EnvelopeRates rates[3]{};
     double level[3]{}, stage[3]{};
     double sources[kModSources]{};  // the voice's own view of the sources while the word runs
+    int signalType = kSignalOff;  // the row's type when the word began: its generator's type
     Gen gen = Gen::Off;
     kernel::Loops loops{};
     int counter = 0;
@@ -273,7 +274,7 @@ int WordContext::tick(int j) {
         const SignalModule& s = *m.signal[row];
         if ((mask & kGroupSignal) || s.changeCount() != rec.signalSeen) {
             rec.baseIncrement = w.base;
-            generatorSetup(rec, s, totals.totals, *m.timing, e.samples_[row].bits);
+            generatorSetup(rec, s, signalType, totals.totals, *m.timing, e.samples_[row].bits);
             w.pitchRatio = rec.pitchRatio;
             w.shape = rec.shapeValue;
             w.deriveShape();
@@ -333,10 +334,11 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     holdModulatedRates(rec, *m_.envelope[r], t);
     for (int i = 0; i < 3; ++i) c.rates[i] = ratesFor(v.rows[i], *m_.envelope[i]);
 
+    if (hasGen) c.signalType = m_.signal[r]->signalType;
     // Sources other than envelopes that moved since this voice's last word reach its set-ups now.
     if (!sameBlockTotals(rec, t)) {
         memcpy(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals);
-        if (hasGen) generatorSetup(rec, *m_.signal[r], t.totals, *m_.timing, samples_[r].bits);
+        if (hasGen) generatorSetup(rec, *m_.signal[r], c.signalType, t.totals, *m_.timing, samples_[r].bits);
         if (hasFilter) filterSetup(rec, *m_.filter[r], t.totals, m_.sineTable);
         if (hasOut) panSetup(rec, *m_.pan[r], t.totals);
     }
@@ -351,7 +353,10 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     if (hasGen) {
         const SignalModule& s = *m_.signal[r];
         const SampleView& sample = samples_[r];
-        if (rec.rowActive != 0.0) c.gen = generatorVariant(s.signalType, sample.bits);
+        // A generator switched since the voice's last set-up starts with a shape made for it.
+        if (!shapeIsFor(rec, c.signalType, sample.bits))
+            generatorSetup(rec, s, c.signalType, t.totals, *m_.timing, sample.bits);
+        if (rec.rowActive != 0.0) c.gen = generatorVariant(c.signalType, sample.bits);
         w.phase = rec.phase;
         w.base = rec.baseIncrement;
         w.glideLeft = rec.glideLeft;
@@ -362,7 +367,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.noiseSeed = rec.noiseSeed;
         w.shape = rec.shapeValue;
         w.deriveShape();
-        if (s.signalType == kSignalSample) {
+        if (c.signalType == kSignalSample) {
             const int note = std::clamp(s.noteOfSample, 0, 127);
             const double end = std::min(sample.loopEnd, double(sample.frames));
             w.cycle = sample.data ? end : 0.0;

@@ -11,22 +11,31 @@ namespace velmora {
 
 namespace {
 constexpr int kCycle = 4096;
+// The largest saw shape value: below it the saw's denominator stays positive in double
+// arithmetic, so its first sample is never 0/0. Notes reach at most 1 - 5e-6 at 768 kHz.
+constexpr double kMaxSawShape = 1.0 - 1e-6;
+}  // namespace
+
+bool shapeIsFor(const RowRecord& rec, int signalType, int sampleBits) {
+    return rec.shapeType == signalType && (signalType != kSignalSample || rec.shapeBits == sampleBits);
 }
 
-void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals, const EngineTiming& timing,
-                    int sampleBits) {
+void generatorSetup(RowRecord& rec, const SignalModule& m, int signalType, const double* totals,
+                    const EngineTiming& timing, int sampleBits) {
     using namespace rowlocal;
     const uint32_t seen = m.changeCount();
     const double semitones =
-        (2.0 * m.values[kFinetune] - 1.0) + m.pitchBendSemitones + totals[kDstSigPitch];
-    const double width = clamp01(m.values[kWidth] + totals[kDstSigWidth]);
-    rec.volume = clamp01(m.values[kPreVolume] + totals[kDstSigVolume]);
-    if (seen == rec.signalSeen && semitones == rec.lastSemitones && width == rec.lastWidth) return;
+        (2.0 * clamp01(m.values[kFinetune]) - 1.0) + m.pitchBendSemitones + totals[kDstSigPitch];
+    const double width = clamp01(clamp01(m.values[kWidth]) + totals[kDstSigWidth]);
+    rec.volume = clamp01(clamp01(m.values[kPreVolume]) + totals[kDstSigVolume]);
+    if (seen == rec.signalSeen && semitones == rec.lastSemitones && width == rec.lastWidth &&
+        shapeIsFor(rec, signalType, sampleBits))
+        return;
     const bool pitchMoved = seen != rec.signalSeen || semitones != rec.lastSemitones;
     rec.lastSemitones = semitones;
     rec.lastWidth = width;
     double w;
-    switch (m.signalType) {
+    switch (signalType) {
         case kSignalPulse: {
             // As many harmonics as fit below Nyquist, fewer as the width rises.
             const double f0 = rec.baseIncrement * timing.sampleRate / kCycle;
@@ -40,12 +49,15 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals,
             double k = 1.0 - 48.0 * rec.baseIncrement / timing.nyquist;
             if (k < 0) k = 0;
             w = (1.0 - width) * (1.0 - width) * k;
+            if (!(w <= kMaxSawShape)) w = kMaxSawShape;
             break;
         }
         case kSignalSample: w = (sampleBits - 2) * width; break;
         default: w = width; break;
     }
     rec.shapeValue = w;
+    rec.shapeType = signalType;
+    rec.shapeBits = sampleBits;
     if (pitchMoved) rec.pitchRatio = portable::exp2(semitones * (1.0 / 12.0));
     rec.signalSeen = seen;
 }
@@ -53,9 +65,9 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, const double* totals,
 void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, const double* sine) {
     using namespace rowlocal;
     const uint32_t seen = m.changeCount();
-    double f = m.values[kFrequency - kFilterFirst] + totals[kDstFilterFrequency];
-    double q = m.values[kResonance - kFilterFirst] + totals[kDstFilterResonance];
-    double post = m.values[kPostVolume - kFilterFirst];
+    double f = clamp01(m.values[kFrequency - kFilterFirst]) + totals[kDstFilterFrequency];
+    double q = clamp01(m.values[kResonance - kFilterFirst]) + totals[kDstFilterResonance];
+    double post = clamp01(m.values[kPostVolume - kFilterFirst]);
     if (m.row == 2) post += totals[kDstFilterVolume];  // only the third row's post volume is modulated
     f = clamp01(f);
     q = clamp01(q);
@@ -94,7 +106,7 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, co
 }
 
 void panSetup(RowRecord& rec, const PanModule& m, const double* totals) {
-    const double p = clamp01(m.values[0] + totals[kDstPan]);
+    const double p = clamp01(clamp01(m.values[0]) + totals[kDstPan]);
     rec.leftGain = std::sqrt(1.0 - p);
     rec.rightGain = std::sqrt(p);
     rec.panSeen = m.changeCount();

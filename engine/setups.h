@@ -12,9 +12,15 @@
 namespace velmora {
 
 // Generator set-up: volume always; shape value and pitch ratio when their inputs moved or the
-// module changed since this voice's last set-up. sampleBits is the loaded sample's bit depth.
-void generatorSetup(RowRecord& rec, const SignalModule& module, const double* totals, const EngineTiming& timing,
-                    int sampleBits);
+// module changed since this voice's last set-up. signalType is the type of the generator that
+// plays the result (the module's type when the word began), sampleBits the loaded sample's bit
+// depth; the record keeps both with the shape value.
+void generatorSetup(RowRecord& rec, const SignalModule& module, int signalType, const double* totals,
+                    const EngineTiming& timing, int sampleBits);
+
+// True when the record's shape value was made for another generator than signalType with
+// sampleBits: the set-up must run again before that generator's first sample.
+bool shapeIsFor(const RowRecord& rec, int signalType, int sampleBits);
 
 // Filter set-up: post volume always; coefficients when frequency or resonance moved or the
 // module changed since this voice's last set-up. sine is the oscillators' sine table.

@@ -16,9 +16,10 @@ namespace velmora {
 inline void holdModulatedRates(RowRecord& rec, const EnvelopeModule& env, const ModulationTotals& t) {
     rec.attackHeld = t.timeDestinationUsed && t.totals[kDstEnvAttack] != 0;
     rec.releaseHeld = t.timeDestinationUsed && t.totals[kDstEnvRelease] != 0;
-    if (rec.attackHeld) rec.heldAttack = env.rate(1.0, 1.0 - clamp01(env.values[0] + t.totals[kDstEnvAttack]));
+    if (rec.attackHeld)
+        rec.heldAttack = env.rate(1.0, 1.0 - clamp01(clamp01(env.values[0]) + t.totals[kDstEnvAttack]));
     if (rec.releaseHeld)
-        rec.heldRelease = env.rate(env.sustainLevel, clamp01(env.values[2] + t.totals[kDstEnvRelease]));
+        rec.heldRelease = env.rate(env.sustainLevel, clamp01(clamp01(env.values[2]) + t.totals[kDstEnvRelease]));
 }
 
 // The rates a word steps one row's envelope with: the module's, with the voice's held ones.

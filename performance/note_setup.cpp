@@ -22,8 +22,8 @@ void Engine::rowNoteOn(Voice& v, int r) {
     rec.rowActive = (s.keyRangeLower <= n && n <= s.keyRangeUpper) ? 1.0 : 0.0;
     const int index = std::clamp(n + s.transposeNote - 60, 0, 127);
     const double target = m_.noteIncrement[index];
-    const double g = m_.global->values[globallocal::kGlide];
-    const double steps = g > 0 ? std::floor(std::min(g, 1e9) * kGlideSamplesAtFull) : 0.0;
+    const double g = clamp01(m_.global->values[globallocal::kGlide]);
+    const double steps = g > 0 ? std::floor(g * kGlideSamplesAtFull) : 0.0;
     // Before any block has rendered there is no previous note: the glide starts on the target.
     const double from = haveLastIncrement_ ? lastIncrement_ : target;
     if (g > 0 && voices_.count >= 2 && steps >= 1) {
@@ -49,7 +49,7 @@ void Engine::controlUpdate(Voice& v, int r) {
     sources_[kSrcKeyPitch] = v.keyPitch;
     ModulationTotals totals;
     evaluateModulation(*m_.modulation[r], r, sources_, totals);
-    generatorSetup(rec, *m_.signal[r], totals.totals, *m_.timing, samples_[r].bits);
+    generatorSetup(rec, *m_.signal[r], m_.signal[r]->signalType, totals.totals, *m_.timing, samples_[r].bits);
     filterSetup(rec, *m_.filter[r], totals.totals, m_.sineTable);
     panSetup(rec, *m_.pan[r], totals.totals);
     memcpy(rec.blockTotals, totals.blockTotals, sizeof rec.blockTotals);

@@ -16,6 +16,7 @@ struct RowRecord {
     double amplitude;      // set on ticks
     double pitchRatio;
     double shapeValue;
+    int32_t shapeType, shapeBits;  // the generator and sample bit depth shapeValue was made for
     double phase;          // cycle steps; frames for samples; the held value for noise
     double rowActive;      // 1.0 when the note lies in the row's key range
     double baseIncrement;  // steps per sample for the note, moved by glide

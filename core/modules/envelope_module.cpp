@@ -40,9 +40,10 @@ double EnvelopeModule::rate(double span, double t) const {
 }
 
 int32_t EnvelopeModule::onChange(int local) {
-    const double a = values[kAttack], d = values[kDecay], r = values[kRelease], s = values[kSustain];
-    const double st = values[kSineTime], sa = values[kSineAmount];
-    auto sustainFromValue = [&] { sustainLevel = std::sqrt(clampTo(s, 0.0, 1e300)); };
+    // Each value is read within its parameter's range, 0 to 1, whatever a host stored.
+    const double a = clamp01(values[kAttack]), d = clamp01(values[kDecay]), r = clamp01(values[kRelease]);
+    const double s = clamp01(values[kSustain]), st = clamp01(values[kSineTime]), sa = clamp01(values[kSineAmount]);
+    auto sustainFromValue = [&] { sustainLevel = std::sqrt(s); };
     switch (local) {
         case kAttack: attackRate = rate(1.0, 1 - a); return kRepaintAttack;
         case kDecay: decayRate = rate(1 - sustainLevel, d); return kRepaintDecay;

@@ -19,7 +19,7 @@ void FilterModule::initRow() {
 int32_t FilterModule::onChange(int local) {
     switch (local) {
         case kType:
-            filterType = truncToInt(double(values[kType]) * 3);
+            filterType = truncToInt(clamp01(values[kType]) * 3);
             markDirty();
             return kRebuildRouting;
         case kFrequency:

@@ -15,7 +15,7 @@ void GlobalModule::init(int x, int y) {
 
 int32_t GlobalModule::onChange(int local) {
     using namespace globallocal;
-    double v = values[local < 0 || local >= kGlobalCount ? 0 : local];
+    const double v = clamp01(values[local < 0 || local >= kGlobalCount ? 0 : local]);
     switch (local) {
         case kVolume: volume = v; break;
         case kPitchBendRange: bendScale = truncToInt(v * 24 + 0.0001) / 8192.0; break;

@@ -35,7 +35,7 @@ void ModulationModule::settleSlot(int j) {
 
 int32_t ModulationModule::onChange(int local) {
     if (local < 0 || local >= kModulationCount) return 0;
-    if (local < kSourceFirst) slotAmount[local] = 2.0 * values[kAmountFirst + local] - 1.0;
+    if (local < kSourceFirst) slotAmount[local] = 2.0 * clamp01(values[kAmountFirst + local]) - 1.0;
     settleSlot(local % kModSlots);
     return 0;
 }

@@ -33,7 +33,7 @@ int32_t SignalModule::onChange(int local) {
     const double v = values[local];
     switch (local) {
         case kSignalType:
-            signalType = truncToInt(v * 4);
+            signalType = truncToInt(clamp01(v) * 4);
             markDirty();  // every voice redoes its set-up for the new type
             descs[kWidth].setName(signalType == kSignalSample ? "bit width" : "sig width");
             return kSignalTypeResult;
@@ -104,6 +104,7 @@ int32_t SignalModule::onMixButton(int local) {
 
 int SignalModule::setNote(int local, int note) {
     using namespace rowlocal;
+    note = note < 0 ? 0 : (note > 127 ? 127 : note);  // a MIDI note, whatever a host stored
     switch (local) {
         case kNoteRangeLower: keyRangeLower = note; break;
         case kNoteRangeUpper: keyRangeUpper = note; break;
