@@ -3,9 +3,12 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_pkgs=(build-essential cmake pkg-config libx11-dev libsndfile1-dev libgtest-dev googletest libbenchmark-dev libstb-dev)
+build_pkgs=(build-essential cmake pkg-config libx11-dev libsndfile1-dev libgtest-dev googletest libbenchmark-dev libstb-dev
+            g++-mingw-w64-i686)
 # Third-party plug-ins and a real host that the tests load Velmora beside; fuzzing and X tools.
 test_pkgs=(dpf-plugins-vst zynaddsubfx-vst lsp-plugins-vst ardour clang libclang-rt-14-dev xvfb xauth xdotool imagemagick)
+# Wine for 32-bit Windows programs, which runs the DLL's check; wine32 is an i386 package.
+test_pkgs+=(wine wine32:i386)
 
 want=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")
@@ -26,5 +29,11 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+for p in "${missing[@]}"; do
+  if [[ $p == *:i386 ]] && ! { [ "$(dpkg --print-architecture)" = i386 ] || dpkg --print-foreign-architectures | grep -qx i386; }; then
+    "${SUDO[@]}" dpkg --add-architecture i386
+    break
+  fi
+done
 "${SUDO[@]}" apt-get update -qq
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
