@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 scripts/deps.sh build
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
 cmake --build build -j"$(nproc)" --target velmora_plugin
+scripts/build-windows.sh build  # build-win32/Velmora.dll, for 32-bit Windows hosts
 scripts/install-plugin.sh build/Velmora.so
 if [ -x scripts/render-demo.sh ]; then scripts/render-demo.sh build; fi
 # Last, so that it is the line a newcomer sees: the installed manual, for a browser.

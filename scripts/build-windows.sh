@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build-winhost}
 cross=build-win32
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # parallel compile jobs
 
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
