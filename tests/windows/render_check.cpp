@@ -4,6 +4,7 @@
 //
 //   velmora-render-check PLUGIN OUTPUT      writes the samples of every case to OUTPUT
 //   velmora-render-check --compare A B      reports the first difference of each case
+//   velmora-render-check --editor PLUGIN    (Windows) opens the editor in a window of its own
 //
 // Each case is a program, optionally with parameters changed, playing the same notes,
 // controllers and pitch bends; the variants over the first program switch every row between
@@ -15,10 +16,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/plugin.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -261,9 +267,71 @@ int compare(const char* first, const char* second) {
     return differing == 0 ? 0 : 1;
 }
 
+#if defined(_WIN32)
+void pumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Opens the editor in a top-level window as a host does, idles it, and checks that its child
+// window has the editor's size and shows the skin (many colours, not a plain face).
+int checkEditor(const char* pluginPath) {
+    vsthost::Plugin plugin;
+    if (!plugin.load(pluginPath)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", pluginPath, plugin.error().c_str());
+        return 1;
+    }
+    plugin.start(kSampleRate, kBlock);
+    const std::optional<vsthost::ERect> rect = plugin.editorRect();
+    if (!rect) {
+        std::fprintf(stderr, "no editor size\n");
+        return 1;
+    }
+    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    HWND host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width + 40, height + 60,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (host == nullptr || !plugin.openEditor(host)) {
+        std::fprintf(stderr, "the editor did not open\n");
+        return 1;
+    }
+    for (int i = 0; i < 20; ++i) {
+        pumpMessages();
+        plugin.editorIdle();
+        Sleep(20);
+    }
+    HWND editor = GetWindow(host, GW_CHILD);
+    RECT client = {};
+    if (editor == nullptr || !GetClientRect(editor, &client) || client.right != width || client.bottom != height) {
+        std::fprintf(stderr, "no child window of %d x %d\n", width, height);
+        return 1;
+    }
+    std::vector<COLORREF> colours;
+    HDC dc = GetDC(editor);
+    for (int y = 5; y < height; y += 23)
+        for (int x = 5; x < width; x += 31) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+        }
+    ReleaseDC(editor, dc);
+    plugin.closeEditor();
+    pumpMessages();
+    const bool gone = GetWindow(host, GW_CHILD) == nullptr;
+    DestroyWindow(host);
+    std::printf("editor %d x %d, %zu colours among the sampled pixels, child window %s after closing\n", width, height,
+                colours.size(), gone ? "gone" : "left");
+    return colours.size() >= 8 && gone ? 0 : 1;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    if (argc == 3 && std::strcmp(argv[1], "--editor") == 0) return checkEditor(argv[2]);
+#endif
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
     if (argc == 3) return renderAll(argv[1], argv[2]);
     std::fprintf(stderr, "usage: velmora-render-check PLUGIN OUTPUT | --compare A B\n");

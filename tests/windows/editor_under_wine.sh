@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Opens Velmora.dll's editor under Wine on Xvfb in a window of the check program, as a Windows
+# host does: the child window must have the editor's size, show the skin from the DLL's bitmap
+# resources, and be gone after closing. Exits 77 (skipped) without 32-bit Wine, or without Xvfb
+# unless VELMORA_REQUIRE_XVFB=1.
+# Usage: editor_under_wine.sh windows-check.exe Velmora.dll work-dir
+set -euo pipefail
+windows_check=$1 dll=$2 work=$3
+
+for f in "$windows_check" "$dll"; do
+  [ -f "$f" ] || { echo "no $f: build it with scripts/build-windows.sh" >&2; exit 1; }
+done
+if ! command -v wine >/dev/null || [ ! -d /usr/lib/i386-linux-gnu/wine ]; then
+  echo "Wine for 32-bit programs is not installed (wine32): skipped"
+  exit 77
+fi
+if ! command -v xvfb-run >/dev/null; then
+  [ "${VELMORA_REQUIRE_XVFB:-0}" = 1 ] && { echo "xvfb-run is missing" >&2; exit 1; }
+  echo "no xvfb-run: skipped"
+  exit 77
+fi
+
+mkdir -p "$work"
+export WINEPREFIX="$work/wine-prefix-editor" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb-run -a wine "$windows_check" --editor "$(realpath "$dll")"
