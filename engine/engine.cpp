@@ -289,6 +289,7 @@ int WordContext::tick(int j) {
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
             filterSetup(rec, f, totals.totals, m.sineTable);
             w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
+            w.bound = rec.bound;
             w.postVolume = rec.postVolume;
             changed |= kernel::kNewFilter;
         }
@@ -389,7 +390,11 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.filterOn = type >= kFilterLowPass && type <= kFilterBandPass;
         w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
         w.x1 = rec.x1, w.x2 = rec.x2, w.y1 = rec.y1, w.y2 = rec.y2;
+        w.inputPeak = rec.inputPeak;
+        w.bound = rec.bound;
         w.postVolume = rec.postVolume;
+        // The coefficients may have moved since the word's last run.
+        if (w.filterOn) kernel::guardFilterState(w, -1.0);
     }
     if (hasOut) {
         w.leftGain = c.outputGain * rec.leftGain;
@@ -418,6 +423,7 @@ void Engine::endWord(WordContext& c, VoiceRun& run) {
     }
     if (c.word & route::kFilter) {
         rec.x1 = w.x1, rec.x2 = w.x2, rec.y1 = w.y1, rec.y2 = w.y2;
+        rec.inputPeak = w.inputPeak;
         rec.postVolume = w.postVolume;
     }
     const ModulationTotals& t = c.totals;

@@ -62,6 +62,32 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, int signalType, const
     rec.signalSeen = seen;
 }
 
+namespace {
+
+// How far a state may lie beyond what the coefficients can produce before it counts as blown
+// up: a resonance swept at the speed of a fast envelope stays well inside it.
+constexpr double kFilterBoundMargin = 4.0;
+
+FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
+    FilterBound f{};
+    const double input = (std::fabs(b0) + std::fabs(b1) + std::fabs(b2)) * kFilterBoundMargin;
+    const double d = a1 * a1 - 4.0 * a2;
+    if (d < 0.0) {
+        f.complex = true;
+        f.limit1 = input / (1.0 - std::sqrt(a2));
+        f.ringing = 1.0 / std::sqrt(-0.25 * d);
+    } else {
+        const double root = std::sqrt(d);
+        f.p1 = 0.5 * (-a1 + root);
+        f.p2 = 0.5 * (-a1 - root);
+        f.limit1 = input / (1.0 - std::fabs(f.p1));
+        f.limit2 = input / (1.0 - std::fabs(f.p2));
+    }
+    return f;
+}
+
+}  // namespace
+
 void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, const double* sine) {
     using namespace rowlocal;
     const uint32_t seen = m.changeCount();
@@ -103,6 +129,7 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, co
             rec.b2 = -alpha * g;
             break;
     }
+    rec.bound = boundOf(rec.b0, rec.b1, rec.b2, rec.a1, rec.a2);
 }
 
 void panSetup(RowRecord& rec, const PanModule& m, const double* totals) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/routing.h"
+#include "performance/voice.h"
 #include "samples/sample_frames.h"
 
 namespace velmora {
@@ -59,6 +60,8 @@ struct WordState {
     bool filterOn;
     double b0, b1, b2, a1, a2;
     double x1, x2, y1, y2;
+    double inputPeak;
+    FilterBound bound;
     double postVolume;
     double leftGain, rightGain;
 
@@ -162,11 +165,49 @@ inline T interact(T o, T a, T m) {
 inline double biquad(WordState& w, double x) {
     double y = w.b0 * x + w.b1 * w.x1 + w.b2 * w.x2 - w.a1 * w.y1 - w.a2 * w.y2;
     if (y != y) y = 0.0;
+    const double size = std::fabs(x);
+    w.inputPeak = w.inputPeak < size ? size : w.inputPeak;
     w.x2 = w.x1;
     w.x1 = x;
     w.y2 = w.y1;
     w.y1 = y;
     return y;
+}
+
+// The square of what a resonant filter's state rings on to under the word's coefficients
+// (negative when the poles are real).
+inline double ringingSquared(const WordState& w) {
+    if (!w.bound.complex) return -1.0;
+    const double q = w.y1 * w.y1 + w.a1 * w.y1 * w.y2 + w.a2 * w.y2 * w.y2;
+    return q * w.bound.ringing * w.bound.ringing;
+}
+
+// How much louder a change of coefficients may make a state ring before it counts as made by
+// the change rather than by the input; a corner swept at the speed of a fast envelope stays
+// well below it.
+constexpr double kRingingGrowth = 2.0;
+
+// Coefficients that change while a resonance rings can make the same state ring far louder,
+// and changes that follow can lift it further, without end. A state that a change made ring
+// louder by more than kRingingGrowth, or that lies outside the bound of its coefficients, or
+// that is not finite, starts again from silence; a filter that keeps its coefficients, or
+// moves them smoothly, never gets there. before: ringingSquared under the coefficients that
+// the state came from (negative for none).
+inline void guardFilterState(WordState& w, double before) {
+    const FilterBound& f = w.bound;
+    const double x = w.inputPeak;
+    bool inside;
+    if (f.complex) {
+        const double q = w.y1 * w.y1 + w.a1 * w.y1 * w.y2 + w.a2 * w.y2 * w.y2;
+        const double limit = x * f.limit1;
+        inside = q <= limit * limit;
+        const double after = q * f.ringing * f.ringing;
+        if (before >= 0.0 && !(after <= before * (kRingingGrowth * kRingingGrowth))) inside = false;
+    } else {
+        inside = std::fabs(w.y1 - f.p2 * w.y2) <= x * f.limit1 && std::fabs(w.y1 - f.p1 * w.y2) <= x * f.limit2;
+    }
+    if (inside) return;
+    w.x1 = w.x2 = w.y1 = w.y2 = 0.0;
 }
 
 // The set-ups a control tick ran, besides the amplitude that every tick sets.
@@ -184,6 +225,7 @@ inline void takeTickResults(WordState& s, const WordState& w, int changed) {
     }
     if (changed & kNewFilter) {
         s.b0 = w.b0, s.b1 = w.b1, s.b2 = w.b2, s.a1 = w.a1, s.a2 = w.a2;
+        s.bound = w.bound;
         s.postVolume = w.postVolume;
     }
     if (changed & kNewPan) s.leftGain = w.leftGain, s.rightGain = w.rightGain;
@@ -225,12 +267,20 @@ inline void frame(WordState& s, int j) {
 
 // The control tick test of one frame: a tick falls when the counter has reached the tick
 // length, so ticks are tick length + 1 samples apart; the tick refreshes w's set-up values,
-// which the private copy s then takes. Returns the frames from j on that run without a test.
-[[gnu::always_inline]] inline int tickTest(WordState& w, WordState& s, int j, int& counter, int tickLength, TickFn tick, void* context) {
+// which the private copy s then takes, and new filter coefficients meet the state's guard.
+// Returns the frames from j on that run without a test; newFilter tells whether the tick gave
+// the filter new coefficients.
+[[gnu::always_inline]] inline int tickTest(WordState& w, WordState& s, int j, int& counter, int tickLength, TickFn tick,
+                                           void* context, bool& newFilter) {
+    newFilter = false;
     if (counter >= tickLength) {
         counter = 0;
         w.base = s.base;
-        takeTickResults(s, w, tick(context, j));
+        const int changed = tick(context, j);
+        newFilter = (changed & kNewFilter) != 0 && s.filterOn;
+        const double before = newFilter ? ringingSquared(s) : -1.0;
+        takeTickResults(s, w, changed);
+        if (newFilter) guardFilterState(s, before);
     } else {
         ++counter;
     }
@@ -243,7 +293,8 @@ template <Gen G, uint32_t S, Mix X>
 void run(WordState& w, int begin, int end, int& counter, int tickLength, TickFn tick, void* context) {
     WordState s = w;
     for (int j = begin; j < end;) {
-        int n = tickTest(w, s, j, counter, tickLength, tick, context);
+        bool newFilter;
+        int n = tickTest(w, s, j, counter, tickLength, tick, context, newFilter);
         if (n > end - j) n = end - j;
         counter += n - 1;
         for (const int stop = j + n; j < stop; ++j) frame<G, S, X>(s, j);
@@ -258,7 +309,7 @@ using Double2 = double __attribute__((vector_size(16)));
 using Mask2 = long long __attribute__((vector_size(16)));
 
 struct PairFilter {
-    Double2 b0, b1, b2, a1, a2, x1, x2, y1, y2, postVolume, leftGain, rightGain;
+    Double2 b0, b1, b2, a1, a2, x1, x2, y1, y2, inputPeak, postVolume, leftGain, rightGain;
 
     void takeSetups(const WordState& a, const WordState& b) {
         b0 = Double2{a.b0, b.b0}, b1 = Double2{a.b1, b.b1}, b2 = Double2{a.b2, b.b2};
@@ -268,14 +319,17 @@ struct PairFilter {
     }
     void takeHistory(const WordState& a, const WordState& b) {
         x1 = Double2{a.x1, b.x1}, x2 = Double2{a.x2, b.x2}, y1 = Double2{a.y1, b.y1}, y2 = Double2{a.y2, b.y2};
+        inputPeak = Double2{a.inputPeak, b.inputPeak};
     }
     void giveHistory(WordState& a, WordState& b) const {
-        a.x1 = x1[0], a.x2 = x2[0], a.y1 = y1[0], a.y2 = y2[0];
-        b.x1 = x1[1], b.x2 = x2[1], b.y1 = y1[1], b.y2 = y2[1];
+        a.x1 = x1[0], a.x2 = x2[0], a.y1 = y1[0], a.y2 = y2[0], a.inputPeak = inputPeak[0];
+        b.x1 = x1[1], b.x2 = x2[1], b.y1 = y1[1], b.y2 = y2[1], b.inputPeak = inputPeak[1];
     }
     Double2 biquad(Double2 x) {
         Double2 y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         y = Double2(Mask2(y) & (y == y));  // NaN to 0
+        const Double2 size = Double2(Mask2(x) & Mask2{0x7FFFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF});
+        inputPeak = _mm_max_pd(size, inputPeak);  // a NaN input keeps the peak
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -424,8 +478,14 @@ void runPair(WordState& wa, WordState& wb, int begin, int end, int& ca, int& cb,
     PairGenerator g;
     f.takeHistory(a, b);
     for (int j = begin; j < end;) {
-        const int na = tickTest(wa, a, j, ca, tickLength, tick, contextA);
-        const int nb = tickTest(wb, b, j, cb, tickLength, tick, contextB);
+        // Ticks guard the filter state with the coefficients they bring, so it goes to the
+        // voices for them and comes back.
+        const bool due = (S & route::kFilter) && (ca >= tickLength || cb >= tickLength);
+        if (due) f.giveHistory(a, b);
+        bool newA, newB;
+        const int na = tickTest(wa, a, j, ca, tickLength, tick, contextA, newA);
+        const int nb = tickTest(wb, b, j, cb, tickLength, tick, contextB, newB);
+        if (due) f.takeHistory(a, b);
         f.takeSetups(a, b);
         if constexpr (kLanes) g.take(a, b);
         int n = na < nb ? na : nb;

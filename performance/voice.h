@@ -7,6 +7,19 @@ namespace velmora {
 
 constexpr int kMaxVoices = 9;
 
+// What a voice's filter coefficients can make of their input: the state of a stable biquad
+// driven by inputs no larger than X stays within limits of X in its modal coordinates (the
+// output history y1, y2 seen through the poles). Complex poles: sqrt(y1^2 + a1 y1 y2 + a2 y2^2)
+// <= X limit1. Real poles p1, p2: |y1 - p2 y2| <= X limit1 and |y1 - p1 y2| <= X limit2. The
+// limits carry a margin, so coefficients that glide stay inside them. For complex poles,
+// ringing times 1 / sqrt(a2 - a1^2 / 4) is the largest output the state rings on to.
+struct FilterBound {
+    bool complex;
+    double p1, p2;
+    double limit1, limit2;
+    double ringing;
+};
+
 // A voice's state in one row. Besides the generator, filter and envelope state, it keeps the
 // results of its own set-ups and the inputs they came from, so that every voice follows the
 // parameters and its own note.
@@ -26,7 +39,9 @@ struct RowRecord {
 
     // Filter.
     double x1, x2, y1, y2;
+    double inputPeak;  // the largest input the filter has had since note-on
     double b0, b1, b2, a1, a2;
+    FilterBound bound;  // of the coefficients
     double postVolume;
 
     // Envelope.
