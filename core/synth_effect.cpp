@@ -96,6 +96,7 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
         modulation_[r].initRow();
         pan_[r].initRow();
     }
+    engine_.mapControllers();
 
     curProgram_ = -1;
     setProgram(0);
@@ -372,7 +373,7 @@ void SynthEffect::openManual() {
     const char sep[2] = {services_.pathSeparator(), 0};
 
     char path[kPathSize];
-    copyText(path, installFolder_);
+    services_.manualFolder(path, sizeof path);
     bool fits = path[0] != 0 && appendText(path, sep, sizeof path) && appendText(path, "poo", sizeof path) &&
                 appendText(path, sep, sizeof path) && appendText(path, kManualName, sizeof path);
     if (fits && services_.openDocument(path)) return;

@@ -33,6 +33,10 @@ public:
     // (capacity bytes, always terminated). Empty when unknown.
     virtual void installationFolder(char* out, size_t capacity) = 0;
 
+    // The folder whose "poo" folder holds the manual (no trailing separator), written into out
+    // (capacity bytes, always terminated). Where the installation folder is unknown a platform
+    // may fall back to the host's plug-in folder or a fixed default.
+    virtual void manualFolder(char* out, size_t capacity) = 0;
     // The separator between folder names in paths of this platform.
     virtual char pathSeparator() const = 0;
 

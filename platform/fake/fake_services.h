@@ -84,6 +84,7 @@ public:
     // --- PlatformServices ---
 
     void installationFolder(char* out, size_t capacity) override;
+    void manualFolder(char* out, size_t capacity) override { installationFolder(out, capacity); }
     char pathSeparator() const override;
     bool openDocument(const char* path) override;
     bool searchFile(const char* name, char* out, size_t capacity) override;

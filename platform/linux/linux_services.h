@@ -8,6 +8,7 @@ namespace velmora::linux_platform {
 class LinuxServices final : public PlatformServices {
 public:
     void installationFolder(char* out, size_t capacity) override;
+    void manualFolder(char* out, size_t capacity) override { installationFolder(out, capacity); }
     char pathSeparator() const override;
     bool openDocument(const char* path) override;
     bool searchFile(const char* name, char* out, size_t capacity) override;

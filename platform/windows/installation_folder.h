@@ -10,4 +10,8 @@ namespace velmora::windows_platform {
 // terminated); empty when the key or the value is missing.
 void installationFolder(char* out, size_t capacity);
 
+// The folder of the manual: the installation folder, else the "VSTPluginsPath" string of
+// HKEY_LOCAL_MACHINE\SOFTWARE\VST, else "C:\Program Files\Cubase VST32\Vstplugins".
+void manualFolder(char* out, size_t capacity);
+
 }  // namespace velmora::windows_platform

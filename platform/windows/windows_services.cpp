@@ -15,6 +15,8 @@ void WindowsServices::installationFolder(char* out, size_t capacity) {
     windows_platform::installationFolder(out, capacity);
 }
 
+void WindowsServices::manualFolder(char* out, size_t capacity) { windows_platform::manualFolder(out, capacity); }
+
 bool WindowsServices::openDocument(const char* path) { return windows_platform::openDocument(path); }
 
 bool WindowsServices::searchFile(const char* name, char* out, size_t capacity) {

@@ -8,6 +8,7 @@ namespace velmora::windows_platform {
 class WindowsServices final : public PlatformServices {
 public:
     void installationFolder(char* out, size_t capacity) override;
+    void manualFolder(char* out, size_t capacity) override;
     char pathSeparator() const override { return '\\'; }
     bool openDocument(const char* path) override;
     bool searchFile(const char* name, char* out, size_t capacity) override;
