@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/engine_timing.h"
+#include "core/param_map.h"
 #include "core/modules/envelope_module.h"
 #include "core/modules/filter_module.h"
 #include "core/modules/global_module.h"
@@ -68,6 +69,9 @@ public:
     // --- host threads outside processing ---
     // Grows the scratch buffers when a block is larger than any before; they never shrink.
     void setBlockSize(int32_t frames);
+    // Builds the table of the parameters each MIDI controller drives, from the host's
+    // controllerOf; called once the descriptors are filled.
+    void mapControllers();
 
     // --- any thread ---
     void publishRouting(const RoutingTable& table) { routingExchange_.publish(table); }
@@ -89,6 +93,7 @@ private:
 
     void updateTempo();
     void drainKeyboard();
+    void handleEvent(const vst::VstMidiEvent& event, int offset);
     void setKeyDisplay(int note, bool on);
     void rowNoteOn(Voice& v, int row);
     void controlUpdate(Voice& v, int row);
@@ -127,6 +132,12 @@ private:
 
     static constexpr int kMaxEventsPerCall = 4096;
     PendingEvent eventOrder_[kMaxEventsPerCall];
+
+    // The parameters of controller c: controllerParams_[controllerStart_[c] .. controllerStart_[c + 1]),
+    // by index.
+    static constexpr int kControllers = 128;
+    int16_t controllerStart_[kControllers + 1] = {};
+    int16_t controllerParams_[kNumParams] = {};
 
     NoteQueue keyboardNotes_;
     std::atomic<double> mouseX_{0.0};

@@ -12,9 +12,17 @@ namespace velmora {
 namespace {
 
 constexpr double kControllerScale = 1.0 / 127.0;
+constexpr int kAllSoundOff = 120;
 constexpr int kAllNotesOff = 123;
 bool isNoteOn(const vst::VstMidiEvent& e) {
     return (uint8_t(e.midiData[0]) & 0xF0) == 0x90 && (e.midiData[2] & 0x7F) != 0;
+}
+// A note-off (or a note-on of velocity 0), all notes off or all sound off.
+bool endsNotes(const vst::VstMidiEvent& e) {
+    const int status = uint8_t(e.midiData[0]) & 0xF0;
+    const int d1 = e.midiData[1] & 0x7F;
+    return status == 0x80 || (status == 0x90 && (e.midiData[2] & 0x7F) == 0) ||
+           (status == 0xB0 && (d1 == kAllNotesOff || d1 == kAllSoundOff));
 }
 
 }  // namespace
@@ -57,32 +65,41 @@ int32_t Engine::processEvents(const vst::VstEvents* events) {
         return a.key < b.key;
     });
 
-    for (int k = 0; k < n; ++k) {
-        const vst::VstMidiEvent& e = *order[k].event;
-        const int status = uint8_t(e.midiData[0]) & 0xF0;
-        const int d1 = e.midiData[1] & 0x7F, d2 = e.midiData[2] & 0x7F;
-        const int offset = order[k].delta;
-        switch (status) {
-            case 0x80: noteOff(d1, offset); break;
-            case 0x90:
-                if (d2 > 0)
-                    noteOn(d1, d2, offset);
-                else
-                    noteOff(d1, offset);
-                break;
-            case 0xA0: sources_[kSrcPolyAftertouch] = d2 * kControllerScale; break;
-            case 0xB0:
-                if (d1 == kAllNotesOff)
-                    allNotesOff(offset);
-                else
-                    controlChange(d1, d2);
-                break;
-            case 0xD0: sources_[kSrcMonoAftertouch] = d1 * kControllerScale; break;
-            case 0xE0: pitchBend((d2 - 64) * 128 + d1); break;
-            default: break;
-        }
+    for (int k = 0; k < n; ++k) handleEvent(*order[k].event, order[k].delta);
+
+    // Beyond the pending list's capacity only what ends notes is handled, in list order, so no
+    // note hangs and the work stays bounded; the rest of such a list is dropped.
+    for (int i = total; i < events->numEvents; ++i) {
+        const vst::VstEvent* e = events->events[i];
+        if (!e || e->type != vst::kVstMidiType) continue;
+        const auto* midi = reinterpret_cast<const vst::VstMidiEvent*>(e);
+        if (endsNotes(*midi)) handleEvent(*midi, clampOffset(midi->deltaFrames));
     }
     return 1;
+}
+
+void Engine::handleEvent(const vst::VstMidiEvent& e, int offset) {
+    const int status = uint8_t(e.midiData[0]) & 0xF0;
+    const int d1 = e.midiData[1] & 0x7F, d2 = e.midiData[2] & 0x7F;
+    switch (status) {
+        case 0x80: noteOff(d1, offset); break;
+        case 0x90:
+            if (d2 > 0)
+                noteOn(d1, d2, offset);
+            else
+                noteOff(d1, offset);
+            break;
+        case 0xA0: sources_[kSrcPolyAftertouch] = d2 * kControllerScale; break;
+        case 0xB0:
+            if (d1 == kAllNotesOff)
+                allNotesOff(offset);
+            else
+                controlChange(d1, d2);
+            break;
+        case 0xD0: sources_[kSrcMonoAftertouch] = d1 * kControllerScale; break;
+        case 0xE0: pitchBend((d2 - 64) * 128 + d1); break;
+        default: break;
+    }
 }
 
 void Engine::controlChange(int controller, int value) {
@@ -96,9 +113,25 @@ void Engine::controlChange(int controller, int value) {
             if (controller == m_.global->userController) sources_[kSrcUserCc] = v;
             break;
     }
-    if (controller == 0) return;  // controller 0 drives no parameter
-    for (int index = kGlobalFirst; index < kNumParams; ++index)
-        if (host_.controllerOf(index) == controller) host_.automate(index, float(v));
+    if (controller <= 0 || controller >= kControllers) return;  // controller 0 drives no parameter
+    for (int k = controllerStart_[controller]; k < controllerStart_[controller + 1]; ++k)
+        host_.automate(controllerParams_[k], float(v));
+}
+
+void Engine::mapControllers() {
+    int count[kControllers] = {};
+    for (int index = kGlobalFirst; index < kNumParams; ++index) {
+        const int c = host_.controllerOf(index);
+        if (c > 0 && c < kControllers) ++count[c];
+    }
+    controllerStart_[0] = 0;
+    for (int c = 0; c < kControllers; ++c) controllerStart_[c + 1] = int16_t(controllerStart_[c] + count[c]);
+    int next[kControllers];
+    for (int c = 0; c < kControllers; ++c) next[c] = controllerStart_[c];
+    for (int index = kGlobalFirst; index < kNumParams; ++index) {
+        const int c = host_.controllerOf(index);
+        if (c > 0 && c < kControllers) controllerParams_[next[c]++] = int16_t(index);
+    }
 }
 
 // Every row's pitch follows the wheel; it also feeds the "pitch bnd" source, -1..+1.
