@@ -108,6 +108,7 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
 }
 
 SynthEffect::~SynthEffect() {
+    if (manualThread_.joinable()) manualThread_.join();
     // The editor and its controls go before the modules they point into.
     delete editor_;
     editor_ = nullptr;
@@ -364,6 +365,26 @@ void SynthEffect::rebuildRouting() {
     }
     routing_ = buildRouting(rows);
     engine_.publishRouting(routing_);
+}
+
+void SynthEffect::requestManual() {
+    const uint32_t now = services_.milliseconds();
+    if (manualOpened_.load(std::memory_order_relaxed) &&
+        now - manualOpenedAt_.load(std::memory_order_relaxed) < kManualIntervalMs)
+        return;
+    if (!onEditorThread()) {
+        if (manualRunning_.load(std::memory_order_acquire)) return;
+        if (manualThread_.joinable()) manualThread_.join();  // finished: its flag is down
+        manualRunning_.store(true, std::memory_order_release);
+        manualThread_ = std::thread([this] {
+            openManual();
+            manualRunning_.store(false, std::memory_order_release);
+        });
+    } else {
+        openManual();
+    }
+    manualOpenedAt_.store(now, std::memory_order_relaxed);
+    manualOpened_.store(true, std::memory_order_relaxed);
 }
 
 void SynthEffect::openManual() {

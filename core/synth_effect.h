@@ -2,7 +2,9 @@
 // modules, the program bank, the engine's state, and the editor object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "core/engine_timing.h"
 #include "core/modules/envelope_module.h"
@@ -87,6 +89,11 @@ public:
 
     // Opens the manual from the installation folder, asking to search for it when it is missing.
     void openManual();
+    // Opens the manual at most once in kManualIntervalMs: on the editor's thread at once, from
+    // any other thread (the audio thread, for a controller) on a short-lived thread of its own,
+    // so no process is started where the host waits for audio.
+    void requestManual();
+    static constexpr uint32_t kManualIntervalMs = 3000;
 
     SynthEditor* editor() const;
     // The editor frame's native window, owner of dialogs and message boxes; null while closed.
@@ -153,6 +160,10 @@ private:
     vst::VstEvents midiOutList_{};
     char installFolder_[kPathSize] = {};
     bool constructed_ = false;
+    std::atomic<bool> manualOpened_{false};
+    std::atomic<uint32_t> manualOpenedAt_{0};
+    std::thread manualThread_;
+    std::atomic<bool> manualRunning_{false};
 };
 
 // Set once an editor could not be created; every later instance is refused.

@@ -19,9 +19,14 @@ int32_t GlobalModule::onChange(int local) {
     switch (local) {
         case kVolume: volume = v; break;
         case kPitchBendRange: bendScale = truncToInt(v * 24 + 0.0001) / 8192.0; break;
-        case kViewHelp:
-            if (truncToInt(v) != 0 && synth_) synth_->openManual();
+        case kViewHelp: {
+            // Only a press opens the manual: a value that stays on (a host restoring every
+            // parameter, a controller resending it) does not.
+            const bool on = truncToInt(v) != 0;
+            if (on && !helpOn_ && synth_) synth_->requestManual();
+            helpOn_ = on;
             break;
+        }
         case kUserCc: userController = truncToInt(v * 127 + 0.0001); break;
         default: break;
     }

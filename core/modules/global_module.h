@@ -20,6 +20,7 @@ public:
 
 private:
     SynthEffect* synth_;
+    bool helpOn_ = false;  // "view help" as its last change left it
 };
 
 }  // namespace velmora

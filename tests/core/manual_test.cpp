@@ -1,6 +1,9 @@
 // "view help" opens the manual from the installation folder, or asks to search for it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
@@ -9,13 +12,31 @@ namespace {
 constexpr int kViewHelp = 137;
 const char* const kManual = "/opt/velmora/poo/VelmoraManual.htm";
 
-TEST_F(SynthTest, ViewHelpOpensTheManualOnEveryWholeValue) {
+// Off the editor's thread the manual opens on a thread of its own: waits until it has opened
+// `count` documents, then a little longer, so that one too many would show.
+std::vector<std::string> openedAfter(FakeServices& fake, size_t count) {
+    for (int i = 0; i < 200 && fake.openedDocuments().size() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fake.openedDocuments();
+}
+
+// A press opens the manual: a value that stays on does not open it again (a host restoring a
+// song sets every parameter, a controller may resend it), nor does a press within a few
+// seconds of the last opening.
+TEST_F(SynthTest, ViewHelpOpensTheManualOnAPressAtMostOnceInAFewSeconds) {
     services.addOpenableDocument(kManual);
     synth->setParameter(kViewHelp, 0.5f);
-    EXPECT_TRUE(services.openedDocuments().empty());
+    EXPECT_TRUE(openedAfter(services, 1).empty());
+    for (int i = 0; i < 100; ++i) synth->setParameter(kViewHelp, 1.0f);
+    EXPECT_EQ(openedAfter(services, 1), (std::vector<std::string>{kManual}));
+    synth->setParameter(kViewHelp, 0.0f);
     synth->setParameter(kViewHelp, 1.0f);
+    EXPECT_EQ(openedAfter(services, 2).size(), 1u);
+    services.advanceMilliseconds(SynthEffect::kManualIntervalMs);
+    synth->setParameter(kViewHelp, 0.0f);
     synth->setParameter(kViewHelp, 1.0f);
-    EXPECT_EQ(services.openedDocuments(), (std::vector<std::string>{kManual, kManual}));
+    EXPECT_EQ(openedAfter(services, 2), (std::vector<std::string>{kManual, kManual}));
     EXPECT_TRUE(services.shownMessages().empty());
 }
 
@@ -39,9 +60,11 @@ TEST_F(SynthTest, MissingManualOffersASearch) {
         FakeServices fake;
         fake.setInstallationFolder("/opt/velmora");
         if (c.found) fake.setSearchResult("VelmoraManual.htm", c.found);
-        SynthEffect s(recordingHost, fake);
         fake.queueMessageAnswer(c.answer);
-        s.setParameter(kViewHelp, 1.0f);
+        {
+            SynthEffect s(recordingHost, fake);
+            s.setParameter(kViewHelp, 1.0f);
+        }  // the manual's thread has finished
         EXPECT_EQ(fake.openedDocuments(), c.opened);
         std::vector<std::string> texts;
         for (const ShownMessage& m : fake.shownMessages()) {
@@ -55,19 +78,25 @@ TEST_F(SynthTest, MissingManualOffersASearch) {
     }
 }
 
-TEST_F(SynthTest, AProgramWithViewHelpOnOpensTheManualWhenLoaded) {
+// A song restored again and again with "view help" stored on opens the manual once.
+TEST_F(SynthTest, AProgramWithViewHelpOnOpensTheManualOnceWhenLoadedAgainAndAgain) {
     services.addOpenableDocument(kManual);
     synth->setParameter(kViewHelp, 1.0f);
-    synth->setProgram(1);
-    synth->setProgram(0);  // program 0 now holds "view help" on
-    EXPECT_EQ(services.openedDocuments().size(), 2u);
+    EXPECT_EQ(openedAfter(services, 1).size(), 1u);
+    for (int i = 0; i < 10; ++i) {
+        synth->setProgram(1);
+        synth->setProgram(0);  // program 0 now holds "view help" on
+    }
+    EXPECT_EQ(openedAfter(services, 2).size(), 1u);
 }
 
 TEST(Manual, AnInstallationFolderTooLongForThePathStillAsks) {
     FakeServices fake;
     fake.setInstallationFolder(std::string(505, 'a').insert(0, "/").c_str());
-    SynthEffect s(recordingHost, fake);
-    s.setParameter(kViewHelp, 1.0f);
+    {
+        SynthEffect s(recordingHost, fake);
+        s.setParameter(kViewHelp, 1.0f);
+    }
     EXPECT_TRUE(fake.openedDocuments().empty());
     EXPECT_EQ(fake.shownMessages().size(), 1u);
 }
