@@ -226,9 +226,9 @@ int32_t onSampleLoadPoint(RowSample& sample, const SampleEditContext& context) {
 
         const char separator = context.services != nullptr ? context.services->pathSeparator() : '/';
         char full[kSamplePathSize];
-        expandStoredPath(stored, context.installationFolder, separator, full);
-        copyPath(sample.path, full);
-        if (!canOpenSampleFile(full)) {
+        const bool fits = expandStoredPath(stored, context.installationFolder, separator, full);
+        copyPath(sample.path, fits ? full : stored);
+        if (!fits || !canOpenSampleFile(full)) {
             sample.notFound = true;  // no box: the view says so, and the previous sample keeps playing
             return kSampleRepaintView;
         }

@@ -14,13 +14,16 @@ namespace {
 constexpr size_t kMaxPathLength = kSamplePathSize - 1;
 static_assert(samplelocal::kPathLast - samplelocal::kPathFirst + 1 == kSamplePathSize);
 
-// Appends text to out (length so far in *length), stopping at the path's limit.
-void append(char* out, size_t* length, const char* text, bool slashes) {
-    for (size_t i = 0; text[i] != '\0' && *length < kMaxPathLength; ++i) {
+// Appends text to out (length so far in *length), stopping at the path's limit; false when
+// text did not fit whole.
+bool append(char* out, size_t* length, const char* text, bool slashes) {
+    size_t i = 0;
+    for (; text[i] != '\0' && *length < kMaxPathLength; ++i) {
         const char c = text[i];
         out[(*length)++] = (slashes && c == '\\') ? '/' : c;
     }
     out[*length] = '\0';
+    return text[i] == '\0';
 }
 
 }  // namespace
@@ -42,16 +45,13 @@ void writeStoredPath(float* values, const char* path) {
     values[samplelocal::kPathFirst + int(length)] = 0.0f;
 }
 
-void expandStoredPath(const char* stored, const char* folder, char separator, char* out) {
+bool expandStoredPath(const char* stored, const char* folder, char separator, char* out) {
     size_t length = 0;
     out[0] = '\0';
     const size_t placeholder = sizeof kInstallDirPlaceholder - 1;
-    if (strncmp(stored, kInstallDirPlaceholder, placeholder) != 0) {
-        append(out, &length, stored, false);
-        return;
-    }
-    append(out, &length, folder != nullptr ? folder : "", false);
-    append(out, &length, stored + placeholder, separator == '/');
+    if (strncmp(stored, kInstallDirPlaceholder, placeholder) != 0) return append(out, &length, stored, false);
+    return append(out, &length, folder != nullptr ? folder : "", false) &&
+           append(out, &length, stored + placeholder, separator == '/');
 }
 
 }  // namespace velmora

@@ -18,9 +18,9 @@ size_t readStoredPath(const float* values, char* path);
 void writeStoredPath(float* values, const char* path);
 
 // Copies stored to out (kSamplePathSize bytes). A path that begins with "xINSTDIRx"
-// becomes folder + the rest, cut to 511 characters; where the platform separates folders
-// with '/', backslashes in the rest become '/', so programs made on Windows find their
-// samples.
-void expandStoredPath(const char* stored, const char* folder, char separator, char* out);
+// becomes folder + the rest; where the platform separates folders with '/', backslashes in
+// the rest become '/', so programs made on Windows find their samples. False when the result
+// does not fit 511 characters (out then holds it cut, and names no file of the program's).
+bool expandStoredPath(const char* stored, const char* folder, char separator, char* out);
 
 }  // namespace velmora

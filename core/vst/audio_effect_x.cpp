@@ -125,7 +125,8 @@ intptr_t AudioEffectX::dispatch(int32_t opcode, int32_t index, intptr_t value, v
             delete this;  // the host gives up the instance with this call
             return 1;
         case effSetProgram:
-            setProgram(int32_t(value));
+            // Only a program number: a value beyond 32 bits must not select one by its low bits.
+            if (value >= 0 && value < effect_.numPrograms) setProgram(int32_t(value));
             return 0;
         case effGetProgram: return getProgram();
         case effSetProgramName:

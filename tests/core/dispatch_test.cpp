@@ -36,6 +36,17 @@ TEST_F(SynthTest, RoutingFollowsHostChangesWithTheWindowClosed) {
     EXPECT_EQ(synth->routing().words[synth->routing().count - 1], 0x8702u);
 }
 
+// A program number beyond 32 bits does not select a program by its low bits; no number outside
+// 0..32 selects one.
+TEST_F(SynthTest, ProgramNumbersOutsideTheBankAreIgnored) {
+    dispatch(vst::effSetProgram, 0, 2);
+    ASSERT_EQ(dispatch(vst::effGetProgram), 2);
+    for (intptr_t value : {intptr_t((int64_t(1) << 32) + 1), intptr_t(-1), intptr_t(33), intptr_t(INT64_MIN + 3)}) {
+        dispatch(vst::effSetProgram, 0, value);
+        EXPECT_EQ(dispatch(vst::effGetProgram), 2) << value;
+    }
+}
+
 TEST_F(SynthTest, IndicesOutsideTheTableAreIgnored) {
     SynthEditor* ed = synth->editor();
     ed->setParameter(-1, 1.0f);

@@ -492,12 +492,32 @@ TEST_F(RowSampleTest, InstallFolderPlaceholderIsExpandedAndStoredBack) {
     EXPECT_EQ(storedPath(), file);
 }
 
+// An expansion too long for a path counts as not found, even where a file exists at the cut
+// path: the program keeps its stored path.
+TEST_F(RowSampleTest, InstallFolderTooLongForThePathIsNotFound) {
+    ASSERT_EQ(loadPoint(monoFile("m.wav", 40, 9)), kSampleRepaintView);
+    std::string deep = folder.path();
+    while (deep.size() < 480) {
+        deep += "/dddddddddddddddddddddddddddddd";
+        mkdir(deep.c_str(), 0700);
+    }
+    const std::string name(520 - deep.size() - 1, 'b');  // the expansion is 520 characters
+    const std::string stored = "xINSTDIRx/" + name;
+    folder.write((deep + "/" + name).substr(0, 511), waveFile(1, 22050, 16, waveSamples(16, std::vector<int32_t>(20, 3))));
+    context.installationFolder = deep.c_str();
+    EXPECT_EQ(loadPoint(stored), kSampleRepaintView);
+    EXPECT_TRUE(sample.notFound);
+    EXPECT_EQ(playedFrames(), std::vector<int32_t>(40, 9));
+    EXPECT_EQ(storedPath(), stored);
+}
+
 TEST(ExpandStoredPath, Cases) {
     struct Case {
         const char* stored;
         const char* folder;
         char separator;
         std::string expanded;
+        bool fits = true;
     };
     const std::string longFolder(500, 'f');
     const Case cases[] = {
@@ -507,12 +527,14 @@ TEST(ExpandStoredPath, Cases) {
         {"xINSTDIRx\\bell.wav", "", '/', "/bell.wav"},
         {"C:\\other\\bell.wav", "/opt", '/', "C:\\other\\bell.wav"},  // only the placeholder's part
         {"xINSTDIR\\bell.wav", "/opt", '/', "xINSTDIR\\bell.wav"},
-        {"xINSTDIRx\\samples\\bell.wav", longFolder.c_str(), '/', (longFolder + "/samples/bell.wav").substr(0, 511)},
+        {"xINSTDIRx\\samples\\bell.wav", longFolder.c_str(), '/', (longFolder + "/samples/bell.wav").substr(0, 511),
+         false},
+        {"xINSTDIRx/b.wav", longFolder.c_str(), '/', longFolder + "/b.wav"},  // 506 characters fit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         char out[kSamplePathSize];
-        expandStoredPath(c.stored, c.folder, c.separator, out);
+        EXPECT_EQ(expandStoredPath(c.stored, c.folder, c.separator, out), c.fits);
         EXPECT_EQ(std::string(out), c.expanded);
     }
 }
