@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/linux/x11_error_trap.h"
-#include "platform/linux/x11_pixel_format.h"
+#include "platform/linux/x11_window_image.h"
 
 namespace velmora::linux_platform {
 namespace {
@@ -123,9 +123,7 @@ private:
     int width_ = 0, height_ = 0;
     Window window_ = 0;
     GC gc_ = nullptr;
-    PixelFormat format_;
-    std::vector<uint32_t> pixels_;
-    XImage* image_ = nullptr;
+    X11WindowImage image_;
     Atom deleteWindow_ = 0;
     bool gone_ = false;
     // The last primary press, for double clicks.
@@ -136,10 +134,6 @@ private:
 DialogWindow::~DialogWindow() {
     if (gc_ != nullptr) XFreeGC(display_, gc_);
     if (window_ != 0 && !gone_) XDestroyWindow(display_, window_);
-    if (image_ != nullptr) {
-        image_->data = nullptr;  // the pixels belong to pixels_
-        XDestroyImage(image_);
-    }
     XSync(display_, False);
 }
 
@@ -208,17 +202,9 @@ bool DialogWindow::open(Window ownerWindow, const char* title) {
     if (width_ <= 0 || height_ <= 0 || width_ > kMaxSide || height_ > kMaxSide) return false;
 
     const int screen = DefaultScreen(display_);
+    if (!image_.create(display_, screen, width_, height_)) return false;
     Visual* visual = DefaultVisual(display_, screen);
     const int depth = DefaultDepth(display_, screen);
-    if (visual->c_class != TrueColor ||
-        !format_.setMasks(visual->red_mask, visual->green_mask, visual->blue_mask, depth))
-        return false;
-    pixels_.assign(size_t(width_) * size_t(height_), 0);
-    image_ = XCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                          reinterpret_cast<char*>(pixels_.data()), static_cast<unsigned>(width_),
-                          static_cast<unsigned>(height_), 32, width_ * 4);
-    if (image_ == nullptr || image_->bits_per_pixel != 32 || image_->bytes_per_line != width_ * 4) return false;
-    image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
     // A bad owner id fails only these requests.
     const Window owner = ownerWindow != 0 ? topLevelOf(display_, ownerWindow) : 0;
@@ -227,7 +213,7 @@ bool DialogWindow::open(Window ownerWindow, const char* title) {
     place(owner, x, y);
 
     XSetWindowAttributes attributes = {};
-    attributes.background_pixel = format_.pixel(0, 0, 0);
+    attributes.background_pixel = image_.format().pixel(0, 0, 0);
     attributes.border_pixel = 0;
     attributes.colormap = DefaultColormap(display_, screen);
     attributes.event_mask = kEventMask;
@@ -240,7 +226,7 @@ bool DialogWindow::open(Window ownerWindow, const char* title) {
     content_.frame().drawAll();
     content_.frame().takeDamage();
     const gui::Pixmap& buffer = content_.frame().buffer();
-    format_.convert(buffer.data(), width_ * height_, pixels_.data());
+    image_.convert(buffer.data(), 0, 0, width_ * height_);
 
     XMapRaised(display_, window_);
     XSync(display_, False);
@@ -251,8 +237,7 @@ void DialogWindow::put(int x, int y, int width, int height) {
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
     if (left >= right || top >= bottom) return;
-    XPutImage(display_, window_, gc_, image_, left, top, left, top, static_cast<unsigned>(right - left),
-              static_cast<unsigned>(bottom - top));
+    image_.put(display_, window_, gc_, left, top, right - left, bottom - top);
 }
 
 void DialogWindow::present() {
@@ -262,8 +247,8 @@ void DialogWindow::present() {
     if (damage.empty()) return;
     const gui::Pixmap& buffer = frame.buffer();
     for (int row = damage.top; row < damage.bottom; ++row)
-        format_.convert(buffer.data() + (size_t(row) * size_t(width_) + size_t(damage.left)) * 3, damage.width(),
-                        pixels_.data() + size_t(row) * size_t(width_) + size_t(damage.left));
+        image_.convert(buffer.data() + (size_t(row) * size_t(width_) + size_t(damage.left)) * 3, damage.left, row,
+                       damage.width());
     put(damage.left, damage.top, damage.width(), damage.height());
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/linux/x11_error_trap.h"
-#include "platform/linux/x11_pixel_format.h"
+#include "platform/linux/x11_window_image.h"
 
 namespace velmora::linux_platform {
 namespace {
@@ -74,10 +74,7 @@ private:
     // False until the window is up, and once the server has destroyed it (with the host's
     // window): then nothing is drawn and the pointer cannot be read.
     bool alive_ = false;
-    PixelFormat format_;
-    // The window's pixels in the visual's layout; image_ points into it.
-    std::vector<uint32_t> pixels_;
-    XImage* image_ = nullptr;
+    X11WindowImage image_;
 };
 
 bool X11ChildWindow::open(Window parent) {
@@ -90,22 +87,12 @@ bool X11ChildWindow::open(Window parent) {
     // The window uses its screen's default visual with its own colormap and border, so it does
     // not depend on the visual of the host's window.
     const int screen = XScreenNumberOfScreen(parentAttributes.screen);
+    if (!image_.create(display_, screen, width_, height_)) return false;
     Visual* visual = DefaultVisual(display_, screen);
     const int depth = DefaultDepth(display_, screen);
-    if (visual->c_class != TrueColor ||
-        !format_.setMasks(visual->red_mask, visual->green_mask, visual->blue_mask, depth))
-        return false;
-
-    pixels_.assign(size_t(width_) * size_t(height_), 0);
-    image_ = XCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                          reinterpret_cast<char*>(pixels_.data()), static_cast<unsigned>(width_),
-                          static_cast<unsigned>(height_), 32, width_ * 4);
-    if (image_ == nullptr || image_->bits_per_pixel != 32 || image_->bytes_per_line != width_ * 4) return false;
-    // Our words are in the machine's order; Xlib swaps them when the server's differs.
-    image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
     XSetWindowAttributes attributes = {};
-    attributes.background_pixel = format_.pixel(0, 0, 0);
+    attributes.background_pixel = image_.format().pixel(0, 0, 0);
     attributes.border_pixel = 0;
     attributes.colormap = DefaultColormap(display_, screen);
     attributes.event_mask = kEventMask;
@@ -128,10 +115,6 @@ X11ChildWindow::~X11ChildWindow() {
         if (window_ != 0) XDestroyWindow(display_, window_);
         XSync(display_, False);
     }
-    if (image_ != nullptr) {
-        image_->data = nullptr;  // the pixels belong to pixels_
-        XDestroyImage(image_);
-    }
     X11ErrorTrap trap(display_);
     XCloseDisplay(display_);
 }
@@ -145,11 +128,9 @@ void X11ChildWindow::show(const FrameImage& image, int x, int y, int width, int 
     if (left >= right || top >= bottom) return;
     const int count = int(right - left);
     for (int64_t row = top; row < bottom; ++row)
-        format_.convert(image.rgb + (size_t(row) * size_t(image.width) + size_t(left)) * 3, count,
-                        pixels_.data() + size_t(row) * size_t(width_) + size_t(left));
+        image_.convert(image.rgb + (size_t(row) * size_t(image.width) + size_t(left)) * 3, int(left), int(row), count);
     X11ErrorTrap trap(display_);
-    XPutImage(display_, window_, gc_, image_, int(left), int(top), int(left), int(top),
-              static_cast<unsigned>(count), static_cast<unsigned>(bottom - top));
+    image_.put(display_, window_, gc_, int(left), int(top), count, int(bottom - top));
     XFlush(display_);
 }
 
