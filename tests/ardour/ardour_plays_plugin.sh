@@ -107,12 +107,20 @@ EOF
 
 # ---- 2. a headless session that plays and exports ----
 export_dir=$work/export
-PLAY_PLUGIN_ID=$plugin_id PLAY_SESSION_DIR=$work/session PLAY_RATE=$rate \
-PLAY_PARAMS="$*" PLAY_SECONDS=$export_seconds PLAY_PRESET=$preset_id \
-PLAY_EXPORT_DIR=$export_dir PLAY_EXPORT_NAME=take \
-  "$lua_tool" "$here/play_session.lua" </dev/null >"$work/lua.log" 2>&1 \
-  && lua_status=0 || lua_status=$?
-cat "$work/lua.log"
+# Ardour 7.3's luasession now and then dies of a signal while it saves or closes a session,
+# whichever plug-in it plays (seen with ZynAddSubFX as often as with Velmora, about one run in
+# six): a run killed by a signal is tried again, twice at most, in a fresh session folder.
+for attempt in 1 2 3; do
+  rm -rf "$work/session" "$export_dir"
+  PLAY_PLUGIN_ID=$plugin_id PLAY_SESSION_DIR=$work/session PLAY_RATE=$rate \
+  PLAY_PARAMS="$*" PLAY_SECONDS=$export_seconds PLAY_PRESET=$preset_id \
+  PLAY_EXPORT_DIR=$export_dir PLAY_EXPORT_NAME=take \
+    "$lua_tool" "$here/play_session.lua" </dev/null >"$work/lua.log" 2>&1 \
+    && lua_status=0 || lua_status=$?
+  cat "$work/lua.log"
+  [[ $lua_status -ge 128 && $attempt -lt 3 ]] || break
+  echo "ardour-lua died of signal $((lua_status - 128)); trying again ($attempt of 2)"
+done
 [[ $lua_status -eq 0 ]] || fail "ardour-lua exited with status $lua_status"
 grep -qx 'play session passed' "$work/lua.log" || fail "the session script did not finish"
 
