@@ -94,6 +94,8 @@ public:
     // so no process is started where the host waits for audio.
     void requestManual();
     static constexpr uint32_t kManualIntervalMs = 3000;
+    // True while a manual request runs on its own thread.
+    bool manualRequestRunning() const { return manualRunning_.load(std::memory_order_acquire); }
 
     SynthEditor* editor() const;
     // The editor frame's native window, owner of dialogs and message boxes; null while closed.

@@ -12,12 +12,11 @@ namespace {
 constexpr int kViewHelp = 137;
 const char* const kManual = "/opt/velmora/poo/VelmoraManual.htm";
 
-// Off the editor's thread the manual opens on a thread of its own: waits until it has opened
-// `count` documents, then a little longer, so that one too many would show.
-std::vector<std::string> openedAfter(FakeServices& fake, size_t count) {
-    for (int i = 0; i < 200 && fake.openedDocuments().size() < count; ++i)
+// Off the editor's thread the manual opens on a thread of its own: waits until no request
+// runs any more (at most ten seconds), then reads what was opened.
+std::vector<std::string> openedAfter(SynthEffect& synth, FakeServices& fake) {
+    for (int i = 0; i < 1000 && synth.manualRequestRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fake.openedDocuments();
 }
 
@@ -27,16 +26,16 @@ std::vector<std::string> openedAfter(FakeServices& fake, size_t count) {
 TEST_F(SynthTest, ViewHelpOpensTheManualOnAPressAtMostOnceInAFewSeconds) {
     services.addOpenableDocument(kManual);
     synth->setParameter(kViewHelp, 0.5f);
-    EXPECT_TRUE(openedAfter(services, 1).empty());
+    EXPECT_TRUE(openedAfter(*synth, services).empty());
     for (int i = 0; i < 100; ++i) synth->setParameter(kViewHelp, 1.0f);
-    EXPECT_EQ(openedAfter(services, 1), (std::vector<std::string>{kManual}));
+    EXPECT_EQ(openedAfter(*synth, services), (std::vector<std::string>{kManual}));
     synth->setParameter(kViewHelp, 0.0f);
     synth->setParameter(kViewHelp, 1.0f);
-    EXPECT_EQ(openedAfter(services, 2).size(), 1u);
+    EXPECT_EQ(openedAfter(*synth, services).size(), 1u);
     services.advanceMilliseconds(SynthEffect::kManualIntervalMs);
     synth->setParameter(kViewHelp, 0.0f);
     synth->setParameter(kViewHelp, 1.0f);
-    EXPECT_EQ(openedAfter(services, 2), (std::vector<std::string>{kManual, kManual}));
+    EXPECT_EQ(openedAfter(*synth, services), (std::vector<std::string>{kManual, kManual}));
     EXPECT_TRUE(services.shownMessages().empty());
 }
 
@@ -82,12 +81,12 @@ TEST_F(SynthTest, MissingManualOffersASearch) {
 TEST_F(SynthTest, AProgramWithViewHelpOnOpensTheManualOnceWhenLoadedAgainAndAgain) {
     services.addOpenableDocument(kManual);
     synth->setParameter(kViewHelp, 1.0f);
-    EXPECT_EQ(openedAfter(services, 1).size(), 1u);
+    EXPECT_EQ(openedAfter(*synth, services).size(), 1u);
     for (int i = 0; i < 10; ++i) {
         synth->setProgram(1);
         synth->setProgram(0);  // program 0 now holds "view help" on
     }
-    EXPECT_EQ(openedAfter(services, 2).size(), 1u);
+    EXPECT_EQ(openedAfter(*synth, services).size(), 1u);
 }
 
 TEST(Manual, AnInstallationFolderTooLongForThePathStillAsks) {

@@ -1,9 +1,11 @@
 // The editor opened without a window: its frame, the controls' places and faces, open and close.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "core/catalogue/row_catalogue.h"
 #include "core/editor_frame_request.h"
@@ -168,6 +170,8 @@ TEST_F(EditorTest, OpeningAgainGivesTheSameFrame) {
 
 TEST_F(EditorTest, StoredHelpSwitchDoesNotOpenTheManualWithTheWindow) {
     synth->setParameter(kGlobalFirst + 4, 1.0f);  // opens the manual once, as asked
+    for (int i = 0; i < 1000 && synth->manualRequestRunning(); ++i)  // on a thread of its own
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const size_t opened = services.openedDocuments().size() + services.shownMessages().size();
     ASSERT_TRUE(editor().openHeadless());
     EXPECT_EQ(services.openedDocuments().size() + services.shownMessages().size(), opened);

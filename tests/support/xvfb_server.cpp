@@ -70,8 +70,10 @@ bool XvfbServer::start(const std::string& program) {
         error_ = "pipe failed";
         return false;
     }
+    // -noreset: the server would otherwise reset when its last client leaves (the check
+    // below, or a test's own connection), and a connection tried during the reset fails.
     const std::vector<std::string> arguments = {"-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                                "800x600x24", "-nolisten", "tcp"};
+                                                "800x600x24", "-nolisten", "tcp", "-noreset"};
     const std::vector<char*> argv = argvOf(program, arguments);
     pid_ = fork();
     if (pid_ == 0) {

@@ -22,4 +22,5 @@ fi
 
 mkdir -p "$work"
 export WINEPREFIX="$work/wine-prefix-editor" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-xvfb-run -a wine "$windows_check" --editor "$(realpath "$dll")"
+# Display numbers from 90 up, away from the ones the other X tests take from 0 up.
+xvfb-run -a -n 90 wine "$windows_check" --editor "$(realpath "$dll")"
