@@ -373,6 +373,9 @@ void SynthEffect::requestManual() {
         now - manualOpenedAt_.load(std::memory_order_relaxed) < kManualIntervalMs)
         return;
     if (!onEditorThread()) {
+        // Two threads may ask at once (a controller on the audio thread, a host thread): one
+        // of them starts the thread, and only one touches the thread object at a time.
+        std::lock_guard lock(manualMutex_);
         if (manualRunning_.load(std::memory_order_acquire)) return;
         if (manualThread_.joinable()) manualThread_.join();  // finished: its flag is down
         manualRunning_.store(true, std::memory_order_release);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "core/engine_timing.h"
@@ -164,6 +165,7 @@ private:
     bool constructed_ = false;
     std::atomic<bool> manualOpened_{false};
     std::atomic<uint32_t> manualOpenedAt_{0};
+    std::mutex manualMutex_;
     std::thread manualThread_;
     std::atomic<bool> manualRunning_{false};
 };
