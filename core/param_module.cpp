@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-ParamModule::ParamModule(float* v, ParamDesc* d, int count, int r) : values(v), descs(d), row(r), count_(count) {}
+ParamModule::ParamModule(Relaxed<float>* v, ParamDesc* d, int count, int r) : values(v), descs(d), row(r), count_(count) {}
 
 int32_t ParamModule::onChange(int) { return -1; }
 void ParamModule::init(int, int) {}

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/relaxed.h"
+
 #include "core/param_desc.h"
 
 namespace gui {
@@ -19,7 +21,7 @@ constexpr int32_t kRebuildRouting = 0x40000000;
 
 class ParamModule {
 public:
-    ParamModule(float* values, ParamDesc* descs, int count, int row);
+    ParamModule(Relaxed<float>* values, ParamDesc* descs, int count, int row);
     virtual ~ParamModule() = default;
     ParamModule(const ParamModule&) = delete;
     ParamModule& operator=(const ParamModule&) = delete;
@@ -48,9 +50,9 @@ public:
     // Grows with every change; each voice compares it with the count its set-up last saw.
     uint32_t changeCount() const { return changes_.load(std::memory_order_relaxed); }
 
-    float* const values;
+    Relaxed<float>* const values;
     ParamDesc* const descs;
-    int dirty = 1;
+    Relaxed<int> dirty = 1;
     const int row;
 
 private:
@@ -66,7 +68,7 @@ public:
     explicit ParamModuleOf(int row) : ParamModule(valueStore_, descStore_, N, row) {}
 
 private:
-    float valueStore_[N] = {};
+    Relaxed<float> valueStore_[N] = {};
     ParamDesc descStore_[N] = {};
 };
 

@@ -152,7 +152,7 @@ void SynthEffect::setParameter(int32_t index, float value) {
 float SynthEffect::getParameter(int32_t index) {
     ParamLocation loc = locateParam(index);
     ParamModule* module = moduleFor(loc);
-    return module ? module->values[loc.local] : 0.0f;
+    return module ? module->values[loc.local].load() : 0.0f;
 }
 
 void SynthEffect::getParameterName(int32_t index, char* text) {

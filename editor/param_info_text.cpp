@@ -53,10 +53,10 @@ bool bodyText(SynthEffect& synth, const ParamLocation& loc, const ParamModule& m
         std::snprintf(body, size, "sample load");
     } else if (startsWith(name, "sign")) {
         // What the row plays, which the module derives from the stored value.
-        const int type = loc.module == ModuleClass::Signal ? synth.signal(loc.row).signalType : n;
+        const int type = loc.module == ModuleClass::Signal ? synth.signal(loc.row).signalType.load() : n;
         std::snprintf(body, size, "%s : %s", name, signalTypeName(type));
     } else if (startsWith(name, "filt")) {
-        const int type = loc.module == ModuleClass::Filter ? synth.filter(loc.row).filterType : n;
+        const int type = loc.module == ModuleClass::Filter ? synth.filter(loc.row).filterType.load() : n;
         std::snprintf(body, size, "%s : %s", name, filterTypeName(type));
     } else if (std::strcmp(name, "pan") == 0) {
         char pan[32];

@@ -369,7 +369,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.shape = rec.shapeValue;
         w.deriveShape();
         if (c.signalType == kSignalSample) {
-            const int note = std::clamp(s.noteOfSample, 0, 127);
+            const int note = std::clamp(s.noteOfSample.load(), 0, 127);
             const double end = std::min(sample.loopEnd, double(sample.frames));
             w.cycle = sample.data ? end : 0.0;
             w.loop = sample.loop && sample.loopStart >= 0 && sample.loopStart < end;

@@ -43,7 +43,7 @@ void showLoadError(const SampleEditContext& context, const char* text) {
 
 // The channel a two-channel file keeps for the stored choice (value 20): right for 1, left
 // for everything else (a program stored with a one-channel file of the same name holds -1).
-int storedChannel(const float* values) { return truncateValue(values[kChannel]) == 1 ? 1 : 0; }
+int storedChannel(const Relaxed<float>* values) { return truncateValue(values[kChannel]) == 1 ? 1 : 0; }
 
 // Sets the loop from the published view, which holds the loop as checked against the data.
 void takeLoop(RowSample& sample) {
@@ -60,7 +60,7 @@ void applyLoop(RowSample& sample, const LoopPoints& loop) {
 
 // Makes a loaded (and reduced) staging slot the row's sample, with the loop from the
 // markers in values 21 and 22. Caller holds the mutex. False when memory runs out.
-bool commitLoad(RowSample& sample, SampleSlot& staging, int keptChannel, const float* values) {
+bool commitLoad(RowSample& sample, SampleSlot& staging, int keptChannel, const Relaxed<float>* values) {
     int32_t peaks[kSignalViewWidth];
     buildPeaks(staging, kSignalViewWidth, kSignalViewScale, peaks);
     const LoopPoints loop = loopFromMarkers(staging.frameCount, values[kLoopStart], values[kLoopEnd]);
@@ -96,12 +96,12 @@ bool readInto(RowSample& sample, SampleSlot& staging, const char* path) {
 
 }  // namespace
 
-void storePath(RowSample& sample, float* values) {
+void storePath(RowSample& sample, Relaxed<float>* values) {
     writeStoredPath(values, sample.path);
     sample.notFound = false;
 }
 
-void unloadRowSample(RowSample& sample, float* values) {
+void unloadRowSample(RowSample& sample, Relaxed<float>* values) {
     applyLoop(sample, LoopPoints{});
     sample.loaded = false;
     copyPath(sample.path, kUnloadedPath);
@@ -109,7 +109,7 @@ void unloadRowSample(RowSample& sample, float* values) {
 }
 
 int32_t onSampleLoadButton(RowSample& sample, const SampleEditContext& context, SampleEditButtons& buttons) {
-    float* values = context.values;
+    Relaxed<float>* values = context.values;
     if (values[kLoad] == 0.0f) return kSampleNoChange;
     if (buttons.secondary) {
         Lock lock(sample.mutex);
@@ -180,7 +180,7 @@ int32_t onSampleLoadButton(RowSample& sample, const SampleEditContext& context, 
 }
 
 int32_t onSampleWindow(RowSample& sample, const SampleEditContext& context, SampleEditButtons& buttons) {
-    float* values = context.values;
+    Relaxed<float>* values = context.values;
     Lock lock(sample.mutex);
     if (context.signalType != kSignalTypeSample || !sample.loaded) return kSampleNoChange;
     int x = truncateValue(values[kSigWin]);
@@ -202,7 +202,7 @@ int32_t onSampleWindow(RowSample& sample, const SampleEditContext& context, Samp
 }
 
 int32_t onSampleLoadPoint(RowSample& sample, const SampleEditContext& context) {
-    float* values = context.values;
+    Relaxed<float>* values = context.values;
     char stored[kSamplePathSize];
     readStoredPath(values, stored);
 

@@ -16,6 +16,8 @@
 // take the mutex too.
 #pragma once
 
+#include "core/relaxed.h"
+
 #include <cstdint>
 #include <mutex>
 
@@ -56,7 +58,7 @@ struct SampleEditButtons {
 
 // What the handlers need from the signal module and the plug-in object.
 struct SampleEditContext {
-    float* values = nullptr;             // the signal module's values (locals 0..539)
+    Relaxed<float>* values = nullptr;             // the signal module's values (locals 0..539)
     int row = 0;                         // 0..2
     int signalType = 0;                  // the module's signal type (4 = "sample")
     PlatformServices* services = nullptr;  // message boxes and the file dialog
@@ -91,9 +93,9 @@ int32_t onSampleWindow(RowSample& sample, const SampleEditContext& context, Samp
 int32_t onSampleLoadPoint(RowSample& sample, const SampleEditContext& context);
 
 // Writes the sample's path into values 23 onwards and clears not found. Caller holds the mutex.
-void storePath(RowSample& sample, float* values);
+void storePath(RowSample& sample, Relaxed<float>* values);
 
 // Unload: no loop, loop end 0, not loaded, path "xUNLOADx" (stored). Caller holds the mutex.
-void unloadRowSample(RowSample& sample, float* values);
+void unloadRowSample(RowSample& sample, Relaxed<float>* values);
 
 }  // namespace velmora

@@ -28,7 +28,7 @@ bool append(char* out, size_t* length, const char* text, bool slashes) {
 
 }  // namespace
 
-size_t readStoredPath(const float* values, char* path) {
+size_t readStoredPath(const Relaxed<float>* values, char* path) {
     size_t length = 0;
     while (length < kMaxPathLength) {
         const char c = char(uint8_t(truncateValue(values[samplelocal::kPathFirst + int(length)])));
@@ -39,7 +39,7 @@ size_t readStoredPath(const float* values, char* path) {
     return length;
 }
 
-void writeStoredPath(float* values, const char* path) {
+void writeStoredPath(Relaxed<float>* values, const char* path) {
     const size_t length = strnlen(path, kMaxPathLength);
     for (size_t i = 0; i < length; ++i) values[samplelocal::kPathFirst + int(i)] = float(int8_t(path[i]));
     values[samplelocal::kPathFirst + int(length)] = 0.0f;

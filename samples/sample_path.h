@@ -3,6 +3,8 @@
 // first 0; and the "xINSTDIRx" placeholder that stands for the installation folder.
 #pragma once
 
+#include "core/relaxed.h"
+
 #include <cstddef>
 
 namespace velmora {
@@ -12,10 +14,10 @@ inline constexpr char kInstallDirPlaceholder[] = "xINSTDIRx";
 
 // Reads the stored path from values[23..533] into path (kSamplePathSize bytes): up to the
 // first 0, and never beyond value 533, so a path is at most 511 characters. Returns its length.
-size_t readStoredPath(const float* values, char* path);
+size_t readStoredPath(const Relaxed<float>* values, char* path);
 
 // Writes path (at most 511 characters are taken) into values 23 onwards and a 0 after it.
-void writeStoredPath(float* values, const char* path);
+void writeStoredPath(Relaxed<float>* values, const char* path);
 
 // Copies stored to out (kSamplePathSize bytes). A path that begins with "xINSTDIRx"
 // becomes folder + the rest; where the platform separates folders with '/', backslashes in

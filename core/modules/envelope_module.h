@@ -26,14 +26,14 @@ public:
     double syncTime(double t) const;
     bool synchronized() const { return truncToInt(values[6]) != 0; }
 
-    double sustainLevel = 0.0;
-    double attackRate = 0.0;
-    double decayRate = 0.0;
-    double releaseRate = 0.0;
-    double sineRate = 0.0;
-    double sineAmount = 0.0;
-    double currentLevel = 0.0;
-    double currentStage = 0.0;
+    Relaxed<double> sustainLevel = 0.0;
+    Relaxed<double> attackRate = 0.0;
+    Relaxed<double> decayRate = 0.0;
+    Relaxed<double> releaseRate = 0.0;
+    Relaxed<double> sineRate = 0.0;
+    Relaxed<double> sineAmount = 0.0;
+    Relaxed<double> currentLevel = 0.0;
+    Relaxed<double> currentStage = 0.0;
 
 private:
     const EngineTiming* timing_;

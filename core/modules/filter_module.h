@@ -17,8 +17,8 @@ public:
     void draw(int local, gui::CDrawContext* context) override;
 
     // Coefficients, post volume and the inputs they came from belong to each voice.
-    int filterType = kFilterOff;
-    int chain = 0;
+    Relaxed<int> filterType = kFilterOff;
+    Relaxed<int> chain = 0;
 };
 
 }  // namespace velmora

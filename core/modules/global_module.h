@@ -14,9 +14,9 @@ public:
     void init(int x, int y) override;
     int32_t onChange(int local) override;
 
-    double volume = 1.0;          // output gain of the engine, 0..1
-    int userController = 0;       // MIDI controller of the "user cc" source
-    double bendScale = 3.0 / 8192; // semitones per pitch-bend step
+    Relaxed<double> volume = 1.0;          // output gain of the engine, 0..1
+    Relaxed<int> userController = 0;       // MIDI controller of the "user cc" source
+    Relaxed<double> bendScale = 3.0 / 8192; // semitones per pitch-bend step
 
 private:
     SynthEffect* synth_;

@@ -28,13 +28,13 @@ public:
     void initRow();
     int32_t onChange(int local) override;
 
-    int slotActive[kModSlots] = {};
-    int slotEnvelope[kModSlots] = {};  // the slot's source when it is an envelope (1..3), else 0
+    Relaxed<int> slotActive[kModSlots] = {};
+    Relaxed<int> slotEnvelope[kModSlots] = {};  // the slot's source when it is an envelope (1..3), else 0
     // Source and destination of each slot as settled by its last change; always within the
     // tables (0 when the stored value lies outside them).
-    int slotSource[kModSlots] = {};
-    int slotDestination[kModSlots] = {};
-    double slotAmount[kModSlots] = {};
+    Relaxed<int> slotSource[kModSlots] = {};
+    Relaxed<int> slotDestination[kModSlots] = {};
+    Relaxed<double> slotAmount[kModSlots] = {};
 
 private:
     void settleSlot(int slot);

@@ -15,9 +15,9 @@ public:
     // Sets pan and gains for position p (limited to 0..1).
     void setPosition(double p);
 
-    double pan = 0.5;
-    double leftGain = 0.7071067811865476;
-    double rightGain = 0.7071067811865476;
+    Relaxed<double> pan = 0.5;
+    Relaxed<double> leftGain = 0.7071067811865476;
+    Relaxed<double> rightGain = 0.7071067811865476;
 };
 
 }  // namespace velmora

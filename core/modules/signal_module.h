@@ -27,15 +27,15 @@ public:
 
     // Each voice keeps its own set-up results (volume, pitch ratio, shape value) and the inputs
     // they came from; the module holds what the parameters and the pitch wheel say.
-    int signalType = kSignalOff;
-    int mixMode = kMixNone;
-    double pitchBendSemitones = 0.0;
+    Relaxed<int> signalType = kSignalOff;
+    Relaxed<int> mixMode = kMixNone;
+    Relaxed<double> pitchBendSemitones = 0.0;
 
     // Key mapping (MIDI notes).
-    int keyRangeLower = 0;
-    int keyRangeUpper = 127;
-    int noteOfSample = 60;
-    int transposeNote = 60;
+    Relaxed<int> keyRangeLower = 0;
+    Relaxed<int> keyRangeUpper = 127;
+    Relaxed<int> noteOfSample = 60;
+    Relaxed<int> transposeNote = 60;
 
     // The row's sample: path, loop, peaks, and the view the engine plays.
     RowSample sample;

@@ -71,7 +71,7 @@ void sampleNameText(const char* path, char* text) {
     for (char* c = text; *c; ++c) *c = char(std::tolower(static_cast<unsigned char>(*c)));
 }
 
-void drawSampleView(gui::CDrawContext& context, const ViewRect& view, RowSample& sample, const float* values) {
+void drawSampleView(gui::CDrawContext& context, const ViewRect& view, RowSample& sample, const Relaxed<float>* values) {
     std::lock_guard<std::mutex> lock(sample.mutex);
     const gui::CRect whole{view.x + 10, view.y, view.x + view.w - 10, view.y + view.h};
     const gui::CRect top{whole.left, view.y, whole.right, view.y + 10};

@@ -3,6 +3,8 @@
 // nothing to show.
 #pragma once
 
+#include "core/relaxed.h"
+
 #include <cstddef>
 
 #include "editor/views/view_rect.h"
@@ -24,6 +26,6 @@ void sampleNameText(const char* path, char* text);
 
 // values: the signal module's values (width 2, channel choice 20, loop markers 21 and 22).
 // Takes the sample's mutex while it reads the sample.
-void drawSampleView(gui::CDrawContext& context, const ViewRect& view, RowSample& sample, const float* values);
+void drawSampleView(gui::CDrawContext& context, const ViewRect& view, RowSample& sample, const Relaxed<float>* values);
 
 }  // namespace velmora

@@ -102,7 +102,7 @@ protected:
     FakeServices services;
     SamplePreview preview;
     RowSample sample;
-    float values[540] = {};
+    Relaxed<float> values[540] = {};
     SampleEditContext context;
     SampleEditButtons lastButtons;  // as the last clickView left them
 };
@@ -540,8 +540,8 @@ TEST(ExpandStoredPath, Cases) {
 }
 
 TEST(StoredPath, FiveHundredElevenCharactersFillValues23To533) {
-    float values[540];
-    for (float& v : values) v = 99.0f;
+    Relaxed<float> values[540];
+    for (Relaxed<float>& v : values) v = 99.0f;
     std::string path(511, 'a');
     path[0] = '/';
     path[1] = char(0xC3);  // bytes above 127 are stored as negative values

@@ -73,7 +73,7 @@ void audioThread(RowSample& sample, SamplePreview& preview) {
 
 // A host changing programs: stored paths, channels and markers, and unloads.
 void programThread(RowSample& sample, FakeServices& services, const std::vector<std::string>& paths) {
-    float values[540] = {};
+    Relaxed<float> values[540] = {};
     SampleEditContext context;
     context.values = values;
     context.signalType = samplelocal::kSignalTypeSample;
@@ -93,7 +93,7 @@ void programThread(RowSample& sample, FakeServices& services, const std::vector<
 // stereo question, loop markers and unloads.
 void editorThread(RowSample& sample, SamplePreview& preview, FakeServices& services,
                   const std::vector<std::string>& paths) {
-    float values[540] = {};
+    Relaxed<float> values[540] = {};
     SampleEditContext context;
     context.values = values;
     context.signalType = samplelocal::kSignalTypeSample;
