@@ -121,7 +121,7 @@ public:
     PanModule& pan(int row) { return pan_[row]; }
 
     // True while a note marker is armed: the next note played is learned.
-    bool noteLearnFlag = false;
+    Relaxed<bool> noteLearnFlag = false;
     int screenWidth = 0;
     int screenHeight = 0;
     int infoParam = kNumParams;      // the parameter the info display describes; none
