@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/relaxed.h"
+
 namespace velmora {
 
 // How a parameter is shown in the editor.
@@ -41,7 +43,9 @@ struct ParamDesc {
     int32_t kind;
     int32_t controller;  // MIDI controller 1..127 driving the parameter, 0 for none; a key's note
     int32_t curve;
-    int32_t minimum;     // display range start; a note marker's captured note; a size kind's width
+    // Display range start; a note marker's captured note (written by the audio thread when it
+    // learns a note); a size kind's width.
+    Relaxed<int32_t> minimum;
     int32_t maximum;     // display range end (below minimum when falling); a size kind's height
     int32_t x, y;        // top-left position in the editor window
     int32_t width, height;
