@@ -15,7 +15,7 @@ struct FontSpec {
     int style = kPlainFace;
 };
 
-// The pixel size of a font spec.
+// The pixel size a font description asks for (its own size, or its id's).
 int fontPixels(const FontSpec& font);
 
 // Width in pixels of the text's advance.
