@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/linux/x11_error_trap.h"
+#include "platform/linux/x11_pointer.h"
 #include "platform/linux/x11_window_image.h"
 
 namespace velmora::linux_platform {
@@ -29,19 +30,8 @@ constexpr int kMaxSide = 32767;
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                             StructureNotifyMask;
 
-int buttonsOf(unsigned int state) {
-    return ((state & Button1Mask) ? gui::kLButton : 0) | ((state & Button2Mask) ? gui::kMButton : 0) |
-           ((state & Button3Mask) ? gui::kRButton : 0);
-}
-
-int buttonBit(unsigned int button) {
-    switch (button) {
-        case Button1: return gui::kLButton;
-        case Button2: return gui::kMButton;
-        case Button3: return gui::kRButton;
-        default: return 0;
-    }
-}
+// The frame takes the buttons in the same bits as the editor's window reports them.
+static_assert(gui::kLButton == kPrimaryButton && gui::kMButton == kMiddleButton && gui::kRButton == kSecondaryButton);
 
 bool keyOf(KeySym sym, DialogKey& key) {
     switch (sym) {
@@ -307,13 +297,7 @@ void DialogWindow::run() {
     while (!content_.finished() && !gone_) {
         XEvent event;
         XNextEvent(display_, &event);
-        // Only the last of a run of motions matters.
-        while (event.type == MotionNotify && XPending(display_) > 0) {
-            XEvent next;
-            XPeekEvent(display_, &next);
-            if (next.type != MotionNotify || next.xmotion.state != event.xmotion.state) break;
-            XNextEvent(display_, &event);
-        }
+        takeLastMotion(display_, event);
         dispatch(event);
         if (!gone_) present();
     }

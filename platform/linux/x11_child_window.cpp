@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/linux/x11_error_trap.h"
+#include "platform/linux/x11_pointer.h"
 #include "platform/linux/x11_window_image.h"
 
 namespace velmora::linux_platform {
@@ -24,22 +25,6 @@ namespace {
 constexpr int kMaxSide = 32767;  // X11 window sizes are 16-bit
 constexpr long kEventMask =
     ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
-
-// X reports buttons already through the user's pointer mapping: Button1 is the primary one.
-int buttonsOf(unsigned int state) {
-    return ((state & Button1Mask) ? kPrimaryButton : 0) | ((state & Button2Mask) ? kMiddleButton : 0) |
-           ((state & Button3Mask) ? kSecondaryButton : 0);
-}
-
-// The editor's bit for an X button; 0 for the wheel and extra buttons.
-int buttonBit(unsigned int button) {
-    switch (button) {
-        case Button1: return kPrimaryButton;
-        case Button2: return kMiddleButton;
-        case Button3: return kSecondaryButton;
-        default: return 0;
-    }
-}
 
 class X11ChildWindow final : public ChildWindow {
 public:
@@ -141,14 +126,7 @@ void X11ChildWindow::tick() {
             X11ErrorTrap trap(display_);
             if (XPending(display_) <= 0) return;
             XNextEvent(display_, &event);
-            // Only the last of a run of motions matters; the editor's drags use positions,
-            // not steps.
-            while (event.type == MotionNotify && XPending(display_) > 0) {
-                XEvent next;
-                XPeekEvent(display_, &next);
-                if (next.type != MotionNotify || next.xmotion.state != event.xmotion.state) break;
-                XNextEvent(display_, &event);
-            }
+            takeLastMotion(display_, event);
         }
         // Without the trap: the client's code may call the host, whose errors are its own.
         dispatch(event);
