@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/editor_frame_request.h"
 #include "host/plugin.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_test.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -21,37 +20,17 @@ namespace {
 
 using namespace vsthost;
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public velmora::test::XvfbTest {
 protected:
     void SetUp() override {
-        const std::string xvfb = velmora::test::findProgram("Xvfb");
-        xdotool_ = velmora::test::findProgram("xdotool");
-        if (xvfb.empty() || xdotool_.empty()) {
-            if (velmora::test::xvfbRequired()) FAIL() << "Xvfb and xdotool are required (VELMORA_REQUIRE_XVFB=1)";
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        }
-        ASSERT_TRUE(server_.start(xvfb)) << server_.error();
-        const char* previous = std::getenv("DISPLAY");
-        if (previous != nullptr) previousDisplay_ = previous;
-        hadDisplay_ = previous != nullptr;
-        setenv("DISPLAY", server_.name().c_str(), 1);
-
-        x_ = XOpenDisplay(server_.name().c_str());
-        ASSERT_NE(x_, nullptr);
+        XvfbTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 700, 480, 0, 0, 0);
         XMapWindow(x_, host_);
         XSync(x_, False);
 
         ASSERT_TRUE(plugin_.load(VELMORA_PLUGIN_PATH)) << plugin_.error();
         plugin_.start(44100.0, 512);
-    }
-
-    void TearDown() override {
-        if (x_ != nullptr) XCloseDisplay(x_);
-        if (hadDisplay_)
-            setenv("DISPLAY", previousDisplay_.c_str(), 1);
-        else
-            unsetenv("DISPLAY");
     }
 
     void* hostHandle() const { return reinterpret_cast<void*>(uintptr_t(host_)); }
@@ -124,17 +103,10 @@ protected:
 
     void click(Window window, int x, int y) {
         const std::string id = std::to_string(window);
-        ASSERT_EQ(velmora::test::runProgram(xdotool_, {"mousemove", "--window", id, std::to_string(x), std::to_string(y)},
-                                            server_.name()),
-                  0);
-        ASSERT_EQ(velmora::test::runProgram(xdotool_, {"click", "1"}, server_.name()), 0);
+        ASSERT_EQ(xdotool({"mousemove", "--window", id, std::to_string(x), std::to_string(y)}), 0);
+        ASSERT_EQ(xdotool({"click", "1"}), 0);
     }
 
-    velmora::test::XvfbServer server_;
-    std::string xdotool_;
-    std::string previousDisplay_;
-    bool hadDisplay_ = false;
-    Display* x_ = nullptr;
     Window host_ = 0;
     Plugin plugin_;
 };
@@ -199,13 +171,11 @@ TEST_F(EditorWindowTest, TheMousePlaysAKeyAndTurnsAKnob) {
     const std::vector<Window> windows = children();
     ASSERT_EQ(windows.size(), 1u);
     const std::string w = std::to_string(windows[0]);
-    auto xdotool = [&](const std::vector<std::string>& arguments) {
-        ASSERT_EQ(velmora::test::runProgram(xdotool_, arguments, server_.name()), 0);
-    };
+    auto drive = [&](const std::vector<std::string>& arguments) { ASSERT_EQ(xdotool(arguments), 0); };
 
     // A white key's lower part, held: the plug-in sounds while the host only idles and processes.
     AudioBlock block(0, 2, 512);
-    xdotool({"mousemove", "--window", w, "100", "410", "mousedown", "1"});
+    drive({"mousemove", "--window", w, "100", "410", "mousedown", "1"});
     idle();
     float peak = 0;
     for (int i = 0; i < 10; ++i) {
@@ -213,11 +183,11 @@ TEST_F(EditorWindowTest, TheMousePlaysAKeyAndTurnsAKnob) {
         peak = std::max(peak, peakOf(block.output(0)));
     }
     EXPECT_GT(peak, 0.01f) << "the clicked key sounds";
-    xdotool({"mouseup", "1"});
+    drive({"mouseup", "1"});
     idle();
 
     // The glide knob dragged 40 pixels up: a fifth of its range.
-    xdotool({"mousemove", "--window", w, "25", "381", "mousedown", "1", "mousemove", "--window", w, "25", "361",
+    drive({"mousemove", "--window", w, "25", "381", "mousedown", "1", "mousemove", "--window", w, "25", "361",
              "mousemove", "--window", w, "25", "341", "mouseup", "1"});
     idle(5);
     EXPECT_NEAR(plugin_.parameter(glide), 0.2f, 1e-6);

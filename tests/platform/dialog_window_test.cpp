@@ -14,7 +14,7 @@
 #include "platform/linux/linux_services.h"
 #include "platform/linux/message_box_dialog.h"
 #include "tests/platform/test_support.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_test.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xatom.h>
@@ -66,29 +66,17 @@ struct RecordingHook final : SampleDialogHook {
     std::vector<std::string> paths;
 };
 
-class DialogWindowTest : public ::testing::Test {
+class DialogWindowTest : public test::XvfbTest {
 protected:
     void SetUp() override {
-        const std::string xvfb = test::findProgram("Xvfb");
-        xdotool_ = test::findProgram("xdotool");
-        if (xvfb.empty() || xdotool_.empty()) {
-            if (test::xvfbRequired()) FAIL() << "Xvfb and xdotool are required (VELMORA_REQUIRE_XVFB=1)";
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        }
-        ASSERT_TRUE(server_.start(xvfb)) << server_.error();
-        display_.emplace("DISPLAY", server_.name());
-        x_ = XOpenDisplay(server_.name().c_str());
-        ASSERT_NE(x_, nullptr);
+        XvfbTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         // The host's window at (100, 50), with the editor's window inside it as the owner.
         host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 100, 50, 400, 300, 0, 0, 0);
         editor_ = XCreateSimpleWindow(x_, host_, 10, 10, 200, 100, 0, 0, 0);
         XMapWindow(x_, host_);
         XMapWindow(x_, editor_);
         XSync(x_, False);
-    }
-
-    void TearDown() override {
-        if (x_ != nullptr) XCloseDisplay(x_);
     }
 
     void* owner() const { return reinterpret_cast<void*>(uintptr_t(editor_)); }
@@ -130,13 +118,9 @@ protected:
         }
         for (std::string& argument : arguments)
             if (argument == "%1") argument = std::to_string(window);
-        EXPECT_EQ(test::runProgram(xdotool_, arguments, server_.name()), 0);
+        EXPECT_EQ(XvfbTest::xdotool(arguments), 0);
     }
 
-    test::XvfbServer server_;
-    std::string xdotool_;
-    std::optional<ScopedEnv> display_;
-    Display* x_ = nullptr;
     Window host_ = 0, editor_ = 0;
     LinuxServices services_;
 };

@@ -11,7 +11,7 @@
 
 #include "platform/linux/linux_services.h"
 #include "tests/platform/test_support.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_test.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -70,19 +70,11 @@ std::vector<uint8_t> pattern(int seed) {
     return rgb;
 }
 
-class X11ChildWindowTest : public ::testing::Test {
+class X11ChildWindowTest : public test::XvfbTest {
 protected:
     void SetUp() override {
-        const std::string xvfb = test::findProgram("Xvfb");
-        xdotool_ = test::findProgram("xdotool");
-        if (xvfb.empty() || xdotool_.empty()) {
-            if (test::xvfbRequired()) FAIL() << "Xvfb and xdotool are required (VELMORA_REQUIRE_XVFB=1)";
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        }
-        ASSERT_TRUE(server_.start(xvfb)) << server_.error();
-        display_.emplace("DISPLAY", server_.name());
-        x_ = XOpenDisplay(server_.name().c_str());
-        ASSERT_NE(x_, nullptr);
+        XvfbTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         parent_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 800, 600, 0, 0, 0);
         XMapWindow(x_, parent_);
         XSync(x_, False);
@@ -90,7 +82,7 @@ protected:
 
     void TearDown() override {
         window_.reset();
-        if (x_ != nullptr) XCloseDisplay(x_);
+        XvfbTest::TearDown();
     }
 
     void* parentHandle() const { return reinterpret_cast<void*>(uintptr_t(parent_)); }
@@ -120,10 +112,6 @@ protected:
         window_->tick();
     }
 
-    void xdotool(const std::vector<std::string>& arguments) {
-        ASSERT_EQ(test::runProgram(xdotool_, arguments, server_.name()), 0);
-    }
-
     // The child window's pixels as RGB, read from the server.
     std::vector<uint8_t> readBack() {
         XImage* image = XGetImage(x_, child_, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
@@ -141,10 +129,6 @@ protected:
         return rgb;
     }
 
-    test::XvfbServer server_;
-    std::string xdotool_;
-    std::optional<ScopedEnv> display_;
-    Display* x_ = nullptr;
     Window parent_ = 0;
     Window child_ = 0;
     LinuxServices services_;
@@ -236,7 +220,7 @@ TEST_F(X11ChildWindowTest, PointerEventsInFramePixelsWithTheButtonsHeldAfterThem
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         client_.events.clear();
-        xdotool(c.input);
+        EXPECT_EQ(xdotool(c.input), 0);
         tickUntil(c.expected.size());
         EXPECT_EQ(client_.events, c.expected);
     }
@@ -257,7 +241,7 @@ TEST_F(X11ChildWindowTest, PointerAnswersTheWindowPositionAndButtons) {
         {{"mouseup", "1"}, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        xdotool(c.input);
+        EXPECT_EQ(xdotool(c.input), 0);
         int x = -1, y = -1, buttons = -1;
         ASSERT_TRUE(window_->pointer(x, y, buttons));
         EXPECT_EQ(x, c.x);
