@@ -174,12 +174,14 @@ inline double biquad(WordState& w, double x) {
     return y;
 }
 
+// The quadratic form of a filter state under the word's feedback coefficients.
+inline double stateForm(const WordState& w) { return w.y1 * w.y1 + w.a1 * w.y1 * w.y2 + w.a2 * w.y2 * w.y2; }
+
 // The square of what a resonant filter's state rings on to under the word's coefficients
 // (negative when the poles are real).
 inline double ringingSquared(const WordState& w) {
     if (!w.bound.complex) return -1.0;
-    const double q = w.y1 * w.y1 + w.a1 * w.y1 * w.y2 + w.a2 * w.y2 * w.y2;
-    return q * w.bound.ringing * w.bound.ringing;
+    return stateForm(w) * w.bound.ringing * w.bound.ringing;
 }
 
 // How much louder a change of coefficients may make a state ring before it counts as made by
@@ -198,7 +200,7 @@ inline void guardFilterState(WordState& w, double before) {
     const double x = w.inputPeak;
     bool inside;
     if (f.complex) {
-        const double q = w.y1 * w.y1 + w.a1 * w.y1 * w.y2 + w.a2 * w.y2 * w.y2;
+        const double q = stateForm(w);
         const double limit = x * f.limit1;
         inside = q <= limit * limit;
         const double after = q * f.ringing * f.ringing;
