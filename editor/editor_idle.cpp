@@ -45,14 +45,14 @@ SynthEditor::PointerNow SynthEditor::readPointer() {
     p.where = frame_->getCurrentLocation();
     p.buttons = frame_->getCurrentButtons();
     if (!window_) return p;
-    gui::CPoint where;
-    int buttons = 0;
-    if (window_->pointer(where, buttons)) {
-        frame_->setCurrentLocation(where);  // valid outside the frame too
-        p.where = where;
-        p.buttons = buttons;
-    }
-    p.onScreen = window_->screenPointer(p.screenX, p.screenY);
+    PointerState state;
+    if (!window_->pointer(state)) return p;
+    p.where = {state.x, state.y};
+    frame_->setCurrentLocation(p.where);  // valid outside the frame too
+    p.buttons = state.buttons;
+    p.onScreen = true;
+    p.screenX = state.screenX;
+    p.screenY = state.screenY;
     return p;
 }
 

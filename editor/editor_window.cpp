@@ -21,14 +21,7 @@ void EditorWindow::present() {
     if (!damage.empty()) show(damage);
 }
 
-bool EditorWindow::pointer(gui::CPoint& where, int& buttons) {
-    int x = 0, y = 0;
-    if (!window_->pointer(x, y, buttons)) return false;
-    where = {x, y};
-    return true;
-}
-
-bool EditorWindow::screenPointer(int& x, int& y) { return window_->screenPointer(x, y); }
+bool EditorWindow::pointer(PointerState& state) { return window_->pointer(state); }
 
 void* EditorWindow::nativeHandle() const { return window_->nativeHandle(); }
 

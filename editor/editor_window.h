@@ -21,10 +21,9 @@ public:
     void tick();
     // Shows what the frame drew since the last call.
     void present();
-    // The pointer in frame pixels and the buttons down; false when it cannot be read.
-    bool pointer(gui::CPoint& where, int& buttons);
-    // The pointer on the screen; false when it cannot be read.
-    bool screenPointer(int& x, int& y);
+    // The pointer in frame pixels and on the screen, with the buttons down; false when it
+    // cannot be read.
+    bool pointer(PointerState& state);
     void* nativeHandle() const;
 
 private:

@@ -19,6 +19,14 @@ constexpr int kPrimaryButton = 1;    // left, after the user's button mapping
 constexpr int kMiddleButton = 2;
 constexpr int kSecondaryButton = 4;  // right, after the user's button mapping
 
+// The pointer as polled: in window pixels (valid outside the window too), on the screen, and
+// the buttons down.
+struct PointerState {
+    int x = 0, y = 0;
+    int screenX = 0, screenY = 0;
+    int buttons = 0;
+};
+
 struct PointerEvent {
     enum class Type { Press, Release, Motion, Wheel };
     Type type = Type::Motion;
@@ -47,12 +55,8 @@ public:
     // Handles what the window system sent since the last tick: exposes and pointer events go
     // to the client.
     virtual void tick() = 0;
-    // The pointer now, in window pixels (valid outside the window too), with the buttons down;
-    // false when it cannot be read.
-    virtual bool pointer(int& x, int& y, int& buttons) = 0;
-    // The pointer's position on the screen, for the mouse modulation sources; false when it
-    // cannot be read.
-    virtual bool screenPointer(int& x, int& y) = 0;
+    // The pointer now, with one question to the window system; false when it cannot be read.
+    virtual bool pointer(PointerState& state) = 0;
     // The native window (an X11 Window id, a Win32 HWND), parent of dialogs.
     virtual void* nativeHandle() const = 0;
 };

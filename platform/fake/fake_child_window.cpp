@@ -46,12 +46,6 @@ void FakeChildWindow::setScreenOrigin(int x, int y) {
     originY_ = y;
 }
 
-bool FakeChildWindow::screenPointer(int& x, int& y) {
-    if (!pointerAvailable_) return false;
-    x = originX_ + pointerX_;
-    y = originY_ + pointerY_;
-    return true;
-}
 
 void FakeChildWindow::show(const FrameImage& image, int x, int y, int width, int height) {
     shown_.push_back({x, y, width, height});
@@ -78,11 +72,9 @@ void FakeChildWindow::tick() {
     }
 }
 
-bool FakeChildWindow::pointer(int& x, int& y, int& buttons) {
+bool FakeChildWindow::pointer(PointerState& state) {
     if (!pointerAvailable_) return false;
-    x = pointerX_;
-    y = pointerY_;
-    buttons = pointerButtons_;
+    state = {pointerX_, pointerY_, originX_ + pointerX_, originY_ + pointerY_, pointerButtons_};
     return true;
 }
 

@@ -30,8 +30,7 @@ public:
     // What pointer() answers; default (0, 0), no buttons. unavailable: pointer() is false.
     void setPointer(int x, int y, int buttons);
     void setPointerUnavailable();
-    // What screenPointer() answers; default: the window pointer, as if the window stood at the
-    // screen's origin.
+    // Where the window stands on the screen, for pointer()'s screen position; default (0, 0).
     void setScreenOrigin(int x, int y);
 
     // --- Record ---
@@ -46,8 +45,7 @@ public:
     // --- ChildWindow ---
     void show(const FrameImage& image, int x, int y, int width, int height) override;
     void tick() override;
-    bool pointer(int& x, int& y, int& buttons) override;
-    bool screenPointer(int& x, int& y) override;
+    bool pointer(PointerState& state) override;
     void* nativeHandle() const override { return const_cast<FakeChildWindow*>(this); }
 
 private:

@@ -36,19 +36,13 @@ public:
 
     void show(const FrameImage& image, int x, int y, int width, int height) override;
     void tick() override;
-    bool pointer(int& x, int& y, int& buttons) override;
-    bool screenPointer(int& x, int& y) override;
+    bool pointer(PointerState& state) override;
     void* nativeHandle() const override {
         return reinterpret_cast<void*>(static_cast<uintptr_t>(window_));
     }
 
 private:
     void dispatch(const XEvent& event);
-    struct PointerQuery {
-        int rootX, rootY, windowX, windowY;
-        unsigned int state;
-    };
-    bool queryPointer(PointerQuery& query);
 
     Display* display_;
     const int width_;
@@ -184,30 +178,16 @@ void X11ChildWindow::dispatch(const XEvent& event) {
     }
 }
 
-bool X11ChildWindow::queryPointer(PointerQuery& query) {
+bool X11ChildWindow::pointer(PointerState& state) {
     if (!alive_) return false;
     X11ErrorTrap trap(display_);
     Window root = 0, child = 0;
+    unsigned int mask = 0;
     // False when the pointer is on another screen: then the window position means nothing.
-    return XQueryPointer(display_, window_, &root, &child, &query.rootX, &query.rootY, &query.windowX,
-                         &query.windowY, &query.state) &&
-           !trap.caught();
-}
-
-bool X11ChildWindow::pointer(int& x, int& y, int& buttons) {
-    PointerQuery query{};
-    if (!queryPointer(query)) return false;
-    x = query.windowX;
-    y = query.windowY;
-    buttons = buttonsOf(query.state);
-    return true;
-}
-
-bool X11ChildWindow::screenPointer(int& x, int& y) {
-    PointerQuery query{};
-    if (!queryPointer(query)) return false;
-    x = query.rootX;
-    y = query.rootY;
+    if (!XQueryPointer(display_, window_, &root, &child, &state.screenX, &state.screenY, &state.x, &state.y, &mask) ||
+        trap.caught())
+        return false;
+    state.buttons = buttonsOf(mask);
     return true;
 }
 

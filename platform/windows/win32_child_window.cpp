@@ -45,8 +45,7 @@ public:
 
     void show(const FrameImage& image, int x, int y, int width, int height) override;
     void tick() override;
-    bool pointer(int& x, int& y, int& buttons) override;
-    bool screenPointer(int& x, int& y) override;
+    bool pointer(PointerState& state) override;
     void* nativeHandle() const override { return window_; }
 
 private:
@@ -231,23 +230,18 @@ void Win32ChildWindow::show(const FrameImage& image, int x, int y, int width, in
     }
 }
 
-bool Win32ChildWindow::pointer(int& x, int& y, int& buttons) {
+bool Win32ChildWindow::pointer(PointerState& state) {
     if (window_ == nullptr) return false;
     POINT where;
-    if (!GetCursorPos(&where) || !ScreenToClient(window_, &where)) return false;
-    x = where.x;
-    y = where.y;
-    // The physical buttons: the editor swaps them itself where the user did.
-    buttons = (keyDown(VK_LBUTTON) ? kPrimaryButton : 0) | (keyDown(VK_MBUTTON) ? kMiddleButton : 0) |
-              (keyDown(VK_RBUTTON) ? kSecondaryButton : 0);
-    return true;
-}
-
-bool Win32ChildWindow::screenPointer(int& x, int& y) {
-    POINT where;
     if (!GetCursorPos(&where)) return false;
-    x = where.x;
-    y = where.y;
+    state.screenX = where.x;
+    state.screenY = where.y;
+    if (!ScreenToClient(window_, &where)) return false;
+    state.x = where.x;
+    state.y = where.y;
+    // The physical buttons: the editor swaps them itself where the user did.
+    state.buttons = (keyDown(VK_LBUTTON) ? kPrimaryButton : 0) | (keyDown(VK_MBUTTON) ? kMiddleButton : 0) |
+                    (keyDown(VK_RBUTTON) ? kSecondaryButton : 0);
     return true;
 }
 

@@ -179,14 +179,14 @@ TEST(FakeServices, ChildWindowDeliversQueuedInputAtTickAndKeepsWhatWasShown) {
     EXPECT_EQ(fakeWindow.screen(), expected);
     EXPECT_EQ(fakeWindow.shown(), (std::vector<WindowRect>{{2, 1, 10, 10}}));
 
-    int x, y, buttons;
+    PointerState pointer;
     fakeWindow.setPointer(7, -1, kSecondaryButton);
-    ASSERT_TRUE(window->pointer(x, y, buttons));
-    EXPECT_EQ(x, 7);
-    EXPECT_EQ(y, -1);
-    EXPECT_EQ(buttons, kSecondaryButton);
+    ASSERT_TRUE(window->pointer(pointer));
+    EXPECT_EQ(pointer.x, 7);
+    EXPECT_EQ(pointer.y, -1);
+    EXPECT_EQ(pointer.buttons, kSecondaryButton);
     fakeWindow.setPointerUnavailable();
-    EXPECT_FALSE(window->pointer(x, y, buttons));
+    EXPECT_FALSE(window->pointer(pointer));
 }
 
 }  // namespace

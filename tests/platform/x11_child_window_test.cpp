@@ -96,8 +96,8 @@ protected:
     // Waits until the server has handled the window's requests so far: a reply on its own
     // connection comes after them.
     void syncWindow() {
-        int x, y, buttons;
-        window_->pointer(x, y, buttons);
+        PointerState pointer;
+        window_->pointer(pointer);
     }
 
     // Ticks until the client has at least count events (or two seconds passed), then once more.
@@ -242,11 +242,11 @@ TEST_F(X11ChildWindowTest, PointerAnswersTheWindowPositionAndButtons) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(xdotool(c.input), 0);
-        int x = -1, y = -1, buttons = -1;
-        ASSERT_TRUE(window_->pointer(x, y, buttons));
-        EXPECT_EQ(x, c.x);
-        EXPECT_EQ(y, c.y);
-        EXPECT_EQ(buttons, c.buttons);
+        PointerState pointer{-1, -1, -1, -1, -1};
+        ASSERT_TRUE(window_->pointer(pointer));
+        EXPECT_EQ(pointer.x, c.x);
+        EXPECT_EQ(pointer.y, c.y);
+        EXPECT_EQ(pointer.buttons, c.buttons);
     }
 }
 
@@ -307,10 +307,10 @@ TEST_F(X11ChildWindowTest, HostWindowDestroyedBeforeTheEditorCloses) {
         XSync(x_, False);
         window_->show({image.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
         if (tickFirst) {
-            int x, y, buttons;
-            EXPECT_FALSE(window_->pointer(x, y, buttons));
+            PointerState pointer;
+            EXPECT_FALSE(window_->pointer(pointer));
             window_->tick();
-            EXPECT_FALSE(window_->pointer(x, y, buttons));
+            EXPECT_FALSE(window_->pointer(pointer));
             window_->show({image.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
         }
         window_.reset();
