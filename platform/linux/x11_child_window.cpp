@@ -11,9 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <vector>
 
 #include "platform/linux/x11_error_trap.h"
 #include "platform/linux/x11_pointer.h"
