@@ -10,11 +10,9 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/linux/x11_error_trap.h"
 #include "platform/linux/x11_pointer.h"
