@@ -142,11 +142,6 @@ void DialogWindow::place(Window owner, int& x, int& y) {
 }
 
 void DialogWindow::setProperties(Window owner, const char* title) {
-    XStoreName(display_, window_, title);
-    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title), int(strlen(title)));
-
     char instance[] = "velmora-dialog", className[] = "Velmora";
     XClassHint classHint = {instance, className};
     XSetClassHint(display_, window_, &classHint);
@@ -181,6 +176,12 @@ void DialogWindow::setProperties(Window owner, const char* title) {
         XSetWMHints(display_, window_, hints);
         XFree(hints);
     }
+
+    // The name last: whoever finds the window by its name finds the other properties set.
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title), int(strlen(title)));
+    XStoreName(display_, window_, title);
 }
 
 bool DialogWindow::open(Window ownerWindow, const char* title) {

@@ -109,13 +109,18 @@ protected:
         driver.join();
     }
 
-    // Waits until the window is viewable, then runs xdotool with "%1" standing for the window.
-    void xdotool(Display* display, Window window, std::vector<std::string> arguments) {
+    // Waits until the window is viewable: its properties are all set before it is mapped.
+    static void waitViewable(Display* display, Window window) {
         XWindowAttributes attributes = {};
         for (int i = 0; i < 300; ++i) {
             if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+    }
+
+    // Runs xdotool on the viewable window with "%1" standing for it.
+    void xdotool(Display* display, Window window, std::vector<std::string> arguments) {
+        waitViewable(display, window);
         for (std::string& argument : arguments)
             if (argument == "%1") argument = std::to_string(window);
         EXPECT_EQ(XvfbTest::xdotool(arguments), 0);
@@ -160,6 +165,7 @@ TEST_F(DialogWindowTest, MessageBoxAnswersByButtonKeyAndClose) {
             [&] { answer = services_.messageBox(owner(), text, caption.c_str(), c.buttons, MessageIcon::Question); },
             [&](Display* display, Window window) {
                 shown = window;
+                waitViewable(display, window);
                 XGetTransientForHint(display, window, &transientFor);
                 netName = textProperty(display, window, "_NET_WM_NAME");
                 if (!c.input.empty()) {
