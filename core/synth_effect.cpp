@@ -9,6 +9,7 @@
 #include "core/editor_frame_request.h"
 #include "core/portable_math.h"
 #include "core/text_copy.h"
+#include "core/vst/host_records.h"
 #include "core/value_math.h"
 #include "editor/synth_editor.h"
 #include "platform/services.h"
@@ -292,7 +293,20 @@ void SynthEffect::setBlockSize(int32_t size) {
 
 void SynthEffect::resume() { wantEvents(1); }
 
-int32_t SynthEffect::processEvents(vst::VstEvents* events) { return engine_.processEvents(events); }
+// The host's list goes to the engine as events of its own, one buffer at a time: the first
+// buffer in full, the rest of a longer list only where it ends notes.
+int32_t SynthEffect::processEvents(vst::VstEvents* events) {
+    int next = 0;
+    const int n = events ? vst::readMidiEvents(*events, next, midiIn_, MidiInput::kMaxEventsPerCall) : 0;
+    engine_.processEvents(midiIn_, n);
+    while (events && next < events->numEvents)
+        engine_.processNoteEnds(midiIn_, vst::readMidiEvents(*events, next, midiIn_, MidiInput::kMaxEventsPerCall));
+    return 1;
+}
+
+bool SynthEffect::transport(Transport& out) {
+    return vst::readTransport(getTimeInfo(vst::kVstTempoValid | vst::kVstPpqPosValid), out);
+}
 
 void SynthEffect::process(float**, float** outputs, int32_t frames) { engine_.render(outputs, frames, false); }
 

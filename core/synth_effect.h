@@ -20,8 +20,8 @@
 #include "core/program_bank.h"
 #include "core/vst/audio_effect_x.h"
 #include "engine/engine.h"
+#include "engine/engine_host.h"
 #include "engine/routing.h"
-#include "performance/engine_host.h"
 #include "samples/row_sample.h"
 #include "samples/sample_preview.h"
 
@@ -140,7 +140,7 @@ private:
     void automate(int index, float value) override { setParameterAutomated(index, value); }
     bool noteLearnArmed() const override { return noteLearnFlag; }
     int controllerOf(int index) const override;
-    const vst::VstTimeInfo* timeInfo(int32_t filter) override { return getTimeInfo(filter); }
+    bool transport(Transport& out) override;
     SampleView rowSample(int row) override;
     void rowSamplesDone() override;
     void mixPreview(float* left, float* right, int frames) override;
@@ -159,6 +159,7 @@ private:
     SamplePreview preview_;
     PendingMessages pendingMessages_;
     Engine engine_;
+    MidiEvent midiIn_[MidiInput::kMaxEventsPerCall] = {};  // the host's events of one call
     vst::VstMidiEvent midiOut_{};
     vst::VstEvents midiOutList_{};
     char installFolder_[kPathSize] = {};

@@ -13,14 +13,16 @@
 #include "core/modules/modulation_module.h"
 #include "core/modules/pan_module.h"
 #include "core/modules/signal_module.h"
-#include "core/vst/aeffect.h"
+#include "engine/engine_host.h"
 #include "engine/routing.h"
 #include "engine/routing_exchange.h"
 #include "engine/sample_view.h"
-#include "performance/engine_host.h"
+#include "performance/midi_event.h"
+#include "performance/midi_input.h"
 #include "performance/modulation_matrix.h"
 #include "performance/note_queue.h"
 #include "performance/voice.h"
+#include "performance/voice_actions.h"
 
 namespace velmora {
 
@@ -39,15 +41,7 @@ struct EngineModules {
 struct WordContext;
 struct VoiceRun;
 
-// A MIDI event of the host's list in the order it is handled.
-struct PendingEvent {
-    int32_t delta;
-    int32_t group;  // 0 note-ons, in list order; 1 everything else, in reverse list order
-    int32_t key;
-    const vst::VstMidiEvent* event;
-};
-
-class Engine {
+class Engine final : public VoiceActions {
 public:
     Engine(const EngineModules& modules, EngineHost& host);
     ~Engine();
@@ -55,16 +49,20 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // --- host's audio thread ---
-    int32_t processEvents(const vst::VstEvents* events);
+    // A block's MIDI, handled before the block renders; asks the host for the tempo.
+    void processEvents(const MidiEvent* events, int count);
+    // Events after the first MidiInput::kMaxEventsPerCall of a host's list: only what ends notes.
+    void processNoteEnds(const MidiEvent* events, int count);
     // Renders frames into outputs[0] (left) and outputs[1] (right); replacing clears them first.
     void render(float** outputs, int32_t frames, bool replacing);
 
     // Voice control, used by the event handling and by the keyboard queue's drain.
-    void noteOn(int note, int velocity, int offset);
-    void noteOff(int note, int offset);
-    void allNotesOff(int offset);
-    void controlChange(int controller, int value);
-    void pitchBend(int bend);  // -8192..8191
+    void noteOn(int note, int velocity, int offset) override;
+    void noteOff(int note, int offset) override;
+    void allNotesOff(int offset) override;
+    void controlChange(int controller, int value) override;
+    void pitchBend(int bend) override;  // -8192..8191
+    void setSource(int source, double value) override;
 
     // --- host threads outside processing ---
     // Grows the scratch buffers when a block is larger than any before; they never shrink.
@@ -93,11 +91,9 @@ private:
 
     void updateTempo();
     void drainKeyboard();
-    void handleEvent(const vst::VstMidiEvent& event, int offset);
     void setKeyDisplay(int note, bool on);
     void rowNoteOn(Voice& v, int row);
     void controlUpdate(Voice& v, int row);
-    int clampOffset(int offset) const;
 
     void releaseBuffers();
     // lane 0 or 1: which of the two sets of chain and modulation buffers the voice uses.
@@ -130,8 +126,7 @@ private:
     RoutingTable routing_;
     SampleView samples_[3];
 
-    static constexpr int kMaxEventsPerCall = 4096;
-    PendingEvent eventOrder_[kMaxEventsPerCall];
+    MidiInput midiInput_;
 
     // The parameters of controller c: controllerParams_[controllerStart_[c] .. controllerStart_[c + 1]),
     // by index.

@@ -2,8 +2,8 @@
 // note learning, the host's time information and the rows' samples.
 #pragma once
 
-#include "core/vst/aeffect.h"
 #include "engine/sample_view.h"
+#include "engine/transport.h"
 
 namespace velmora {
 
@@ -17,7 +17,8 @@ public:
     virtual bool noteLearnArmed() const = 0;
     // The MIDI controller that drives a parameter, 0 for none.
     virtual int controllerOf(int index) const = 0;
-    virtual const vst::VstTimeInfo* timeInfo(int32_t filter) = 0;
+    // The host's tempo and position now; false when the host tells nothing.
+    virtual bool transport(Transport& out) = 0;
     // The sample a row plays during this block (taken once per block on the audio thread);
     // rowSamplesDone ends the block's use of all three.
     virtual SampleView rowSample(int row) = 0;
