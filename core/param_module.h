@@ -14,6 +14,8 @@ class CDrawContext;
 
 namespace velmora {
 
+class ModuleOwner;
+
 // Change result of onChange: zero or negative is nothing more to do; this bit asks for a
 // rebuild of the routing; the other bits hold up to six 5-bit fields, each the local index
 // plus one of a parameter of the same module whose control must be repainted.
@@ -30,8 +32,8 @@ public:
     virtual int32_t onChange(int local);
     // Fills the descriptors with the screen origin (x, y).
     virtual void init(int x, int y);
-    // Adds the module's drawing to the module window of that local.
-    virtual void draw(int local, gui::CDrawContext* context);
+    // Adds the module's drawing to the module window of that local (the owner's views).
+    void draw(int local, gui::CDrawContext* context);
     // Stores a note captured for one of the module's note markers.
     virtual int setNote(int local, int note);
 
@@ -54,6 +56,8 @@ public:
     ParamDesc* const descs;
     Relaxed<int> dirty = 1;
     const int row;
+    // The instance the module belongs to; null for a module on its own.
+    ModuleOwner* owner = nullptr;
 
 private:
     const int count_;

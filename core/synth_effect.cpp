@@ -12,6 +12,7 @@
 #include "core/vst/host_records.h"
 #include "core/value_math.h"
 #include "editor/synth_editor.h"
+#include "editor/views/module_views.h"
 #include "platform/services.h"
 
 namespace velmora {
@@ -51,11 +52,10 @@ void formatPlainNumber(float value, char* text) {
 SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& services)
     : vst::AudioEffectX(master, kNumPrograms, kNumParams),
       services_(services),
-      global_(this),
-      signal_{{this, 0}, {this, 1}, {this, 2}},
+      signal_{SignalModule(0), SignalModule(1), SignalModule(2)},
       filter_{FilterModule(0), FilterModule(1), FilterModule(2)},
       modulation_{ModulationModule(0), ModulationModule(1), ModulationModule(2)},
-      envelope_{{&timing_, sineTable, 0}, {&timing_, sineTable, 1}, {&timing_, sineTable, 2}},
+      envelope_{{&timing_, 0}, {&timing_, 1}, {&timing_, 2}},
       pan_{PanModule(0), PanModule(1), PanModule(2)},
       engine_(EngineModules{&global_,
                             {&signal_[0], &signal_[1], &signal_[2]},
@@ -88,6 +88,11 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     screenHeight = services_.screenHeight();
     infoParam = kNumParams;
 
+    for (int index = 0; index < kNumParams;) {
+        ParamModule* module = moduleFor(locateParam(index));
+        module->owner = this;
+        index += module->count();
+    }
     keyboard_.init(kKeyboardX, kKeyboardY);
     global_.init(kGlobalX, kGlobalY);
     for (int r = 0; r < kNumRows; ++r) {
@@ -113,6 +118,25 @@ SynthEffect::~SynthEffect() {
     // The editor and its controls go before the modules they point into.
     delete editor_;
     editor_ = nullptr;
+}
+
+void SynthEffect::fillSampleContext(SampleEditContext& c) {
+    c.services = &services_;
+    c.ownerWindow = editorWindow();
+    c.installationFolder = installFolder_;
+    c.preview = &preview_;
+    c.onEditorThread = onEditorThread();
+    c.deferMessage = &SynthEffect::deferMessage;
+    c.deferUser = this;
+}
+
+// The signal module's previews and flow lines, the filter's flow lines, the envelope's stages.
+void SynthEffect::drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) {
+    for (int r = 0; r < kNumRows; ++r) {
+        if (&module == &signal_[r]) drawSignalModule(signal_[r], local, context, sineTable, timing_.nyquist);
+        if (&module == &filter_[r]) drawFilterModule(filter_[r], local, context);
+        if (&module == &envelope_[r]) drawEnvelopeModule(envelope_[r], local, context, sineTable);
+    }
 }
 
 SynthEditor* SynthEffect::editor() const { return static_cast<SynthEditor*>(editor_); }

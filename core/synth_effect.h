@@ -13,6 +13,7 @@
 #include "core/modules/global_module.h"
 #include "core/modules/keyboard_module.h"
 #include "core/modules/modulation_module.h"
+#include "core/modules/module_owner.h"
 #include "core/modules/pan_module.h"
 #include "core/modules/signal_module.h"
 #include "core/param_map.h"
@@ -34,7 +35,7 @@ constexpr int32_t kUniqueId = vst::fourCC('V', 'E', 'L', '3');
 constexpr int kSineTableSize = 4096;
 constexpr int kPathSize = 512;
 
-class SynthEffect : public vst::AudioEffectX, private EngineHost {
+class SynthEffect : public vst::AudioEffectX, private EngineHost, private ModuleOwner {
 public:
     SynthEffect(vst::AudioMasterCallback master, PlatformServices& services);
     ~SynthEffect() override;
@@ -93,7 +94,7 @@ public:
     // Opens the manual at most once in kManualIntervalMs: on the editor's thread at once, from
     // any other thread (the audio thread, for a controller) on a short-lived thread of its own,
     // so no process is started where the host waits for audio.
-    void requestManual();
+    void requestManual() override;
     static constexpr uint32_t kManualIntervalMs = 3000;
     // True while a manual request runs on its own thread.
     bool manualRequestRunning() const { return manualRunning_.load(std::memory_order_acquire); }
@@ -144,6 +145,12 @@ private:
     SampleView rowSample(int row) override;
     void rowSamplesDone() override;
     void mixPreview(float* left, float* right, int frames) override;
+
+    // What the modules ask of the instance.
+    void armNoteLearn() override { noteLearnFlag = true; }
+    void fillSampleContext(SampleEditContext& context) override;
+    SampleEditButtons& sampleEditButtons() override { return editButtons; }
+    void drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) override;
 
     PlatformServices& services_;
     KeyboardModule keyboard_;

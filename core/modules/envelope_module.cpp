@@ -4,7 +4,6 @@
 
 #include "core/catalogue/row_catalogue.h"
 #include "core/value_math.h"
-#include "editor/views/module_views.h"
 
 namespace velmora {
 
@@ -64,10 +63,6 @@ int32_t EnvelopeModule::onChange(int local) {
             return kRepaintDecayRelease;
         default: return 0;
     }
-}
-
-void EnvelopeModule::draw(int local, gui::CDrawContext* context) {
-    if (context) drawEnvelopeModule(*this, local, *context, sine_);
 }
 
 }  // namespace velmora

@@ -12,13 +12,9 @@ namespace velmora {
 
 class EnvelopeModule : public ParamModuleOf<kEnvelopeCount> {
 public:
-    // sine: the engine's 4096-entry table, which the envelope windows draw the wobble with.
-    EnvelopeModule(const EngineTiming* timing, const double* sine, int row)
-        : ParamModuleOf(row), timing_(timing), sine_(sine) {}
+    EnvelopeModule(const EngineTiming* timing, int row) : ParamModuleOf(row), timing_(timing) {}
     void initRow();
     int32_t onChange(int local) override;
-    // The attack, decay and release windows.
-    void draw(int local, gui::CDrawContext* context) override;
 
     // Level change per control tick for a span covered in time value t (0..1).
     double rate(double span, double t) const;
@@ -37,7 +33,6 @@ public:
 
 private:
     const EngineTiming* timing_;
-    const double* sine_;
 };
 
 }  // namespace velmora

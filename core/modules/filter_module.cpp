@@ -2,7 +2,6 @@
 
 #include "core/catalogue/row_catalogue.h"
 #include "core/value_math.h"
-#include "editor/views/module_views.h"
 
 namespace velmora {
 
@@ -28,10 +27,6 @@ int32_t FilterModule::onChange(int local) {
         case kChain: chain = truncToInt(values[kChain]); return kChainResult;
         default: return 0;
     }
-}
-
-void FilterModule::draw(int local, gui::CDrawContext* context) {
-    if (context) drawFilterModule(*this, local, *context);
 }
 
 }  // namespace velmora

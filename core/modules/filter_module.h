@@ -13,8 +13,6 @@ public:
     explicit FilterModule(int row) : ParamModuleOf(row) {}
     void initRow();
     int32_t onChange(int local) override;
-    // The flow lines past the filter: into the pan, down the chain, to the envelope.
-    void draw(int local, gui::CDrawContext* context) override;
 
     // Coefficients, post volume and the inputs they came from belong to each voice.
     Relaxed<int> filterType = kFilterOff;

@@ -1,7 +1,7 @@
 #include "core/modules/global_module.h"
 
 #include "core/catalogue/global_catalogue.h"
-#include "core/synth_effect.h"
+#include "core/modules/module_owner.h"
 #include "core/value_math.h"
 
 namespace velmora {
@@ -23,7 +23,7 @@ int32_t GlobalModule::onChange(int local) {
             // Only a press opens the manual: a value that stays on (a host restoring every
             // parameter, a controller resending it) does not.
             const bool on = truncToInt(v) != 0;
-            if (on && !helpOn_ && synth_) synth_->requestManual();
+            if (on && !helpOn_ && owner) owner->requestManual();
             helpOn_ = on;
             break;
         }

@@ -6,11 +6,9 @@
 
 namespace velmora {
 
-class SynthEffect;
-
 class GlobalModule : public ParamModuleOf<kGlobalCount> {
 public:
-    explicit GlobalModule(SynthEffect* synth) : ParamModuleOf(-1), synth_(synth) {}
+    GlobalModule() : ParamModuleOf(-1) {}
     void init(int x, int y) override;
     int32_t onChange(int local) override;
 
@@ -19,7 +17,6 @@ public:
     Relaxed<double> bendScale = 3.0 / 8192; // semitones per pitch-bend step
 
 private:
-    SynthEffect* synth_;
     bool helpOn_ = false;  // "view help" as its last change left it
 };
 

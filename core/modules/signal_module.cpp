@@ -1,9 +1,8 @@
 #include "core/modules/signal_module.h"
 
 #include "core/catalogue/row_catalogue.h"
-#include "core/synth_effect.h"
+#include "core/modules/module_owner.h"
 #include "core/value_math.h"
-#include "editor/views/module_views.h"
 #include "samples/sample_locals.h"
 
 namespace velmora {
@@ -44,7 +43,7 @@ int32_t SignalModule::onChange(int local) {
         case kNoteOfSample:
         case kTranspose:
             if (v != 0) {
-                if (synth_) synth_->noteLearnFlag = true;
+                if (owner) owner->armNoteLearn();
                 return 0;
             }
             return kRepaintRangeView;
@@ -52,8 +51,8 @@ int32_t SignalModule::onChange(int local) {
         case kSigMix:
         case kRingMod:
         case kFreqMod: return onMixButton(local);
-        case kLoad: return afterSampleChange(onSampleLoadButton(sample, sampleContext(), synth_->editButtons));
-        case kSigWin: return onSampleWindow(sample, sampleContext(), synth_->editButtons);
+        case kLoad: return afterSampleChange(onSampleLoadButton(sample, sampleContext(), editButtons()));
+        case kSigWin: return onSampleWindow(sample, sampleContext(), editButtons());
         case kLoadPoint: return afterSampleChange(onSampleLoadPoint(sample, sampleContext()));
         case kKeyLow:
         case kKeyHigh:
@@ -76,14 +75,16 @@ SampleEditContext SignalModule::sampleContext() {
     c.values = values;
     c.row = row;
     c.signalType = signalType;
-    c.services = &synth_->services();
-    c.ownerWindow = synth_->editorWindow();
-    c.installationFolder = synth_->installationFolder();
-    c.preview = &synth_->preview();
-    c.onEditorThread = synth_->onEditorThread();
-    c.deferMessage = &SynthEffect::deferMessage;
-    c.deferUser = synth_;
+    if (owner) owner->fillSampleContext(c);
     return c;
+}
+
+
+// Without an owner no edit is in progress: both buttons stay off.
+SampleEditButtons& SignalModule::editButtons() {
+    if (owner) return owner->sampleEditButtons();
+    noButtons_ = {};
+    return noButtons_;
 }
 
 // A button switched on sets its own mode; one switched off clears the mode only when the
@@ -115,12 +116,6 @@ int SignalModule::setNote(int local, int note) {
     values[local + 532] = float(note);
     descs[local].minimum = note;
     return note;
-}
-
-void SignalModule::draw(int local, gui::CDrawContext* context) {
-    if (!context) return;
-    const double halfRate = synth_ ? synth_->timing().nyquist : 22050.0;
-    drawSignalModule(*this, local, *context, synth_ ? synth_->sineTable : nullptr, halfRate);
 }
 
 }  // namespace velmora

@@ -8,8 +8,6 @@
 
 namespace velmora {
 
-class SynthEffect;
-
 // How a row's signal goes into the row above it.
 enum MixMode : int { kMixNone = 0, kMixSig = 1, kMixRing = 2, kMixFreq = 3 };
 
@@ -18,12 +16,10 @@ enum SignalType : int { kSignalOff = 0, kSignalPulse = 1, kSignalSaw = 2, kSigna
 
 class SignalModule : public ParamModuleOf<kSignalCount> {
 public:
-    SignalModule(SynthEffect* synth, int row) : ParamModuleOf(row), synth_(synth) {}
+    explicit SignalModule(int row) : ParamModuleOf(row) {}
     void initRow();
     int32_t onChange(int local) override;
     int setNote(int local, int note) override;
-    // The signal view, the key range and the flow lines around the generator.
-    void draw(int local, gui::CDrawContext* context) override;
 
     // Each voice keeps its own set-up results (volume, pitch ratio, shape value) and the inputs
     // they came from; the module holds what the parameters and the pitch wheel say.
@@ -44,8 +40,9 @@ private:
     int32_t onMixButton(int local);
     SampleEditContext sampleContext();
     int32_t afterSampleChange(int32_t result);
+    SampleEditButtons& editButtons();
 
-    SynthEffect* synth_;
+    SampleEditButtons noButtons_;
 };
 
 }  // namespace velmora
