@@ -1,6 +1,7 @@
 // The binary's entry points. Hosts look for VSTPluginMain; older ones for main. Both give the
 // AEffect of a new instance, or null.
 #include "core/synth_effect.h"
+#include "editor/synth_editor.h"
 #include "platform/services.h"
 
 #if defined(_WIN32)
@@ -11,7 +12,7 @@
 #endif
 
 VELMORA_EXPORT vst::AEffect* VSTPluginMain(vst::AudioMasterCallback master) {
-    return velmora::createEffectInstance(master, velmora::systemServices());
+    return velmora::createEffectInstance(master, velmora::systemServices(), &velmora::SynthEditor::make);
 }
 
 #if !defined(_WIN32)

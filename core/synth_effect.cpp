@@ -11,7 +11,6 @@
 #include "core/text_copy.h"
 #include "core/vst/host_records.h"
 #include "core/value_math.h"
-#include "editor/synth_editor.h"
 #include "editor/views/module_views.h"
 #include "platform/services.h"
 
@@ -49,7 +48,7 @@ void formatPlainNumber(float value, char* text) {
 
 }  // namespace
 
-SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& services)
+SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& services, EditorMaker makeEditor)
     : vst::AudioEffectX(master, kNumPrograms, kNumParams),
       services_(services),
       signal_{SignalModule(0), SignalModule(1), SignalModule(2)},
@@ -107,9 +106,11 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     curProgram_ = -1;
     setProgram(0);
 
-    SynthEditor* editor = new (std::nothrow) SynthEditor(this);
-    if (!editor) outOfMemory = true;
-    setEditor(editor);
+    if (makeEditor) {
+        InstrumentEditor* editor = makeEditor(this);
+        if (!editor) outOfMemory = true;
+        setEditor(editor);
+    }
     constructed_ = true;
 }
 
@@ -139,7 +140,7 @@ void SynthEffect::drawModuleView(ParamModule& module, int local, gui::CDrawConte
     }
 }
 
-SynthEditor* SynthEffect::editor() const { return static_cast<SynthEditor*>(editor_); }
+InstrumentEditor* SynthEffect::editor() const { return static_cast<InstrumentEditor*>(editor_); }
 
 ParamModule* SynthEffect::moduleFor(const ParamLocation& loc) {
     switch (loc.module) {
@@ -168,10 +169,14 @@ void SynthEffect::setParameter(int32_t index, float value) {
     ParamModule* module = moduleFor(loc);
     if (!module) return;
     module->values[loc.local] = value;
-    if (SynthEditor* ed = editor())
+    if (InstrumentEditor* ed = editor()) {
         ed->setParameter(index, value);
-    else
-        module->onChange(loc.local);
+        return;
+    }
+    // Without an editor the module's change runs here, with the routing rebuild it asks for,
+    // as the editor runs it: the sound never depends on the editor.
+    const int32_t result = module->onChange(loc.local);
+    if (module->desc(loc.local).kind != kOptionMenu && result > 0 && (result & kRebuildRouting)) rebuildRouting();
 }
 
 float SynthEffect::getParameter(int32_t index) {
@@ -268,21 +273,8 @@ int32_t SynthEffect::canDo(const char* text) {
 
 intptr_t SynthEffect::vendorSpecific(int32_t index, intptr_t, void* ptr, float) {
     if (index != kEditorFrameCall || !ptr) return 0;
-    auto* request = static_cast<EditorFrameRequest*>(ptr);
-    SynthEditor* ed = editor();
-    if (!ed) return 0;
-    // The picture of a window already open is what the user sees; otherwise open one headless.
-    const bool wasOpen = ed->isOpen();
-    if (!wasOpen && !ed->openHeadless()) return 0;
-    ed->idle();
-    const gui::Pixmap& buffer = ed->frame()->buffer();
-    const int64_t bytes = int64_t(buffer.stride()) * buffer.height();
-    request->width = buffer.width();
-    request->height = buffer.height();
-    const bool fits = request->rgb && request->capacity >= bytes;
-    if (fits) memcpy(request->rgb, buffer.data(), size_t(bytes));
-    if (!wasOpen) ed->close();
-    return fits ? 1 : 0;
+    InstrumentEditor* ed = editor();
+    return ed && ed->copyFrame(*static_cast<EditorFrameRequest*>(ptr)) ? 1 : 0;
 }
 
 // --- engine settings ----------------------------------------------------------------------
@@ -452,9 +444,10 @@ void SynthEffect::openManual() {
 
 // --- entry ----------------------------------------------------------------------------------
 
-vst::AEffect* createEffectInstance(vst::AudioMasterCallback master, PlatformServices& services) {
+vst::AEffect* createEffectInstance(vst::AudioMasterCallback master, PlatformServices& services,
+                                   EditorMaker makeEditor) {
     if (!master || master(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
-    SynthEffect* effect = new (std::nothrow) SynthEffect(master, services);
+    SynthEffect* effect = new (std::nothrow) SynthEffect(master, services, makeEditor);
     if (!effect) return nullptr;
     if (outOfMemory) {
         delete effect;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/engine_timing.h"
+#include "core/instrument_editor.h"
 #include "core/modules/envelope_module.h"
 #include "core/modules/filter_module.h"
 #include "core/modules/global_module.h"
@@ -29,7 +30,6 @@
 namespace velmora {
 
 class PlatformServices;
-class SynthEditor;
 
 constexpr int32_t kUniqueId = vst::fourCC('V', 'E', 'L', '3');
 constexpr int kSineTableSize = 4096;
@@ -37,7 +37,8 @@ constexpr int kPathSize = 512;
 
 class SynthEffect : public vst::AudioEffectX, private EngineHost, private ModuleOwner {
 public:
-    SynthEffect(vst::AudioMasterCallback master, PlatformServices& services);
+    // makeEditor: the editor's maker; null for an instance without an editor.
+    SynthEffect(vst::AudioMasterCallback master, PlatformServices& services, EditorMaker makeEditor = nullptr);
     ~SynthEffect() override;
 
     // Parameters.
@@ -99,7 +100,7 @@ public:
     // True while a manual request runs on its own thread.
     bool manualRequestRunning() const { return manualRunning_.load(std::memory_order_acquire); }
 
-    SynthEditor* editor() const;
+    InstrumentEditor* editor() const;
     // The editor frame's native window, owner of dialogs and message boxes; null while closed.
     void* editorWindow() const;
     SamplePreview& preview() { return preview_; }
@@ -182,6 +183,7 @@ private:
 extern bool outOfMemory;
 
 // Builds an instance for a host; null when the host or the process cannot have one.
-vst::AEffect* createEffectInstance(vst::AudioMasterCallback master, PlatformServices& services);
+vst::AEffect* createEffectInstance(vst::AudioMasterCallback master, PlatformServices& services,
+                                   EditorMaker makeEditor);
 
 }  // namespace velmora

@@ -41,7 +41,25 @@ struct ChangeResult {
 
 }  // namespace
 
-SynthEditor::SynthEditor(SynthEffect* synth) : vst::AEffEditor(synth), synth_(synth) {
+InstrumentEditor* SynthEditor::make(SynthEffect* synth) { return new (std::nothrow) SynthEditor(synth); }
+
+SynthEditor* editorOf(const SynthEffect& synth) { return static_cast<SynthEditor*>(synth.editor()); }
+
+bool SynthEditor::copyFrame(EditorFrameRequest& request) {
+    const bool wasOpen = isOpen();
+    if (!wasOpen && !openHeadless()) return false;
+    idle();
+    const gui::Pixmap& buffer = frame_->buffer();
+    const int64_t bytes = int64_t(buffer.stride()) * buffer.height();
+    request.width = buffer.width();
+    request.height = buffer.height();
+    const bool fits = request.rgb && request.capacity >= bytes;
+    if (fits) memcpy(request.rgb, buffer.data(), size_t(bytes));
+    if (!wasOpen) close();
+    return fits;
+}
+
+SynthEditor::SynthEditor(SynthEffect* synth) : InstrumentEditor(synth), synth_(synth) {
     rect_.right = int16_t(skin_.background()->getWidth());
     rect_.bottom = int16_t(skin_.background()->getHeight());
 }

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "core/param_map.h"
-#include "core/vst/aeff_editor.h"
+#include "core/instrument_editor.h"
 #include "editor/pending_changes.h"
 #include "editor/skin.h"
 #include "editor/toolkit/control.h"
@@ -34,7 +34,7 @@ class EditorWindow;
 class SynthEffect;
 struct ParamDesc;
 
-class SynthEditor : public vst::AEffEditor, public gui::CControlListener {
+class SynthEditor : public InstrumentEditor, public gui::CControlListener {
 public:
     static constexpr int kWidth = 647;
     static constexpr int kHeight = 429;
@@ -45,6 +45,8 @@ public:
     static constexpr int kInfoDisplayIndex = kGlobalFirst;
 
     explicit SynthEditor(SynthEffect* synth);
+    // The maker the plug-in object takes: an editor for the instance, null when memory is short.
+    static InstrumentEditor* make(SynthEffect* synth);
     ~SynthEditor() override;
 
     bool getRect(vst::ERect** rect) override;
@@ -57,7 +59,7 @@ public:
     // Passes a stored change on to the module that owns the parameter, rebuilds the routing
     // when the module asks for it, and while the window is open moves the control and repaints
     // what the module names.
-    virtual void setParameter(int index, float value);
+    void setParameter(int index, float value) override;
 
     // The user changed a control.
     void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
@@ -70,10 +72,12 @@ public:
     gui::CFrame* frame() const { return frame_.get(); }
     SynthEffect& synth() const { return *synth_; }
     // The native window of the editor, owner of its dialogs; null while closed or headless.
-    void* nativeWindow() const;
+    void* nativeWindow() const override;
     // True on the thread that opened the editor while it is open: only there may a dialog wait
     // for the user.
-    bool onEditorThread() const;
+    bool onEditorThread() const override;
+    // The picture of a window already open is what the user sees; otherwise one opened headless.
+    bool copyFrame(EditorFrameRequest& request) override;
 
     // Drag state: the parameter whose control is dragged (0: none) and the pointer then.
     int dragIndex = 0;
@@ -117,5 +121,8 @@ private:
     std::atomic<bool> windowOpen_{false};
     PendingChanges pending_;
 };
+
+// The editor of an instance made with SynthEditor::make; null for an instance without one.
+SynthEditor* editorOf(const SynthEffect& synth);
 
 }  // namespace velmora

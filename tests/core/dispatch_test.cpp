@@ -48,7 +48,7 @@ TEST_F(SynthTest, ProgramNumbersOutsideTheBankAreIgnored) {
 }
 
 TEST_F(SynthTest, IndicesOutsideTheTableAreIgnored) {
-    SynthEditor* ed = synth->editor();
+    SynthEditor* ed = editorOf(*synth);
     ed->setParameter(-1, 1.0f);
     ed->setParameter(kNumParams, 1.0f);
     synth->setParameter(kNumParams, 1.0f);
@@ -60,9 +60,9 @@ TEST_F(SynthTest, IndicesOutsideTheTableAreIgnored) {
 TEST_F(SynthTest, OpeningTheWindowRunsEveryChangeOnce) {
     synth->setParameter(rowParamIndex(1, kPan), 1.0f);
     synth->pan(1).leftGain = 0.123;  // stale derived state
-    ASSERT_TRUE(synth->editor()->openHeadless());
+    ASSERT_TRUE(editorOf(*synth)->openHeadless());
     EXPECT_DOUBLE_EQ(synth->pan(1).leftGain, 0.0);
-    synth->editor()->close();
+    editorOf(*synth)->close();
 }
 
 }  // namespace

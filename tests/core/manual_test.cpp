@@ -61,7 +61,7 @@ TEST_F(SynthTest, MissingManualOffersASearch) {
         if (c.found) fake.setSearchResult("VelmoraManual.htm", c.found);
         fake.queueMessageAnswer(c.answer);
         {
-            SynthEffect s(recordingHost, fake);
+            SynthEffect s(recordingHost, fake, &SynthEditor::make);
             s.setParameter(kViewHelp, 1.0f);
         }  // the manual's thread has finished
         EXPECT_EQ(fake.openedDocuments(), c.opened);
@@ -93,7 +93,7 @@ TEST(Manual, AnInstallationFolderTooLongForThePathStillAsks) {
     FakeServices fake;
     fake.setInstallationFolder(std::string(505, 'a').insert(0, "/").c_str());
     {
-        SynthEffect s(recordingHost, fake);
+        SynthEffect s(recordingHost, fake, &SynthEditor::make);
         s.setParameter(kViewHelp, 1.0f);
     }
     EXPECT_TRUE(fake.openedDocuments().empty());

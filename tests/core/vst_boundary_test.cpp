@@ -139,10 +139,10 @@ TEST(Entry, AHostWithoutVersionGetsNoInstance) {
     hostRecord() = HostRecord{};
     hostRecord().version = 0;
     FakeServices fake;
-    EXPECT_EQ(createEffectInstance(recordingHost, fake), nullptr);
-    EXPECT_EQ(createEffectInstance(nullptr, fake), nullptr);
+    EXPECT_EQ(createEffectInstance(recordingHost, fake, &SynthEditor::make), nullptr);
+    EXPECT_EQ(createEffectInstance(nullptr, fake, &SynthEditor::make), nullptr);
     hostRecord().version = 2400;
-    vst::AEffect* e = createEffectInstance(recordingHost, fake);
+    vst::AEffect* e = createEffectInstance(recordingHost, fake, &SynthEditor::make);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0), 1);  // deletes the instance
 }

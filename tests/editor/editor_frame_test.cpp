@@ -24,7 +24,7 @@ using namespace rowlocal;
 
 class EditorTest : public SynthTest {
 protected:
-    SynthEditor& editor() { return *synth->editor(); }
+    SynthEditor& editor() { return *editorOf(*synth); }
     const gui::Pixmap& frameBuffer() { return editor().frame()->buffer(); }
     gui::CColor pixel(int x, int y) { return frameBuffer().get(x, y); }
 

@@ -29,7 +29,7 @@ protected:
         synth->resume();
     }
 
-    SynthEditor& editor() { return *synth->editor(); }
+    SynthEditor& editor() { return *editorOf(*synth); }
     gui::CFrame& frame() { return *editor().frame(); }
     gui::CPoint centreOf(int index) {
         const gui::CRect& r = editor().control(index)->getViewSize();
@@ -165,7 +165,7 @@ TEST_F(EditorMouseTest, AValueBoxDragRaisesByAFifthOfAPercentPerPixelAndTellsThe
 TEST_F(EditorMouseTest, MouseSourcesFollowThePointerOnTheScreen) {
     services.setWindowSystem(true);
     services.setScreenSize(1920, 1080);
-    synth = std::make_unique<SynthEffect>(recordingHost, services);  // reads the screen size when built
+    synth = std::make_unique<SynthEffect>(recordingHost, services, &SynthEditor::make);  // reads the screen size when built
     synth->setSampleRate(44100.0f);
     synth->setBlockSize(256);
     synth->resume();
@@ -192,7 +192,7 @@ TEST_F(EditorMouseTest, MouseSourcesFollowThePointerOnTheScreen) {
 TEST_F(EditorMouseTest, ScreenOfUnknownSizeLeavesTheMouseSourcesAtZero) {
     services.setWindowSystem(true);
     services.setScreenSize(0, 0);
-    synth = std::make_unique<SynthEffect>(recordingHost, services);
+    synth = std::make_unique<SynthEffect>(recordingHost, services, &SynthEditor::make);
     synth->setSampleRate(44100.0f);
     synth->setBlockSize(256);
     synth->resume();

@@ -21,7 +21,7 @@ using namespace rowlocal;
 
 class EditorIdleTest : public SynthTest {
 protected:
-    SynthEditor& editor() { return *synth->editor(); }
+    SynthEditor& editor() { return *editorOf(*synth); }
     std::string displayText() {
         auto* display = dynamic_cast<gui::CParamDisplay*>(editor().control(kGlobalFirst));
         char text[gui::kDisplayTextSize] = {};

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(editor().openHeadless());
     }
 
-    SynthEditor& editor() { return *synth->editor(); }
+    SynthEditor& editor() { return *editorOf(*synth); }
     void set(int row, int local, float value) { synth->setParameter(rowParamIndex(row, local), value); }
     gui::CRect rect(int row, int local) { return editor().control(rowParamIndex(row, local))->getViewSize(); }
 

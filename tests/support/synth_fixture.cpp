@@ -27,7 +27,7 @@ intptr_t recordingHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t va
 void SynthTest::SetUp() {
     hostRecord() = HostRecord{};
     services.setInstallationFolder("/opt/velmora");
-    synth = std::make_unique<SynthEffect>(recordingHost, services);
+    synth = std::make_unique<SynthEffect>(recordingHost, services, &SynthEditor::make);
 }
 
 void SynthTest::TearDown() { synth.reset(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/synth_effect.h"
+#include "editor/synth_editor.h"
 #include "platform/fake/fake_services.h"
 
 namespace velmora::test {

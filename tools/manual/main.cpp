@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     }
     try {
         velmora::FakeServices services;
-        velmora::SynthEffect synth(quietHost, services);
+        velmora::SynthEffect synth(quietHost, services, &velmora::SynthEditor::make);
         using namespace velmora::manual;
         const std::string page = fillTemplate(readAll(argv[1]), {
                                                                     {"ROW_CONTROLS", rowControlsTable(synth)},
@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
         writeAll(argv[2], page);
         // The picture of the editor with the first factory program, beside the page.
         const std::filesystem::path picture = std::filesystem::path(argv[2]).replace_filename("editor.png");
-        if (!synth.editor()->openHeadless() || !gui::writePng(picture.string(), synth.editor()->frame()->buffer()))
+        if (!velmora::editorOf(synth)->openHeadless() || !gui::writePng(picture.string(), velmora::editorOf(synth)->frame()->buffer()))
             throw std::runtime_error("cannot write " + picture.string());
-        synth.editor()->close();
+        velmora::editorOf(synth)->close();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-manual: %s\n", error.what());
         return 1;
