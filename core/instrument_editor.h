@@ -5,8 +5,13 @@
 #include "core/editor_frame_request.h"
 #include "core/vst/aeff_editor.h"
 
+namespace gui {
+class CDrawContext;
+}
+
 namespace velmora {
 
+class ParamModule;
 class SynthEffect;
 
 class InstrumentEditor : public vst::AEffEditor {
@@ -23,6 +28,8 @@ public:
     // The editor's picture as RGB (opened headless while closed); false when it cannot be had
     // or does not fit.
     virtual bool copyFrame(EditorFrameRequest& request) = 0;
+    // Adds what the module window of a module's local shows.
+    virtual void drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) = 0;
 };
 
 // Makes the editor of an instance; null when memory is short.

@@ -1,6 +1,5 @@
 // Note learn: every armed note marker takes the note just played and switches itself off.
 #include "core/synth_effect.h"
-#include "editor/synth_editor.h"
 #include "platform/services.h"
 
 namespace velmora {

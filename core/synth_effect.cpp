@@ -11,7 +11,6 @@
 #include "core/text_copy.h"
 #include "core/vst/host_records.h"
 #include "core/value_math.h"
-#include "editor/views/module_views.h"
 #include "platform/services.h"
 
 namespace velmora {
@@ -131,13 +130,8 @@ void SynthEffect::fillSampleContext(SampleEditContext& c) {
     c.deferUser = this;
 }
 
-// The signal module's previews and flow lines, the filter's flow lines, the envelope's stages.
 void SynthEffect::drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) {
-    for (int r = 0; r < kNumRows; ++r) {
-        if (&module == &signal_[r]) drawSignalModule(signal_[r], local, context, sineTable, timing_.nyquist);
-        if (&module == &filter_[r]) drawFilterModule(filter_[r], local, context);
-        if (&module == &envelope_[r]) drawEnvelopeModule(envelope_[r], local, context, sineTable);
-    }
+    if (InstrumentEditor* ed = editor()) ed->drawModuleView(module, local, context);
 }
 
 InstrumentEditor* SynthEffect::editor() const { return static_cast<InstrumentEditor*>(editor_); }

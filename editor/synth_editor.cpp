@@ -7,6 +7,7 @@
 #include "editor/editor_window.h"
 #include "editor/param_info_text.h"
 #include "editor/toolkit/option_menu.h"
+#include "editor/views/module_views.h"
 #include "platform/services.h"
 
 namespace velmora {
@@ -42,6 +43,15 @@ struct ChangeResult {
 }  // namespace
 
 InstrumentEditor* SynthEditor::make(SynthEffect* synth) { return new (std::nothrow) SynthEditor(synth); }
+
+void SynthEditor::drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) {
+    SynthEffect& s = *synth_;
+    for (int r = 0; r < kNumRows; ++r) {
+        if (&module == &s.signal(r)) drawSignalModule(s.signal(r), local, context, s.sineTable, s.timing().nyquist);
+        if (&module == &s.filter(r)) drawFilterModule(s.filter(r), local, context);
+        if (&module == &s.envelope(r)) drawEnvelopeModule(s.envelope(r), local, context, s.sineTable);
+    }
+}
 
 SynthEditor* editorOf(const SynthEffect& synth) { return static_cast<SynthEditor*>(synth.editor()); }
 

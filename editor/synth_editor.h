@@ -78,6 +78,8 @@ public:
     bool onEditorThread() const override;
     // The picture of a window already open is what the user sees; otherwise one opened headless.
     bool copyFrame(EditorFrameRequest& request) override;
+    // The signal module's previews and flow lines, the filter's flow lines, the envelope's stages.
+    void drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) override;
 
     // Drag state: the parameter whose control is dragged (0: none) and the pointer then.
     int dragIndex = 0;
