@@ -7,7 +7,6 @@
 
 #include "core/catalogue/layout.h"
 #include "core/editor_frame_request.h"
-#include "core/portable_math.h"
 #include "core/text_copy.h"
 #include "core/vst/host_records.h"
 #include "core/value_math.h"
@@ -18,10 +17,6 @@ namespace velmora {
 bool outOfMemory = false;
 
 namespace {
-
-constexpr double kNote0Hz = 8.175798915643817;
-constexpr double kSemitoneRatio = 1.0594630943593;
-constexpr int kGeneratorCycle = 4096;
 
 // A plain number of at most 8 characters, in the manner of the usual host displays.
 void formatPlainNumber(float value, char* text) {
@@ -49,22 +44,10 @@ void formatPlainNumber(float value, char* text) {
 
 SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& services, EditorMaker makeEditor)
     : vst::AudioEffectX(master, kNumPrograms, kNumParams),
+      sineTable(instrument_.sineTable),
+      noteIncrement(instrument_.noteIncrement),
       services_(services),
-      signal_{SignalModule(0), SignalModule(1), SignalModule(2)},
-      filter_{FilterModule(0), FilterModule(1), FilterModule(2)},
-      modulation_{ModulationModule(0), ModulationModule(1), ModulationModule(2)},
-      envelope_{{&timing_, 0}, {&timing_, 1}, {&timing_, 2}},
-      pan_{PanModule(0), PanModule(1), PanModule(2)},
-      engine_(EngineModules{&global_,
-                            {&signal_[0], &signal_[1], &signal_[2]},
-                            {&filter_[0], &filter_[1], &filter_[2]},
-                            {&envelope_[0], &envelope_[1], &envelope_[2]},
-                            {&modulation_[0], &modulation_[1], &modulation_[2]},
-                            {&pan_[0], &pan_[1], &pan_[2]},
-                            sineTable,
-                            noteIncrement,
-                            &timing_},
-              *this) {
+      instrument_(*this) {
     for (ProgramRecord& record : programs_) record.setNew();
 
     setNumInputs(0);
@@ -79,28 +62,13 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     midiOutList_.numEvents = 1;
     midiOutList_.events[0] = reinterpret_cast<vst::VstEvent*>(&midiOut_);
     setSampleRate(44100.0f);
-    for (int k = 0; k < kSineTableSize; ++k) sineTable[k] = portable::sin(2.0 * M_PI * k / kSineTableSize);
     services_.installationFolder(installFolder_, sizeof installFolder_);
 
     screenWidth = services_.screenWidth();
     screenHeight = services_.screenHeight();
     infoParam = kNumParams;
 
-    for (int index = 0; index < kNumParams;) {
-        ParamModule* module = moduleFor(locateParam(index));
-        module->owner = this;
-        index += module->count();
-    }
-    keyboard_.init(kKeyboardX, kKeyboardY);
-    global_.init(kGlobalX, kGlobalY);
-    for (int r = 0; r < kNumRows; ++r) {
-        signal_[r].initRow();
-        filter_[r].initRow();
-        envelope_[r].initRow();
-        modulation_[r].initRow();
-        pan_[r].initRow();
-    }
-    engine_.mapControllers();
+    instrument_.init(this);
 
     curProgram_ = -1;
     setProgram(0);
@@ -110,7 +78,6 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
         if (!editor) outOfMemory = true;
         setEditor(editor);
     }
-    constructed_ = true;
 }
 
 SynthEffect::~SynthEffect() {
@@ -136,20 +103,6 @@ void SynthEffect::drawModuleView(ParamModule& module, int local, gui::CDrawConte
 
 InstrumentEditor* SynthEffect::editor() const { return static_cast<InstrumentEditor*>(editor_); }
 
-ParamModule* SynthEffect::moduleFor(const ParamLocation& loc) {
-    switch (loc.module) {
-        case ModuleClass::Keyboard: return &keyboard_;
-        case ModuleClass::Global: return &global_;
-        case ModuleClass::Signal: return &signal_[loc.row];
-        case ModuleClass::Filter: return &filter_[loc.row];
-        case ModuleClass::Envelope: return &envelope_[loc.row];
-        case ModuleClass::Modulation: return &modulation_[loc.row];
-        case ModuleClass::Pan: return &pan_[loc.row];
-        case ModuleClass::None: break;
-    }
-    return nullptr;
-}
-
 const ParamDesc* SynthEffect::descriptor(int index) {
     ParamLocation loc = locateParam(index);
     ParamModule* module = moduleFor(loc);
@@ -167,10 +120,8 @@ void SynthEffect::setParameter(int32_t index, float value) {
         ed->setParameter(index, value);
         return;
     }
-    // Without an editor the module's change runs here, with the routing rebuild it asks for,
-    // as the editor runs it: the sound never depends on the editor.
-    const int32_t result = module->onChange(loc.local);
-    if (module->desc(loc.local).kind != kOptionMenu && result > 0 && (result & kRebuildRouting)) rebuildRouting();
+    // Without an editor the change runs as the editor runs it: the sound never depends on it.
+    instrument_.setValue(index, value);
 }
 
 float SynthEffect::getParameter(int32_t index) {
@@ -273,32 +224,15 @@ intptr_t SynthEffect::vendorSpecific(int32_t index, intptr_t, void* ptr, float) 
 
 // --- engine settings ----------------------------------------------------------------------
 
-void SynthEffect::fillNoteIncrements() {
-    double inc = kNote0Hz * kGeneratorCycle / timing_.sampleRate;
-    for (int n = 0; n < 128; ++n) {
-        noteIncrement[n] = inc;
-        inc *= kSemitoneRatio;
-    }
-}
-
 void SynthEffect::setSampleRate(float rate) {
-    // A rate that is not a positive number would leave the engine without a clock.
-    if (!(rate > 0.0f) || std::isinf(rate)) return;
+    if (!instrument_.setSampleRate(rate)) return;
     vst::AudioEffectX::setSampleRate(rate);
-    timing_.sampleRate = rate;
-    timing_.nyquist = timing_.sampleRate * 0.5;
-    timing_.tickLength = truncToInt(timing_.sampleRate * 0.0003);
-    if (timing_.tickLength < 1) timing_.tickLength = 1;
-    fillNoteIncrements();
-    preview_.setHostSampleRate(timing_.sampleRate);
-    // The envelope rates are per tick, so they follow the new rate at once.
-    if (constructed_)
-        for (EnvelopeModule& env : envelope_) env.onChange(6);
+    preview_.setHostSampleRate(instrument_.timing.sampleRate);
 }
 
 void SynthEffect::setBlockSize(int32_t size) {
     vst::AudioEffectX::setBlockSize(size);
-    engine_.setBlockSize(size);
+    instrument_.engine.setBlockSize(size);
 }
 
 void SynthEffect::resume() { wantEvents(1); }
@@ -308,9 +242,9 @@ void SynthEffect::resume() { wantEvents(1); }
 int32_t SynthEffect::processEvents(vst::VstEvents* events) {
     int next = 0;
     const int n = events ? vst::readMidiEvents(*events, next, midiIn_, MidiInput::kMaxEventsPerCall) : 0;
-    engine_.processEvents(midiIn_, n);
+    instrument_.engine.processEvents(midiIn_, n);
     while (events && next < events->numEvents)
-        engine_.processNoteEnds(midiIn_, vst::readMidiEvents(*events, next, midiIn_, MidiInput::kMaxEventsPerCall));
+        instrument_.engine.processNoteEnds(midiIn_, vst::readMidiEvents(*events, next, midiIn_, MidiInput::kMaxEventsPerCall));
     return 1;
 }
 
@@ -318,35 +252,10 @@ bool SynthEffect::transport(Transport& out) {
     return vst::readTransport(getTimeInfo(vst::kVstTempoValid | vst::kVstPpqPosValid), out);
 }
 
-void SynthEffect::process(float**, float** outputs, int32_t frames) { engine_.render(outputs, frames, false); }
+void SynthEffect::process(float**, float** outputs, int32_t frames) { instrument_.engine.render(outputs, frames, false); }
 
 void SynthEffect::processReplacing(float**, float** outputs, int32_t frames) {
-    engine_.render(outputs, frames, true);
-}
-
-int SynthEffect::controllerOf(int index) const {
-    ParamLocation loc = locateParam(index);
-    ParamModule* module = const_cast<SynthEffect*>(this)->moduleFor(loc);
-    return module ? module->desc(loc.local).controller : 0;
-}
-
-SampleView SynthEffect::rowSample(int row) {
-    const PlayableSample* s = signal_[row].sample.playback.beginBlock();
-    SampleView v;
-    v.data = s->data;
-    v.frames = s->frameCount;
-    v.bits = s->bitsPerSample;
-    v.bytesPerSample = s->bytesPerSample;
-    v.gain = s->gain;
-    v.sampleRate = s->sampleRate;
-    v.loop = s->loop.flag != 0;
-    v.loopStart = s->loop.start;
-    v.loopEnd = s->loop.end;
-    return v;
-}
-
-void SynthEffect::rowSamplesDone() {
-    for (SignalModule& s : signal_) s.sample.playback.endBlock();
+    instrument_.engine.render(outputs, frames, true);
 }
 
 void SynthEffect::mixPreview(float* left, float* right, int frames) { preview_.mix(left, right, frames); }
@@ -378,18 +287,6 @@ bool SynthEffect::sendControllerToHost(int controller, int value) {
 }
 
 // --- routing and manual -------------------------------------------------------------------
-
-void SynthEffect::rebuildRouting() {
-    RowRouting rows[kNumRows];
-    for (int r = 0; r < kNumRows; ++r) {
-        rows[r].signalType = signal_[r].signalType;
-        rows[r].mixMode = signal_[r].mixMode;
-        rows[r].filterType = filter_[r].filterType;
-        rows[r].chain = filter_[r].chain;
-    }
-    routing_ = buildRouting(rows);
-    engine_.publishRouting(routing_);
-}
 
 void SynthEffect::requestManual() {
     const uint32_t now = services_.milliseconds();

@@ -9,21 +9,13 @@
 
 #include "core/engine_timing.h"
 #include "core/instrument_editor.h"
-#include "core/modules/envelope_module.h"
-#include "core/modules/filter_module.h"
-#include "core/modules/global_module.h"
-#include "core/modules/keyboard_module.h"
-#include "core/modules/modulation_module.h"
 #include "core/modules/module_owner.h"
-#include "core/modules/pan_module.h"
-#include "core/modules/signal_module.h"
 #include "core/param_map.h"
 #include "core/pending_messages.h"
 #include "core/program_bank.h"
 #include "core/vst/audio_effect_x.h"
-#include "engine/engine.h"
 #include "engine/engine_host.h"
-#include "engine/routing.h"
+#include "engine/instrument.h"
 #include "samples/row_sample.h"
 #include "samples/sample_preview.h"
 
@@ -32,7 +24,6 @@ namespace velmora {
 class PlatformServices;
 
 constexpr int32_t kUniqueId = vst::fourCC('V', 'E', 'L', '3');
-constexpr int kSineTableSize = 4096;
 constexpr int kPathSize = 512;
 
 class SynthEffect : public vst::AudioEffectX, private EngineHost, private ModuleOwner {
@@ -75,11 +66,11 @@ public:
     void processReplacing(float** inputs, float** outputs, int32_t frames) override;
 
     // The module that owns a parameter, or null outside 0..1869.
-    ParamModule* moduleFor(const ParamLocation& location);
+    ParamModule* moduleFor(const ParamLocation& location) { return instrument_.moduleFor(location); }
     const ParamDesc* descriptor(int index);
 
     // Notes of the on-screen keyboard (GUI thread): velocity 0 releases.
-    void keyboardNote(int note, int velocity) { engine_.queueKeyboardNote(note, velocity); }
+    void keyboardNote(int note, int velocity) { instrument_.engine.queueKeyboardNote(note, velocity); }
     // MIDI to the host: a note (the keyboard) and a controller (an edited parameter).
     bool sendNoteToHost(int note, int velocity);
     bool sendControllerToHost(int controller, int value);
@@ -87,8 +78,8 @@ public:
     void learnNote(int note) override;
 
     // Recomputes the routing table from the rows' settings.
-    void rebuildRouting();
-    const RoutingTable& routing() const { return routing_; }
+    void rebuildRouting() { instrument_.rebuildRouting(); }
+    const RoutingTable& routing() const { return instrument_.routing; }
 
     // Opens the manual from the installation folder, asking to search for it when it is missing.
     void openManual();
@@ -111,16 +102,16 @@ public:
     PlatformServices& services() { return services_; }
     const char* installationFolder() const { return installFolder_; }
     const ProgramRecord& program(int p) const { return programs_[p]; }
-    const EngineTiming& timing() const { return timing_; }
+    const EngineTiming& timing() const { return instrument_.timing; }
 
-    Engine& engine() { return engine_; }
-    KeyboardModule& keyboard() { return keyboard_; }
-    GlobalModule& global() { return global_; }
-    SignalModule& signal(int row) { return signal_[row]; }
-    FilterModule& filter(int row) { return filter_[row]; }
-    EnvelopeModule& envelope(int row) { return envelope_[row]; }
-    ModulationModule& modulation(int row) { return modulation_[row]; }
-    PanModule& pan(int row) { return pan_[row]; }
+    Engine& engine() { return instrument_.engine; }
+    KeyboardModule& keyboard() { return instrument_.keyboard; }
+    GlobalModule& global() { return instrument_.global; }
+    SignalModule& signal(int row) { return instrument_.signal[row]; }
+    FilterModule& filter(int row) { return instrument_.filter[row]; }
+    EnvelopeModule& envelope(int row) { return instrument_.envelope[row]; }
+    ModulationModule& modulation(int row) { return instrument_.modulation[row]; }
+    PanModule& pan(int row) { return instrument_.pan[row]; }
 
     // True while a note marker is armed: the next note played is learned.
     Relaxed<bool> noteLearnFlag = false;
@@ -131,20 +122,19 @@ public:
     SampleEditButtons editButtons;
     uint32_t infoHoldUntil = 0;
 
-    double sineTable[kSineTableSize];
-    double noteIncrement[128];
+    const double* const sineTable;      // kSineTableSize entries, one cycle
+    const double* const noteIncrement;  // 128 entries
 
 private:
-    void fillNoteIncrements();
     bool sendMidiToHost(uint8_t status, uint8_t d1, uint8_t d2);
 
     // What the engine asks of the plug-in.
     void automate(int index, float value) override { setParameterAutomated(index, value); }
     bool noteLearnArmed() const override { return noteLearnFlag; }
-    int controllerOf(int index) const override;
+    int controllerOf(int index) const override { return instrument_.controllerOf(index); }
     bool transport(Transport& out) override;
-    SampleView rowSample(int row) override;
-    void rowSamplesDone() override;
+    SampleView rowSample(int row) override { return instrument_.rowSample(row); }
+    void rowSamplesDone() override { instrument_.rowSamplesDone(); }
     void mixPreview(float* left, float* right, int frames) override;
 
     // What the modules ask of the instance.
@@ -154,24 +144,14 @@ private:
     void drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) override;
 
     PlatformServices& services_;
-    KeyboardModule keyboard_;
-    GlobalModule global_;
-    SignalModule signal_[kNumRows];
-    FilterModule filter_[kNumRows];
-    ModulationModule modulation_[kNumRows];
-    EnvelopeModule envelope_[kNumRows];
-    PanModule pan_[kNumRows];
     ProgramRecord programs_[kNumPrograms];
-    EngineTiming timing_;
-    RoutingTable routing_;
     SamplePreview preview_;
     PendingMessages pendingMessages_;
-    Engine engine_;
+    Instrument instrument_;
     MidiEvent midiIn_[MidiInput::kMaxEventsPerCall] = {};  // the host's events of one call
     vst::VstMidiEvent midiOut_{};
     vst::VstEvents midiOutList_{};
     char installFolder_[kPathSize] = {};
-    bool constructed_ = false;
     std::atomic<bool> manualOpened_{false};
     std::atomic<uint32_t> manualOpenedAt_{0};
     std::mutex manualMutex_;
