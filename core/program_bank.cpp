@@ -20,6 +20,18 @@ void setProgramValues(ProgramRecord& record, const ProgramValue* list) {
         if (list->number >= 0 && list->number < kProgramValues) record.values[list->number] = float(list->value);
 }
 
+void switchProgram(ProgramRecord (&bank)[kNumPrograms], int current, int next, ProgramValues& values) {
+    for (int index = kKeyboardFirst; index < kKeyboardCount; ++index) values.setValue(index, 0.0f);
+    ProgramRecord* leaving = current >= 0 ? &bank[current] : nullptr;
+    for (int index = kGlobalFirst; index < kNumParams; ++index) {
+        if (leaving) {
+            const float live = values.value(index);
+            if (live != leaving->valueOf(index)) leaving->valueOf(index) = live;
+        }
+        values.setValue(index, bank[next].valueOf(index));
+    }
+}
+
 void initFactoryPrograms(ProgramRecord (&bank)[kNumPrograms]) {
     for (int p = 0; p < kNumPrograms; ++p) snprintf(bank[p].name, sizeof bank[p].name, "program %02d", p + 1);
     for (int i = 0; i < kFactoryProgramCount; ++i) {

@@ -31,4 +31,19 @@ void setProgramValues(ProgramRecord& record, const ProgramValue* list);
 // Names every record ("program 01" .. "program 33") and writes the four factory programs.
 void initFactoryPrograms(ProgramRecord (&bank)[kNumPrograms]);
 
+// An instance's parameter values, as a program change reads and sets them.
+class ProgramValues {
+public:
+    virtual float value(int index) = 0;
+    virtual void setValue(int index, float value) = 0;
+
+protected:
+    ~ProgramValues() = default;
+};
+
+// Switches the instance from program `current` (-1: none) to `next`: the keyboard's keys go up,
+// the leaving record takes every live value that differs from it, and every stored parameter
+// is set from the next record.
+void switchProgram(ProgramRecord (&bank)[kNumPrograms], int current, int next, ProgramValues& values);
+
 }  // namespace velmora

@@ -152,15 +152,7 @@ void SynthEffect::getParameterDisplay(int32_t index, char* text) {
 
 void SynthEffect::setProgram(int32_t p) {
     if (p == curProgram_ || p < 0 || p >= kNumPrograms) return;
-    for (int index = kKeyboardFirst; index < kKeyboardCount; ++index) setParameter(index, 0.0f);
-    ProgramRecord* leaving = curProgram_ >= 0 ? &programs_[curProgram_] : nullptr;
-    for (int index = kGlobalFirst; index < kNumParams; ++index) {
-        if (leaving) {
-            float live = getParameter(index);
-            if (live != leaving->valueOf(index)) leaving->valueOf(index) = live;
-        }
-        setParameter(index, programs_[p].valueOf(index));
-    }
+    switchProgram(programs_, curProgram_, p, *this);
     curProgram_ = p;
     rebuildRouting();
 }

@@ -26,7 +26,7 @@ class PlatformServices;
 constexpr int32_t kUniqueId = vst::fourCC('V', 'E', 'L', '3');
 constexpr int kPathSize = 512;
 
-class SynthEffect : public vst::AudioEffectX, private EngineHost, private ModuleOwner {
+class SynthEffect : public vst::AudioEffectX, private EngineHost, private ModuleOwner, private ProgramValues {
 public:
     // makeEditor: the editor's maker; null for an instance without an editor.
     SynthEffect(vst::AudioMasterCallback master, PlatformServices& services, EditorMaker makeEditor = nullptr);
@@ -142,6 +142,10 @@ private:
     void fillSampleContext(SampleEditContext& context) override;
     SampleEditButtons& sampleEditButtons() override { return editButtons; }
     void drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) override;
+
+    // What a program change reads and sets: the parameters as the host sets them.
+    float value(int index) override { return getParameter(index); }
+    void setValue(int index, float value) override { setParameter(index, value); }
 
     PlatformServices& services_;
     ProgramRecord programs_[kNumPrograms];

@@ -55,17 +55,15 @@ TEST_F(EngineTest, AccumulatingProcessAddsToTheBuffers) {
     sineRow(0);
     std::vector<float> l(1024, 0.25f), r(1024, 0.25f);
     float* outs[2] = {l.data(), r.data()};
-    vst::VstMidiEvent e{vst::kVstMidiType, 24, 0, 0, 0, 0, {char(0x90), 69, 127, 0}, 0, 0, 0, 0};
-    vst::VstEvents list{1, 0, {reinterpret_cast<vst::VstEvent*>(&e), nullptr}};
-    synth->processEvents(&list);
-    synth->process(nullptr, outs, 1024);
+    synth->processEvents({{0, {0x90, 69, 127}}});
+    synth->render(outs, 1024, false);
     for (int i = 0; i < 1024; ++i) ASSERT_FLOAT_EQ(l[i], 0.25f + replaced.left[i]) << i;
     // Without voices, process leaves the buffers alone and processReplacing silences them.
     SetUp();
     std::fill(l.begin(), l.end(), 0.5f);
-    synth->process(nullptr, outs, 1024);
+    synth->render(outs, 1024, false);
     EXPECT_EQ(l[10], 0.5f);
-    synth->processReplacing(nullptr, outs, 1024);
+    synth->render(outs, 1024);
     EXPECT_EQ(l[10], 0.0f);
 }
 
@@ -85,8 +83,8 @@ TEST_F(EngineTest, AnEmptyBlockRendersNothingAndChangesNothing) {
     const Voice before = voice(0);
     float l = 1.0f, r = 1.0f;
     float* outs[2] = {&l, &r};
-    synth->processReplacing(nullptr, outs, 0);
-    synth->processReplacing(nullptr, nullptr, 64);
+    synth->render(outs, 0);
+    synth->render(nullptr, 64);
     EXPECT_EQ(l, 1.0f);
     EXPECT_EQ(memcmp(&before, &voice(0), sizeof before), 0);
 }

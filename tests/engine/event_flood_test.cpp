@@ -9,22 +9,11 @@
 namespace velmora::test {
 namespace {
 
-// Hands one list of MIDI events to the instance, as a host does.
-void sendList(SynthEffect& synth, const std::vector<MidiAt>& events) {
-    std::vector<vst::VstMidiEvent> midi(events.size());
-    std::vector<unsigned char> storage(sizeof(vst::VstEvents) + events.size() * sizeof(void*));
-    auto* list = reinterpret_cast<vst::VstEvents*>(storage.data());
-    list->numEvents = int32_t(events.size());
-    for (size_t i = 0; i < events.size(); ++i) {
-        midi[i].type = vst::kVstMidiType;
-        midi[i].byteSize = 24;
-        midi[i].deltaFrames = int32_t(events[i].frame);
-        midi[i].midiData[0] = char(events[i].status);
-        midi[i].midiData[1] = char(events[i].d1);
-        midi[i].midiData[2] = char(events[i].d2);
-        list->events[i] = reinterpret_cast<vst::VstEvent*>(&midi[i]);
-    }
-    synth.processEvents(list);
+// Hands one list of MIDI events to the engine.
+void sendList(EngineRig& synth, const std::vector<MidiAt>& events) {
+    std::vector<MidiEvent> midi;
+    for (const MidiAt& e : events) midi.push_back({int32_t(e.frame), {e.status, e.d1, e.d2}});
+    synth.processEvents(midi);
 }
 
 TEST_F(EngineTest, NoteEndsAfterThousandsOfControllersInOneListAreKept) {
@@ -59,10 +48,10 @@ TEST_F(EngineTest, ControllersDriveTheParametersThatNameThem) {
         for (int index = kGlobalFirst; index < kNumParams; ++index)
             if (synth->descriptor(index)->controller == cc) expected.insert(index);
         if (cc == 123) continue;  // all notes off drives no parameter
-        hostRecord().automated.clear();
+        synth->automated.clear();
         sendList(*synth, {controller(0, cc, 64)});
         std::multiset<int> driven;
-        for (const auto& [index, value] : hostRecord().automated)
+        for (const auto& [index, value] : synth->automated)
             if (index >= kGlobalFirst) driven.insert(index);
         EXPECT_EQ(driven, expected) << "controller " << cc;
     }

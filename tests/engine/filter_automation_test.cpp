@@ -17,7 +17,7 @@ constexpr int kNote = 48;
 constexpr int64_t kFrames = 44100;  // one second
 
 // The first factory program with its first row's low-pass filter at this resonance.
-void resonantVelmo(SynthEffect& synth, float resonance) {
+void resonantVelmo(EngineRig& synth, float resonance) {
     synth.setProgram(0);
     synth.setParameter(rowParamIndex(0, kFilterType), 0.33334f);
     synth.setParameter(rowParamIndex(0, kResonance), resonance);
@@ -27,24 +27,15 @@ double stereoPeak(const Stereo& s) { return std::max(peak(s.left), peak(s.right)
 
 // Plays the note for a second; before every `every` frames the host sets the frequency to
 // the next of `frequencies` in turn. Non-finite output counts as infinitely loud.
-double automatedPeak(SynthEffect& synth, const std::vector<float>& frequencies, int every) {
+double automatedPeak(EngineRig& synth, const std::vector<float>& frequencies, int every) {
     std::vector<float> left(static_cast<size_t>(every)), right(static_cast<size_t>(every));
-    vst::VstMidiEvent on{};
-    on.type = vst::kVstMidiType;
-    on.byteSize = 24;
-    on.midiData[0] = char(0x90), on.midiData[1] = char(kNote), on.midiData[2] = 100;
-    struct {
-        int32_t numEvents;
-        intptr_t reserved;
-        vst::VstEvent* events[1];
-    } list{1, 0, {reinterpret_cast<vst::VstEvent*>(&on)}};
-    synth.processEvents(reinterpret_cast<vst::VstEvents*>(&list));
+    synth.processEvents({{0, {0x90, kNote, 100}}});
     double loudest = 0;
     size_t step = 0;
     for (int64_t done = 0; done < kFrames; done += every) {
         synth.setParameter(rowParamIndex(0, kFrequency), frequencies[step++ % frequencies.size()]);
         float* outs[2] = {left.data(), right.data()};
-        synth.processReplacing(nullptr, outs, every);
+        synth.render(outs, every);
         for (int i = 0; i < every; ++i) {
             if (!std::isfinite(left[size_t(i)]) || !std::isfinite(right[size_t(i)])) return INFINITY;
             loudest = std::max({loudest, double(std::fabs(left[size_t(i)])), double(std::fabs(right[size_t(i)]))});

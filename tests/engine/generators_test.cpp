@@ -91,7 +91,7 @@ TEST_F(EngineTest, ShapeValuesFollowEachVoicesNote) {
     render(*synth, {noteOn(0, 40), noteOn(0, 127)}, 256);
     ASSERT_EQ(voiceCount(), 2);
     const double nyquist = kRate / 2;
-    const double k40 = 1 - 48 * synth->noteIncrement[40] / nyquist;
+    const double k40 = 1 - 48 * synth->noteIncrement()[40] / nyquist;
     EXPECT_DOUBLE_EQ(voice(0).rows[0].shapeValue, k40);
     EXPECT_EQ(voice(1).rows[0].shapeValue, 0.0);  // above the limit: a sine
     // A width change reaches both sounding voices, each with its own note.
@@ -147,8 +147,7 @@ TEST_F(EngineTest, NoiseHoldsEachValueForItsWidth) {
 
 TEST(Noise, IsTheSameInEveryInstance) {
     auto play = [] {
-        FakeServices services;
-        SynthEffect synth(recordingHost, services);
+        EngineRig synth;
         synth.setProgram(10);
         synth.setParameter(rowParamIndex(0, rowlocal::kSignalType), 0.75f);
         return render(synth, {noteOn(0, 60), noteOn(300, 64)}, 4096).left;

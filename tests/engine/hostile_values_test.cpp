@@ -41,19 +41,17 @@ TEST_F(EngineTest, GeneratorSwitchedUnderAHeldNoteStaysFinite) {
     }
 }
 
-// Every parameter a sounding note reads, set by the host (through the published entry point)
-// to values far outside 0..1, in each factory program: the output is finite and no louder than
-// the same program with the value at either end of its range (0 and 1, or 0 and 127 for the
-// stored notes of the markers). The sample path characters are
-// left out: nothing sounds from them until a load.
+// Every parameter a sounding note reads, set to values far outside 0..1, in each factory
+// program: the output is finite and no louder than the same program with the value at either
+// end of its range (0 and 1, or 0 and 127 for the stored notes of the markers). The sample path
+// characters are left out: nothing sounds from them until a load.
 TEST_F(EngineTest, OutOfRangeHostValuesSoundNoLouderThanTheRangeEnds) {
     const float kHostile[] = {1e30f, -1e30f, std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity()};
     auto play = [&](int program, int index, float value) {
         SetUp();
         synth->setProgram(program);
-        vst::AEffect* e = synth->getAeffect();
-        e->setParameter(e, index, value);
+        synth->setParameter(index, value);
         const Stereo out = render(*synth, {noteOn(0, 60), noteOn(300, 67), noteOff(2500, 60), noteOff(2500, 67)}, 4096);
         TearDown();
         return out;

@@ -11,7 +11,7 @@ using namespace rowlocal;
 constexpr int kSkip = 2000;  // past every attack
 
 // Plays note 60 after letting every earlier note die away.
-std::vector<float> play(EngineTest&, SynthEffect& s, int frames = 8192) {
+std::vector<float> play(EngineTest&, EngineRig& s, int frames = 8192) {
     render(s, {controller(0, 123, 0)}, 48000);
     return render(s, {noteOn(0, 60)}, frames).left;
 }

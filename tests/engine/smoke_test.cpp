@@ -1,13 +1,15 @@
 // Every factory program sounds from the note-on and ends after its note-off.
 #include <gtest/gtest.h>
 
-#include "tests/support/render_helpers.h"
-#include "tests/support/synth_fixture.h"
+#include <memory>
+
+#include "tests/support/engine_rig.h"
 
 namespace velmora::test {
 namespace {
 
-TEST_F(SynthTest, FactoryProgramsSoundAndEnd) {
+TEST(Engine, FactoryProgramsSoundAndEnd) {
+    auto synth = std::make_unique<EngineRig>();
     for (int p = 0; p < 4; ++p) {
         SCOPED_TRACE(p);
         synth->setProgram(p);

@@ -89,18 +89,20 @@ TEST_F(EngineTest, TempoFromTheHostDrivesSynchronisedTimes) {
     auto rateAt = [&](double v) { return (1 - 0.5) / ((v * v + 1.0 / 300) * kRate * 3.0) * 13; };
     EXPECT_DOUBLE_EQ(env.decayRate, rateAt(1.0));  // 60 bpm until a host says otherwise: k = 13, one beat
 
-    hostRecord().timeInfoOn = true;
-    hostRecord().time.tempo = 120;
-    hostRecord().time.flags = vst::kVstTempoValid;
-    synth->processEvents(nullptr);
+    Transport time;
+    time.tempoKnown = true;
+    time.tempo = 120;
+    synth->transportAnswer = time;
+    synth->processEvents(nullptr, 0);
     EXPECT_DOUBLE_EQ(env.decayRate, rateAt(0.5));
 
-    hostRecord().time.flags = 0;  // a tempo that is not valid is not read
-    hostRecord().time.tempo = 240;
-    synth->processEvents(nullptr);
+    time.tempoKnown = false;  // a tempo that is not known is not read
+    time.tempo = 240;
+    synth->transportAnswer = time;
+    synth->processEvents(nullptr, 0);
     EXPECT_DOUBLE_EQ(env.decayRate, rateAt(0.5));
-    hostRecord().timeInfoOn = false;  // no time information at all
-    synth->processEvents(nullptr);
+    synth->transportAnswer.reset();  // no time information at all
+    synth->processEvents(nullptr, 0);
     EXPECT_DOUBLE_EQ(env.decayRate, rateAt(0.5));
     EXPECT_EQ(synth->timing().hostTempo, 120.0);
 }

@@ -10,9 +10,9 @@ namespace {
 
 using namespace rowlocal;
 
-std::vector<int> litKeys() {
+std::vector<int> litKeys(const EngineRig& synth) {
     std::vector<int> keys;
-    for (auto [index, value] : hostRecord().automated)
+    for (auto [index, value] : synth.automated)
         if (index < 133 && value == 1.0f) keys.push_back(index);
     return keys;
 }
@@ -41,9 +41,9 @@ TEST_F(EngineTest, KeysLightTheKeyboardParameters) {
     const Case cases[] = {{24, {84, 0}}, {25, {1}}, {107, {132, 83}}, {23, {}}, {108, {}}, {60, {105, 36}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
-        hostRecord().automated.clear();
+        synth->automated.clear();
         render(*synth, {noteOn(0, c.note)}, 64);
-        EXPECT_EQ(litKeys(), c.keys);
+        EXPECT_EQ(litKeys(*synth), c.keys);
         for (int k : c.keys) EXPECT_EQ(synth->getParameter(k), 1.0f);
         render(*synth, {noteOff(0, c.note)}, 64);
         for (int k : c.keys) EXPECT_EQ(synth->getParameter(k), 0.0f);
@@ -77,7 +77,7 @@ TEST_F(EngineTest, ControllersFeedSourcesAndParameters) {
     EXPECT_FLOAT_EQ(synth->getParameter(rowParamIndex(0, kPan)), 64.0f / 127);
     EXPECT_FLOAT_EQ(synth->getParameter(rowParamIndex(0, kTranspose)), 64.0f / 127);
     std::vector<int> automated;
-    for (auto [index, value] : hostRecord().automated) automated.push_back(index);
+    for (auto [index, value] : synth->automated) automated.push_back(index);
     EXPECT_NE(std::find(automated.begin(), automated.end(), rowParamIndex(0, kPan)), automated.end());
     // A user controller of 1 never reaches "user cc": the mod wheel takes it first.
     synth->setParameter(138, 1.0f / 127 + 1e-6f);
@@ -115,12 +115,10 @@ TEST_F(EngineTest, OffsetsOutsideTheBlockAreClampedIntoIt) {
     // An offset past the block starts the note at its last frame.
     SetUp();
     set(0, kSignalType, 0.25f);  // a pulse starts at 1.0
-    vst::VstMidiEvent e{vst::kVstMidiType, 24, 500, 0, 0, 0, {char(0x90), 60, 100, 0}, 0, 0, 0, 0};
-    vst::VstEvents list{1, 0, {reinterpret_cast<vst::VstEvent*>(&e), nullptr}};
-    synth->processEvents(&list);
+    synth->processEvents({{500, {0x90, 60, 100}}});
     std::vector<float> l(64), r(64);
     float* outs[2] = {l.data(), r.data()};
-    synth->processReplacing(nullptr, outs, 64);
+    synth->render(outs, 64);
     EXPECT_EQ(std::count_if(l.begin(), l.end(), [](float v) { return v != 0.0f; }), 1);
     EXPECT_NE(l[63], 0.0f);
 }

@@ -9,7 +9,7 @@ namespace {
 
 using namespace rowlocal;
 
-void slot(EngineTest& t, int row, int j, float amount, float source, float dest, SynthEffect& s) {
+void slot(EngineTest& t, int row, int j, float amount, float source, float dest, EngineRig& s) {
     (void)t;
     s.setParameter(rowParamIndex(row, kModAmountFirst + j), amount);
     s.setParameter(rowParamIndex(row, kModSourceFirst + j), source);

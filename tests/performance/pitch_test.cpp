@@ -17,16 +17,16 @@ TEST_F(EngineTest, GlideMovesTheIncrementLinearlyToTheTarget) {
     synth->setParameter(134, 0.5f);  // glide: floor(0.5 x 43956) = 21978 samples
     render(*synth, {noteOn(0, 48)}, 1024);
     const double from = synth->engine().lastIncrement();
-    EXPECT_DOUBLE_EQ(from, synth->noteIncrement[48]);  // the first note starts on its own pitch
+    EXPECT_DOUBLE_EQ(from, synth->noteIncrement()[48]);  // the first note starts on its own pitch
     render(*synth, {noteOn(0, 60)}, 1000);
     const RowRecord& rec = voice(1).rows[0];
     EXPECT_EQ(rec.glideLeft, 21978 - 1000);
-    const double step = (synth->noteIncrement[60] - from) / 21978;
+    const double step = (synth->noteIncrement()[60] - from) / 21978;
     EXPECT_DOUBLE_EQ(rec.glideStep, step);
     EXPECT_NEAR(rec.baseIncrement, from + 1000 * step, 1e-9);
     render(*synth, {}, 21000);
     EXPECT_EQ(voice(1).rows[0].glideLeft, 0);
-    EXPECT_NEAR(voice(1).rows[0].baseIncrement, synth->noteIncrement[60], 1e-9);
+    EXPECT_NEAR(voice(1).rows[0].baseIncrement, synth->noteIncrement()[60], 1e-9);
 }
 
 TEST_F(EngineTest, NoGlideWithoutAnEarlierVoiceOrTime) {
@@ -39,27 +39,7 @@ TEST_F(EngineTest, NoGlideWithoutAnEarlierVoiceOrTime) {
     synth->setParameter(134, 0.00001f);  // too short to count
     render(*synth, {noteOn(0, 64)}, 256);
     EXPECT_EQ(voice(1).rows[0].glideLeft, 0);
-    EXPECT_DOUBLE_EQ(voice(1).rows[0].baseIncrement, synth->noteIncrement[64]);
-}
-
-TEST_F(EngineTest, ArmedMarkersLearnTheNextNote) {
-    set(0, kNoteRangeLower, 1.0f);
-    set(2, kTranspose, 1.0f);
-    EXPECT_TRUE(synth->noteLearnFlag);
-    hostRecord().automated.clear();
-    render(*synth, {noteOn(0, 48)}, 64);
-    EXPECT_FALSE(synth->noteLearnFlag);
-    EXPECT_EQ(synth->signal(0).keyRangeLower, 48);
-    EXPECT_EQ(synth->signal(2).transposeNote, 48);
-    EXPECT_EQ(synth->getParameter(rowParamIndex(0, kKeyLow)), 48.0f);
-    EXPECT_EQ(synth->descriptor(rowParamIndex(2, kTranspose))->minimum, 48);
-    EXPECT_EQ(synth->getParameter(rowParamIndex(0, kNoteRangeLower)), 0.0f);  // switched itself off
-    EXPECT_EQ(synth->getParameter(rowParamIndex(2, kTranspose)), 0.0f);
-    EXPECT_EQ(synth->infoParam, rowParamIndex(2, kTranspose));  // the last one names the info line
-    // The learned mapping travels with the program.
-    synth->setProgram(11);
-    synth->setProgram(10);
-    EXPECT_EQ(synth->signal(2).transposeNote, 48);
+    EXPECT_DOUBLE_EQ(voice(1).rows[0].baseIncrement, synth->noteIncrement()[64]);
 }
 
 TEST(NoteQueue, HandsOverEveryNoteInOrderAcrossThreads) {

@@ -1,11 +1,13 @@
-// A fixture that starts every test from an empty program and plays it.
+// A fixture that starts every test from an empty program on the instrument alone.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <memory>
 
 #include "core/catalogue/row_catalogue.h"
-#include "tests/support/render_helpers.h"
-#include "tests/support/synth_fixture.h"
+#include "tests/support/engine_rig.h"
 
 namespace velmora::test {
 
@@ -15,10 +17,10 @@ constexpr double kCentreGain = 0.70710678118654757;  // sqrt(0.5)
 // Frequency of a MIDI note from the instrument's note table.
 inline double noteHz(int note) { return 8.175798915643817 * std::pow(1.0594630943593, note); }
 
-class EngineTest : public SynthTest {
+class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SynthTest::SetUp();
+        synth = std::make_unique<EngineRig>();
         synth->setProgram(10);  // a new program: every row off
     }
     void set(int row, int local, float value) { synth->setParameter(rowParamIndex(row, local), value); }
@@ -32,6 +34,8 @@ protected:
     }
     const Voice& voice(int i) { return synth->engine().voices().voices[i]; }
     int voiceCount() { return synth->engine().voices().count; }
+
+    std::unique_ptr<EngineRig> synth;
 };
 
 }  // namespace velmora::test
