@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,7 @@ constexpr const char* kZynPath = "/usr/lib/vst/ZynAddSubFX.so";
 
 struct Options {
     double seconds = 10.0;
-    int repetitions = 3;
+    int repetitions = 5;
     int core = -2;  // -2: the last core this process may run on; -1: not pinned
     std::string velmora = VELMORA_BUILT_PLUGIN;
     std::string amsynth = kAmsynthPath;
@@ -41,7 +42,7 @@ void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: velmora_side_by_side [options]\n"
                  "  --seconds S        timed seconds of held notes per case (10)\n"
-                 "  --repetitions N    runs of every case, the median reported (3)\n"
+                 "  --repetitions N    runs of every case, the median reported (5)\n"
                  "  --core N           the core to pin the run to (the last one); -1 pins nothing\n"
                  "  --kernels LIST     Velmora's kernel paths, comma-separated: portable,avx2,avx512\n"
                  "                     (every path this processor has)\n"
@@ -91,6 +92,12 @@ bool parseOptions(int argc, char** argv, Options& o) {
             default: usage(stderr); return false;
         }
     }
+    const std::vector<std::string> known = {"portable", "avx2", "avx512"};
+    for (const std::string& k : o.kernels)
+        if (std::find(known.begin(), known.end(), k) == known.end()) {
+            std::fprintf(stderr, "no kernel path %s (portable, avx2, avx512)\n", k.c_str());
+            return false;
+        }
     if (optind < argc || o.seconds <= 0 || o.repetitions < 1) {
         usage(stderr);
         return false;
@@ -144,7 +151,7 @@ std::vector<Player> playersOf(const Options& o) {
     const std::vector<std::string> kernels = o.kernels.empty() ? kernelsOfThisProcessor() : o.kernels;
     for (const std::string& k : kernels) {
         Player p{"Velmora [" + k + "]", o.velmora, Subject::Velmora, k, ""};
-        if (!std::filesystem::exists(o.velmora)) p.missing = o.velmora + " is not built";
+        if (!std::filesystem::exists(o.velmora)) p.missing = "there is no " + o.velmora;
         players.push_back(p);
     }
     if (!o.peers) return players;
@@ -196,6 +203,12 @@ int main(int argc, char** argv) {
         }
     }
     printReport(stdout, settings, players, results);
+    // A case that could not be measured fails the run, and so does a missing Velmora; a missing
+    // peer does not.
+    for (const auto& [key, m] : results)
+        if (!m.error.empty()) return 1;
+    for (const Player& p : players)
+        if (p.subject == Subject::Velmora && !p.missing.empty()) return 1;
     return 0;
 }
 

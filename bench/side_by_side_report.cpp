@@ -54,7 +54,7 @@ void printPlayer(std::FILE* out, const Player& p, const Results& results) {
     std::fprintf(out, "%s  (%s)\n", p.label.c_str(), p.path.c_str());
     if (p.subject == Subject::Velmora) {
         row("full patch", "full/1", "full/9");
-        row((std::string("first program, ") + kFactoryPrograms[0].name).c_str(), "factory/1", "factory/9");
+        row((std::string("first program \"") + kFactoryPrograms[0].name + "\"").c_str(), "factory/1", "factory/9");
         row("tail patch, held", nullptr, "tail_held/9");
         row("tail patch, release", nullptr, "tail_release/9");
     } else {
@@ -78,6 +78,7 @@ void printPlayer(std::FILE* out, const Player& p, const Results& results) {
 void printGoals(std::FILE* out, const Player& v, const std::vector<Player>& players, const Results& results) {
     const Lookup look{results};
     std::fprintf(out, "\nGoals, %s:\n", v.label.c_str());
+    auto label = [&](const std::string& text) { std::fprintf(out, "  %-50s", text.c_str()); };
     struct Target {
         const char* label;
         const char* id;
@@ -89,11 +90,11 @@ void printGoals(std::FILE* out, const Player& v, const std::vector<Player>& play
         const double theirs = look.factor(peer, "default/9");
         for (const Target& t : targets) {
             const double ours = look.factor(v, t.id);
-            std::fprintf(out, "  %-14s 9 voices against %-12s", t.label, (peer.label + "'s:").c_str());
+            label(std::string(t.label) + ", 9 voices, against " + peer.label + "'s 9:");
             if (ours <= 0 || theirs <= 0)
-                std::fprintf(out, "  not measured\n");
+                std::fprintf(out, "not measured\n");
             else
-                std::fprintf(out, " %6.2fx  (%.1fx against %.1fx, goal >= %.0fx)  %s\n", ours / theirs, ours,
+                std::fprintf(out, "%5.2fx as fast  (%.1fx against %.1fx, goal >= %.0fx)  %s\n", ours / theirs, ours,
                              theirs, goal, verdict(ours / theirs >= goal));
         }
     }
@@ -101,13 +102,16 @@ void printGoals(std::FILE* out, const Player& v, const std::vector<Player>& play
         const std::string base = std::string(t.id).substr(0, std::string(t.id).find('/'));
         const double one = look.factor(v, (base + "/1").c_str()), nine = look.factor(v, t.id);
         if (one <= 0 || nine <= 0) continue;
-        std::fprintf(out, "  %-14s 9 voices against 1:       %6.2fx the cost   (goal <= %.0fx)  %s\n", t.label,
-                     one / nine, kNineVoicesGoal, verdict(one / nine <= kNineVoicesGoal));
+        label(std::string(t.label) + ", 9 voices against 1:");
+        std::fprintf(out, "%5.2fx the cost  (goal <= %.0fx)  %s\n", one / nine, kNineVoicesGoal,
+                     verdict(one / nine <= kNineVoicesGoal));
     }
     const double held = look.factor(v, "tail_held/9"), tail = look.factor(v, "tail_release/9");
-    if (held > 0 && tail > 0)
-        std::fprintf(out, "  release tail against held note:   %6.2fx the cost   (goal <= 1 within %.0f %%)  %s\n",
-                     held / tail, kTailNoise * 100, verdict(held / tail <= 1.0 + kTailNoise));
+    if (held > 0 && tail > 0) {
+        label("release tail against held note, 9 voices:");
+        std::fprintf(out, "%5.2fx the cost  (goal <= 1 within %.0f %%)  %s\n", held / tail, kTailNoise * 100,
+                     verdict(held / tail <= 1.0 + kTailNoise));
+    }
 }
 
 }  // namespace
