@@ -4,12 +4,13 @@
 # for two lengths and the counts subtracted, which removes loading, set-up and the attack.
 #
 # Usage: bench/callgrind_report.sh [BUILD_DIR] [--annotate]
-#   BUILD_DIR   the build with velmora_callgrind_driver and Velmora.so (build-bench)
+#   BUILD_DIR   the build with velmora_callgrind_driver and Velmora.so (build-bench beside bench/)
 #   --annotate  also list the functions the difference is spent in, per path
-# Environment: KERNELS (portable avx2 avx512), SHORT and LONG seconds (2 and 6), VOICES (9).
+# Environment: KERNELS, narrowest first (portable avx2 avx512), SHORT and LONG seconds (2 and 6),
+# VOICES (9).
 set -euo pipefail
 
-build=build-bench
+build=$(dirname "$0")/../build-bench
 annotate=0
 for arg in "$@"; do
   case $arg in
@@ -49,6 +50,7 @@ total() { awk '$1 == "summary:" || $1 == "totals:" { print $2; exit }' "$1"; }
 echo "Instructions per voice and frame, full patch, $voices voices held, callgrind ($(valgrind --version));"
 echo "the counts of ${long} s less those of ${short} s, on the built $(basename "$plugin")"
 echo
+widest=""
 for k in $kernels; do
   if ! count "$k" "$short" || ! count "$k" "$long"; then
     printf '  %-9s could not be counted: %s\n' "$k" "$(grep -m1 -iE 'illegal|unhandled|signal|error' "$work/$k-$long.log" "$work/$k-$short.log" 2>/dev/null | head -1 || true)"
@@ -58,14 +60,15 @@ for k in $kernels; do
   ir_long=$(total "$work/$k-$long.out")
   frames=$(( $(field frames "$work/$k-$long.txt") - $(field frames "$work/$k-$short.txt") ))
   per=$(awk -v a="$ir_long" -v b="$ir_short" -v f="$frames" -v v="$voices" 'BEGIN { printf "%.1f", (a - b) / (f * v) }')
-  met=$(awk -v p="$per" -v g="$goal" 'BEGIN { print (p <= g) ? "met" : "MISSED" }')
   note=""
   # valgrind runs the program on a processor of its own, which may lack what the path needs.
   case $k in
-    avx2) [ "$(field avx2 "$work/$k-$long.txt")" = 1 ] || note="  (valgrind's processor has no AVX2: not this path's count)" ;;
-    avx512) [ "$(field avx512f "$work/$k-$long.txt")" = 1 ] || note="  (valgrind's processor has no AVX-512: not this path's count)" ;;
+    avx2) [ "$(field avx2 "$work/$k-$long.txt")" = 1 ] || note="(valgrind's processor has no AVX2: not this path's count)" ;;
+    avx512) [ "$(field avx512f "$work/$k-$long.txt")" = 1 ] || note="(valgrind's processor has no AVX-512: not this path's count)" ;;
   esac
-  printf '  %-9s %7s instructions   (goal <= %d on the widest path: %s)%s\n' "$k" "$per" "$goal" "$met" "$note"
+  printf '  %-9s %7s instructions%s\n' "$k" "$per" "${note:+  $note}"
+  # The paths come narrowest first: the last one counted for what it is is the widest.
+  [ -z "$note" ] && widest="$k $per"
   if [ "$annotate" = 1 ]; then
     # Self counts per function in both runs; their difference per voice and frame, largest first.
     for s in "$short" "$long"; do
@@ -83,3 +86,8 @@ for k in $kernels; do
     echo
   fi
 done
+if [ -n "$widest" ]; then
+  set -- $widest
+  echo "Widest path counted, $1: $2 instructions per voice and frame (goal <= $goal):" \
+       "$(awk -v p="$2" -v g="$goal" 'BEGIN { print (p <= g) ? "met" : "MISSED" }')"
+fi
