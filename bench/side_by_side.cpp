@@ -32,6 +32,7 @@ struct Options {
     std::string zyn = kZynPath;
     std::vector<std::string> kernels;  // empty: every path this processor has
     bool peers = true;
+    Statistic statistic = Statistic::Median;
     bool verbose = false;
     // A child's task.
     std::string childCase, childPlugin;
@@ -49,6 +50,7 @@ void usage(std::FILE* out) {
                  "  --velmora PATH     the Velmora binary (%s)\n"
                  "  --amsynth PATH     amsynth's VST binary (%s)\n"
                  "  --zyn PATH         ZynAddSubFX's VST binary (%s)\n"
+                 "  --best             the fastest run of every case instead of the median\n"
                  "  --no-peers         Velmora alone\n"
                  "  --verbose          let the plug-ins' own output through\n",
                  VELMORA_BUILT_PLUGIN, kAmsynthPath, kZynPath);
@@ -63,16 +65,24 @@ std::vector<std::string> splitList(const std::string& text) {
 }
 
 bool parseOptions(int argc, char** argv, Options& o) {
-    enum { kSeconds = 1000, kRepetitions, kCore, kKernels, kVelmora, kAmsynth, kZyn, kNoPeers, kVerbose, kChild,
+    enum { kSeconds = 1000, kRepetitions, kCore, kKernels, kVelmora, kAmsynth, kZyn, kNoPeers, kBest, kVerbose, kChild,
            kPlugin, kResultFd, kHelp };
     static const option kLong[] = {
-        {"seconds", required_argument, nullptr, kSeconds},   {"repetitions", required_argument, nullptr, kRepetitions},
-        {"core", required_argument, nullptr, kCore},         {"kernels", required_argument, nullptr, kKernels},
-        {"velmora", required_argument, nullptr, kVelmora},   {"amsynth", required_argument, nullptr, kAmsynth},
-        {"zyn", required_argument, nullptr, kZyn},           {"no-peers", no_argument, nullptr, kNoPeers},
-        {"verbose", no_argument, nullptr, kVerbose},         {"child", required_argument, nullptr, kChild},
-        {"plugin", required_argument, nullptr, kPlugin},     {"result-fd", required_argument, nullptr, kResultFd},
-        {"help", no_argument, nullptr, kHelp},               {nullptr, 0, nullptr, 0},
+        {"seconds", required_argument, nullptr, kSeconds},
+        {"repetitions", required_argument, nullptr, kRepetitions},
+        {"core", required_argument, nullptr, kCore},
+        {"kernels", required_argument, nullptr, kKernels},
+        {"velmora", required_argument, nullptr, kVelmora},
+        {"amsynth", required_argument, nullptr, kAmsynth},
+        {"zyn", required_argument, nullptr, kZyn},
+        {"no-peers", no_argument, nullptr, kNoPeers},
+        {"best", no_argument, nullptr, kBest},
+        {"verbose", no_argument, nullptr, kVerbose},
+        {"child", required_argument, nullptr, kChild},
+        {"plugin", required_argument, nullptr, kPlugin},
+        {"result-fd", required_argument, nullptr, kResultFd},
+        {"help", no_argument, nullptr, kHelp},
+        {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", kLong, nullptr)) != -1;) {
         switch (c) {
@@ -85,6 +95,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
             case kZyn: o.zyn = optarg; break;
             case kNoPeers: o.peers = false; break;
             case kVerbose: o.verbose = true; break;
+            case kBest: o.statistic = Statistic::Best; break;
             case kChild: o.childCase = optarg; break;
             case kPlugin: o.childPlugin = optarg; break;
             case kResultFd: o.resultFd = std::atoi(optarg); break;
@@ -172,7 +183,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, o)) return 2;
     if (o.resultFd >= 0) return runChild(o);
 
-    RunSettings settings{o.seconds, o.repetitions, pin(o.core)};
+    RunSettings settings{o.seconds, o.repetitions, pin(o.core), o.statistic};
     const std::vector<Player> players = playersOf(o);
     for (const Player& p : players)
         if (!p.missing.empty()) std::fprintf(stderr, "%s: %s; going on without it\n", p.label.c_str(), p.missing.c_str());

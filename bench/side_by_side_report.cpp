@@ -14,6 +14,7 @@ constexpr double kAgainstZynGoal = 3.0;          // and over ZynAddSubFX's
 constexpr double kNineVoicesGoal = 10.0;         // nine voices cost at most ten times one
 constexpr double kTailNoise = 0.05;              // timing noise allowed between tail and held note
 constexpr double kOtherThreadsShown = 0.05;      // helper threads' share worth a remark
+constexpr double kSpreadShown = 0.10;            // runs this far apart are worth a remark
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -22,13 +23,19 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+double summary(std::vector<double> values, Statistic statistic) {
+    if (statistic == Statistic::Best) return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    return median(std::move(values));
+}
+
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 struct Lookup {
     const Results& results;
+    Statistic statistic;
     double factor(const Player& p, const char* id) const {
         auto it = results.find({p.label, id});
-        return it == results.end() || it->second.empty() ? 0 : it->second.threadFactor();
+        return it == results.end() || it->second.empty() ? 0 : it->second.threadFactor(statistic);
     }
 };
 
@@ -39,12 +46,12 @@ std::string cell(double factor) {
     return text;
 }
 
-void printPlayer(std::FILE* out, const Player& p, const Results& results) {
+void printPlayer(std::FILE* out, const Player& p, const Lookup& look) {
     if (!p.missing.empty()) {
         std::fprintf(out, "%s: not measured: %s\n", p.label.c_str(), p.missing.c_str());
         return;
     }
-    const Lookup look{results};
+    const Results& results = look.results;
     auto row = [&](const char* label, const char* one, const char* nine) {
         const double f1 = one ? look.factor(p, one) : 0, f9 = look.factor(p, nine);
         std::fprintf(out, "  %-28s %s %s", label, cell(f1).c_str(), cell(f9).c_str());
@@ -60,6 +67,8 @@ void printPlayer(std::FILE* out, const Player& p, const Results& results) {
     } else {
         row("default patch", "default/1", "default/9");
     }
+    double widest = 0;
+    const char* widestCase = nullptr;
     for (const SideCase& c : sideCases()) {
         if (c.subject != p.subject) continue;
         auto it = results.find({p.label, c.id});
@@ -69,14 +78,20 @@ void printPlayer(std::FILE* out, const Player& p, const Results& results) {
         if (m.empty()) continue;
         if (c.play == Play::Held && m.lastRms() == 0.0f)
             std::fprintf(out, "    %s: silent at the end of the timed stretch\n", c.id);
-        const double thread = m.threadFactor(), process = m.processFactor();
+        const double thread = m.threadFactor(look.statistic), process = m.processFactor(look.statistic);
         if (process > 0 && thread / process - 1.0 > kOtherThreadsShown)
             std::fprintf(out, "    %s: %.1fx counting the plug-in's other threads too\n", c.id, process);
+        if (m.spread() > widest) {
+            widest = m.spread();
+            widestCase = c.id;
+        }
     }
+    if (widest > kSpreadShown)
+        std::fprintf(out, "    runs spread by up to %.0f %% of their median (%s): the machine was not quiet\n",
+                     widest * 100, widestCase);
 }
 
-void printGoals(std::FILE* out, const Player& v, const std::vector<Player>& players, const Results& results) {
-    const Lookup look{results};
+void printGoals(std::FILE* out, const Player& v, const std::vector<Player>& players, const Lookup& look) {
     std::fprintf(out, "\nGoals, %s:\n", v.label.c_str());
     auto label = [&](const std::string& text) { std::fprintf(out, "  %-50s", text.c_str()); };
     struct Target {
@@ -116,40 +131,52 @@ void printGoals(std::FILE* out, const Player& v, const std::vector<Player>& play
 
 }  // namespace
 
-double Measurements::threadFactor() const {
+double Measurements::threadFactor(Statistic statistic) const {
     std::vector<double> f;
     for (const Timing& t : runs) f.push_back(t.threadFactor());
-    return median(f);
+    return summary(std::move(f), statistic);
 }
 
-double Measurements::processFactor() const {
+double Measurements::processFactor(Statistic statistic) const {
     std::vector<double> f;
     for (const Timing& t : runs) f.push_back(t.processFactor());
-    return median(f);
+    return summary(std::move(f), statistic);
+}
+
+double Measurements::spread() const {
+    if (runs.size() < 2) return 0;
+    double low = runs[0].threadFactor(), high = low;
+    for (const Timing& t : runs) {
+        low = std::min(low, t.threadFactor());
+        high = std::max(high, t.threadFactor());
+    }
+    return (high - low) / threadFactor(Statistic::Median);
 }
 
 float Measurements::lastRms() const { return runs.empty() ? 0.0f : runs.back().lastRms; }
 
 void printReport(std::FILE* out, const RunSettings& settings, const std::vector<Player>& players,
                  const Results& results) {
+    const Lookup look{results, settings.statistic};
+    const std::string runs = std::to_string(settings.repetitions) + " runs";
+    const std::string how = settings.repetitions == 1                       ? "single runs"
+                            : settings.statistic == Statistic::Best ? "the fastest of " + runs
+                                                                    : "medians of " + runs;
+    const std::string where = settings.core >= 0 ? "all on core " + std::to_string(settings.core) : "not pinned";
     std::fprintf(out,
                  "\nReal-time factors: seconds of audio per CPU second of the thread that makes the processing\n"
                  "calls; 44.1 kHz, blocks of 256, notes held %.3g s after a second of attack; %s; %s\n\n",
-                 settings.seconds,
-                 settings.core >= 0 ? ("all on core " + std::to_string(settings.core)).c_str() : "not pinned",
-                 settings.repetitions > 1 ? ("medians of " + std::to_string(settings.repetitions) + " runs").c_str()
-                                          : "single runs");
+                 settings.seconds, where.c_str(), how.c_str());
     std::fprintf(out, "  %-28s %10s %10s   %s\n", "", "1 voice", "9 voices", "9 against 1 (cost)");
-    for (const Player& p : players) printPlayer(out, p, results);
+    for (const Player& p : players) printPlayer(out, p, look);
 
     const Player* reference = nullptr;
     for (const Player& p : players) {
         if (p.subject != Subject::Velmora || !p.missing.empty()) continue;
-        printGoals(out, p, players, results);
+        printGoals(out, p, players, look);
         if (reference == nullptr) reference = &p;
     }
     if (reference == nullptr) return;
-    const Lookup look{results};
     const double base = look.factor(*reference, "full/9");
     bool header = false;
     for (const Player& p : players) {

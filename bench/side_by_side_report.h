@@ -1,5 +1,5 @@
 // The side-by-side benchmark's figures: each player's real-time factors by case (medians of
-// the repetitions), and the engine's goals held against the peers, one kernel path at a time.
+// the repetitions, or their best), and the engine's goals held against the peers, one kernel path at a time.
 #pragma once
 
 #include <cstdio>
@@ -20,14 +20,19 @@ struct Player {
     std::string missing;  // why the player is left out, when it is
 };
 
+// How the repetitions of a case make one figure: their median, or the fastest run, the one
+// least disturbed by the rest of a busy machine.
+enum class Statistic { Median, Best };
+
 // Every repetition's result of one player's case.
 struct Measurements {
     std::vector<Timing> runs;
     std::string error;    // the last failure, when a run failed
 
     bool empty() const { return runs.empty(); }
-    double threadFactor() const;   // median over the runs
-    double processFactor() const;
+    double threadFactor(Statistic statistic) const;
+    double processFactor(Statistic statistic) const;
+    double spread() const;         // (fastest - slowest) / median, 0 for a single run
     float lastRms() const;         // of the last run
 };
 
@@ -37,6 +42,7 @@ struct RunSettings {
     double seconds;
     int repetitions;
     int core;  // -1 when not pinned
+    Statistic statistic;
 };
 
 void printReport(std::FILE* out, const RunSettings& settings, const std::vector<Player>& players,
