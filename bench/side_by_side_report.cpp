@@ -93,7 +93,7 @@ void printPlayer(std::FILE* out, const Player& p, const Lookup& look) {
 
 void printGoals(std::FILE* out, const Player& v, const std::vector<Player>& players, const Lookup& look) {
     std::fprintf(out, "\nGoals, %s:\n", v.label.c_str());
-    auto label = [&](const std::string& text) { std::fprintf(out, "  %-50s", text.c_str()); };
+    auto label = [&](const std::string& text) { std::fprintf(out, "  %-52s", text.c_str()); };
     struct Target {
         const char* label;
         const char* id;
