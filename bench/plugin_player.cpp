@@ -92,12 +92,4 @@ bool PluginPlayer::renderTimedUntilSilent(double maxSeconds, Timing& timing) {
     return false;
 }
 
-bool PluginPlayer::renderUntilSilent(double maxSeconds) {
-    for (long b = blocksIn(maxSeconds); b > 0; --b) {
-        block();
-        if (blockIsSilent()) return true;
-    }
-    return false;
-}
-
 }  // namespace velmora::bench

@@ -37,14 +37,14 @@ public:
     // Renders, timed, until a block is silent in every channel or `maxSeconds` have passed.
     // Returns false when the sound went on to the end.
     bool renderTimedUntilSilent(double maxSeconds, Timing& timing);
-    bool renderUntilSilent(double maxSeconds);
 
 private:
     void block();
     bool blockIsSilent() const;
 
     // Adds the CPU time and the audio of the blocks rendered in its scope to a Timing. The
-    // clocks are read once per stretch: reading them costs as much as a light block.
+    // clocks are read once per stretch, not per block: each reading is a system call, not
+    // negligible against a light block.
     struct Stopwatch {
         explicit Stopwatch(Timing& timing);
         ~Stopwatch();

@@ -1,7 +1,6 @@
 #include "bench/side_by_side_cases.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "bench/bench_synth.h"
 
