@@ -1,7 +1,6 @@
 #include "bench/side_by_side_report.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/catalogue/factory_programs.h"
 
