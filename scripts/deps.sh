@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
-# Usage: scripts/deps.sh build|test
+# Installs the Debian packages the build, the tests or the benchmarks need, when they are missing.
+# Usage: scripts/deps.sh build|test|bench
 set -euo pipefail
 
 build_pkgs=(build-essential cmake pkg-config libx11-dev libsndfile1-dev libgtest-dev googletest libbenchmark-dev libstb-dev
@@ -10,8 +10,17 @@ test_pkgs=(dpf-plugins-vst zynaddsubfx-vst lsp-plugins-vst ardour clang libclang
 # Wine for 32-bit Windows programs, which runs the DLL's check; wine32 is an i386 package.
 test_pkgs+=(wine wine32:i386)
 
+# The peers the side-by-side benchmark plays (amsynth's package holds its VST binary), and
+# valgrind for the instruction counts.
+bench_pkgs=(amsynth zynaddsubfx-vst valgrind)
+
 want=("${build_pkgs[@]}")
-[ "${1:-build}" = test ] && want+=("${test_pkgs[@]}")
+case "${1:-build}" in
+  build) ;;
+  test) want+=("${test_pkgs[@]}") ;;
+  bench) want+=("${bench_pkgs[@]}") ;;
+  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
