@@ -1,0 +1,75 @@
+// One LV2 instance: the plug-in object the VST entry creates, driven from LV2 ports. The
+// plug-in object asks its host through the audioMaster callback; the instance answers those
+// calls from LV2 data (tempo and transport from time:Position, automation kept for the UI).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include <lv2/core/lv2.h>
+#include <lv2/urid/urid.h>
+
+#include "core/lv2/editor_bridge.h"
+#include "core/lv2/midi_events.h"
+#include "core/lv2/port_map.h"
+#include "core/lv2/time_position.h"
+
+namespace velmora {
+class SynthEffect;
+}
+
+namespace velmora::lv2 {
+
+struct Urids {
+    LV2_URID midiEvent, atomPath, atomString, atomInt, atomChunk;
+    LV2_URID stateValues, stateSample[kNumRows], stateProgram, stateNames;
+    TimeUrids time;
+};
+
+class Instance {
+public:
+    // Null when the host lacks urid:map or the plug-in object cannot be made.
+    static Instance* create(double sampleRate, const LV2_Feature* const* features);
+    ~Instance();
+
+    void connect(uint32_t port, void* data);
+    void activate();
+    void deactivate();
+    void run(uint32_t frames);
+
+    SynthEffect& effect() { return *effect_; }
+    const PortMap& ports() const { return ports_; }
+    const Urids& urids() const { return urids_; }
+    LV2_URID_Map* map() const { return map_; }
+    EditorBridge* bridge() { return &bridge_; }
+
+private:
+    Instance() = default;
+    static intptr_t hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                 float opt);
+    void applyPorts();
+    void render(float* left, float* right, int frames);
+    int takeChange(int from, float* value);
+
+    // First, so that the instance-access pointer is also the bridge's address.
+    EditorBridge bridge_;
+    SynthEffect* effect_ = nullptr;
+    vst::AEffect* aeffect_ = nullptr;
+    LV2_URID_Map* map_ = nullptr;
+    Urids urids_{};
+    PortMap ports_;
+    const LV2_Atom_Sequence* events_ = nullptr;
+    float* left_ = nullptr;
+    float* right_ = nullptr;
+    const float* controls_[kMaxControlPorts] = {};
+    float lastSeen_[kMaxControlPorts] = {};
+    int blockCapacity_ = 4096;
+    MidiBlock midi_;
+    MidiBlock slice_;
+    TimePosition time_;
+    // Values the plug-in set itself, waiting for the UI to write them to the host's ports.
+    std::atomic<float> fromPlugin_[kMaxControlPorts];
+    std::atomic<bool> changed_[kMaxControlPorts];
+};
+
+}  // namespace velmora::lv2
