@@ -33,7 +33,8 @@ const char kPrefixes[] =
     "@prefix time:  <http://lv2plug.in/ns/ext/time#> .\n"
     "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
-    "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n\n";
+    "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
+    "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n\n";
 
 const char kPlugin[] = "<" VELMORA_LV2_URI ">";
 
@@ -166,7 +167,8 @@ std::string controlPort(int port, int index) {
     return t + "\n  ]";
 }
 
-// Every program value, as the state's values key holds them (little-endian floats), in base64.
+// Every program value, as the state's values key holds them (little-endian floats), in base64:
+// hosts read such a literal as an atom:Chunk.
 std::string valuesChunk(const ProgramRecord& record) {
     static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::vector<unsigned char> bytes;
@@ -255,7 +257,7 @@ std::string presetsTurtle() {
         }
         // The whole program, hidden values included, as the state restores a song's.
         t += " ;\n  state:state [\n    <" VELMORA_LV2_STATE_VALUES "> \"" + valuesChunk(record) +
-             "\"^^atom:Chunk\n  ] .\n\n";
+             "\"^^xsd:base64Binary\n  ] .\n\n";
     }
     return t;
 }
