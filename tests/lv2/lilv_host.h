@@ -68,8 +68,9 @@ public:
     bool ok() const { return instance_ != nullptr; }
     LilvInstance* lilv() const { return instance_; }
 
-    // A control port's value as the host holds it.
+    // A control port's value as the host holds it, and its index.
     float& control(const std::string& symbol);
+    int portIndex(const std::string& symbol) const { return portOf_.at(symbol); }
     // Renders frames of both outputs with the notes (frames from the start), interleaved L R.
     std::vector<float> render(int frames, const std::vector<Note>& notes);
 
