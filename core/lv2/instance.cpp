@@ -23,10 +23,6 @@ namespace {
 constexpr intptr_t kHostVstVersion = 2400;
 constexpr int kDefaultBlock = 4096;
 
-// The instance being built: the plug-in object's constructor may ask its host before the
-// instance can be found from the AEffect.
-thread_local Instance* building = nullptr;
-
 const void* feature(const LV2_Feature* const* features, const char* uri) {
     for (int i = 0; features && features[i]; ++i)
         if (strcmp(features[i]->URI, uri) == 0) return features[i]->data;
@@ -103,9 +99,7 @@ Instance* Instance::create(double sampleRate, const LV2_Feature* const* features
     self->ports_ = catalogueMap();
     self->blockCapacity_ = maxBlock(features, map);
 
-    building = self;
     vst::AEffect* effect = createEffectInstance(hostCallback, systemServices());
-    building = nullptr;
     if (!effect) {
         delete self;
         return nullptr;
@@ -148,7 +142,9 @@ Instance::~Instance() {
 }
 
 intptr_t Instance::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t, void*, float opt) {
-    Instance* self = effect && effect->user ? static_cast<Instance*>(effect->user) : building;
+    // Until the AEffect carries the instance (the plug-in object asks only for the version
+    // while it is built), the other calls have no answer.
+    Instance* self = effect ? static_cast<Instance*>(effect->user) : nullptr;
     switch (opcode) {
         case vst::audioMasterVersion: return kHostVstVersion;
         case vst::audioMasterAutomate:

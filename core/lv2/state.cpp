@@ -7,7 +7,6 @@
 #include "core/lv2/instance.h"
 #include "core/program_bank.h"
 #include "core/synth_effect.h"
-#include "core/text_copy.h"
 #include "samples/sample_path.h"
 #include "samples/sample_slot.h"
 
@@ -77,10 +76,12 @@ LV2_State_Status saveState(LV2_Handle handle, LV2_State_Store_Function store, LV
     const int32_t program = fx.getProgram();
     store(state, u.stateProgram, &program, sizeof program, u.atomInt, kPortableFlags);
 
+    // One name a line; a line break inside a name (hosts may set any text) becomes a blank.
     char names[kNamesSize + 1] = {};
+    size_t n = 0;
     for (int p = 0; p < kNumPrograms; ++p) {
-        appendText(names, fx.program(p).name, sizeof names);
-        if (p + 1 < kNumPrograms) appendText(names, "\n", sizeof names);
+        for (const char* c = fx.program(p).name; *c && n < kNamesSize; ++c) names[n++] = *c == '\n' ? ' ' : *c;
+        if (p + 1 < kNumPrograms && n < kNamesSize) names[n++] = '\n';
     }
     store(state, u.stateNames, names, strlen(names) + 1, u.atomString, kPortableFlags);
     return LV2_STATE_SUCCESS;
