@@ -108,9 +108,9 @@ std::vector<float> Instance::render(int frames, const std::vector<Note>& notes) 
             e.event.time.frames = note.frame - start;
             e.event.body.type = midiType;
             e.event.body.size = 3;
-            e.bytes[0] = note.velocity ? 0x90 : 0x80;
+            e.bytes[0] = uint8_t(note.status ? note.status : note.velocity ? 0x90 : 0x80);
             e.bytes[1] = uint8_t(note.key);
-            e.bytes[2] = uint8_t(note.velocity ? note.velocity : 64);
+            e.bytes[2] = uint8_t(note.velocity || note.status ? note.velocity : 64);
             lv2_atom_sequence_append_event(seq, uint32_t(events_.size() * 8), &e.event);
         }
         lilv_instance_run(instance_, uint32_t(n));

@@ -28,10 +28,12 @@ private:
     LV2_URID_Unmap unmap_;
 };
 
+// A key going down or up, or (with a status byte) any three-byte message.
 struct Note {
     int frame;
-    int key;
-    int velocity;  // 0: key up
+    int key;       // or the message's first data byte
+    int velocity;  // 0: key up; or the second data byte
+    int status = 0;
 };
 
 // One stored state value, as a plug-in stores it.

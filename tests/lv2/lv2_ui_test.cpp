@@ -96,10 +96,10 @@ protected:
     }
 
     // The host's loop: the UI's idle, the audio thread's blocks, the server's replies.
-    void idle(int times = 3) {
+    void idle(int times = 3, const std::vector<Note>& midi = {}) {
         for (int i = 0; i < times; ++i) {
             if (handle_) EXPECT_EQ(idleInterface_->idle(handle_), 0);
-            instance_->render(Instance::kBlock, {});
+            instance_->render(Instance::kBlock, i == 0 ? midi : std::vector<Note>{});
             XSync(x_, False);
         }
     }
@@ -185,6 +185,14 @@ TEST_F(Lv2UiTest, EditorChangesReachTheHostsPorts) {
     const size_t before = writes_.size();
     idle(3);
     EXPECT_EQ(writes_.size(), before) << "the host's echo came back as another write";
+}
+
+// A MIDI controller moves its parameter on the audio thread; the UI tells the host's port.
+TEST_F(Lv2UiTest, ControllerChangesReachTheHostsPorts) {
+    openUi();
+    idle(3, {{10, 7, 64, 0xB0}});  // controller 7 drives the volume
+    EXPECT_NEAR(written("volume"), 100.0f * 64 / 127, 0.01f);
+    EXPECT_EQ(writes_.size(), 1u);
 }
 
 TEST_F(Lv2UiTest, HostChangesShowInTheEditor) {
