@@ -216,7 +216,7 @@ void Instance::run(uint32_t frames) {
     applyPorts();
     time_.read(events_, urids_.time);
     midiFromSequence(events_, urids_.midiEvent, midi_);
-    if (!left_ || !right_) return;
+    if (!left_ || !right_ || frames == 0) return;
     if (int(frames) <= blockCapacity_) {
         effect_->processEvents(const_cast<vst::VstEvents*>(midi_.list()));
         render(left_, right_, int(frames));

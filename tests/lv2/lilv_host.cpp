@@ -3,6 +3,7 @@
 #include <lv2/atom/util.h>
 #include <lv2/midi/midi.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace velmora::lv2test {
@@ -56,8 +57,8 @@ Instance::Instance(Host& host) : host_(host) {
     lilv_plugin_get_port_ranges_float(host.plugin(), nullptr, nullptr, defaults.data());
     controls_ = defaults;
     events_.assign(8192, 0);
-    left_.assign(kBlock, 0.0f);
-    right_.assign(kBlock, 0.0f);
+    left_.assign(kLargestBlock, 0.0f);
+    right_.assign(kLargestBlock, 0.0f);
     LilvNode* audio = lilv_new_uri(host.world(), LV2_CORE__AudioPort);
     LilvNode* control = lilv_new_uri(host.world(), LV2_CORE__ControlPort);
     LilvNode* output = lilv_new_uri(host.world(), LV2_CORE__OutputPort);
@@ -87,13 +88,13 @@ Instance::~Instance() {
 
 float& Instance::control(const std::string& symbol) { return controls_.at(size_t(portOf_.at(symbol))); }
 
-std::vector<float> Instance::render(int frames, const std::vector<Note>& notes) {
+std::vector<float> Instance::render(int frames, const std::vector<Note>& notes, int block) {
     std::vector<float> out;
     out.reserve(size_t(frames) * 2);
     UridTable& u = host_.urids();
     const LV2_URID sequenceType = u.map(LV2_ATOM__Sequence), midiType = u.map(LV2_MIDI__MidiEvent);
-    for (int start = 0; start < frames; start += kBlock) {
-        const int n = std::min(kBlock, frames - start);
+    for (int start = 0; start < frames; start += block) {
+        const int n = std::min({block, kLargestBlock, frames - start});
         auto* seq = reinterpret_cast<LV2_Atom_Sequence*>(events_.data());
         seq->atom.type = sequenceType;
         seq->atom.size = sizeof(LV2_Atom_Sequence_Body);

@@ -64,6 +64,7 @@ class Instance {
 public:
     static constexpr double kRate = 48000.0;
     static constexpr int kBlock = 512;
+    static constexpr int kLargestBlock = 16384;  // the host's buffers
 
     explicit Instance(Host& host);
     ~Instance();
@@ -73,8 +74,9 @@ public:
     // A control port's value as the host holds it, and its index.
     float& control(const std::string& symbol);
     int portIndex(const std::string& symbol) const { return portOf_.at(symbol); }
-    // Renders frames of both outputs with the notes (frames from the start), interleaved L R.
-    std::vector<float> render(int frames, const std::vector<Note>& notes);
+    // Renders frames of both outputs with the notes (frames from the start), interleaved L R,
+    // in blocks of the given length (the last one shorter).
+    std::vector<float> render(int frames, const std::vector<Note>& notes, int block = kBlock);
 
     StoredState save();
     LV2_State_Status restore(const StoredState& state, const LV2_Feature* const* features = nullptr);

@@ -1,5 +1,6 @@
 // Velmora.lv2 in a lilv host: a song saved with a loaded sample comes back, sample and sound,
-// after its folder moved; presets carry whole programs; ports speak the editor's units.
+// after its folder moved; presets carry whole programs; ports speak the editor's units; long
+// blocks play as their pieces.
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
 #include <sndfile.h>
@@ -74,10 +75,10 @@ void writeTone(const fs::path& path) {
     sf_close(f);
 }
 
-class Lv2StateTest : public ::testing::Test {
+class Lv2HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/velmora-lv2-state.XXXXXX";
+        char pattern[] = "/tmp/velmora-lv2-host.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         tmp_ = pattern;
         ASSERT_NE(host_.plugin(), nullptr) << "no Velmora in " << bundleFolder();
@@ -88,7 +89,7 @@ protected:
     fs::path tmp_;
 };
 
-TEST_F(Lv2StateTest, SongWithSampleRestoresAfterItsFolderMoved) {
+TEST_F(Lv2HostTest, SongWithSampleRestoresAfterItsFolderMoved) {
     const fs::path song = tmp_ / "song", moved = tmp_ / "elsewhere" / "song";
     fs::create_directories(song / "samples");
     fs::create_directories(moved.parent_path());
@@ -155,7 +156,7 @@ TEST_F(Lv2StateTest, SongWithSampleRestoresAfterItsFolderMoved) {
 
 // Applying a preset sets every value of its program, hidden ones too: after another preset,
 // the first program's preset gives back what a new instance holds, and the same sound.
-TEST_F(Lv2StateTest, PresetsCarryWholePrograms) {
+TEST_F(Lv2HostTest, PresetsCarryWholePrograms) {
     auto apply = [&](Instance& instance, const char* uri) {
         LilvNode* node = lilv_new_uri(host_.world(), uri);
         lilv_world_load_resource(host_.world(), node);  // the preset's data, as hosts load it
@@ -175,7 +176,7 @@ TEST_F(Lv2StateTest, PresetsCarryWholePrograms) {
 }
 
 // Ports carry the editor's display units; the parameter holds its own 0 to 1 value.
-TEST_F(Lv2StateTest, PortsSpeakTheEditorsUnits) {
+TEST_F(Lv2HostTest, PortsSpeakTheEditorsUnits) {
     struct Case {
         const char* symbol;
         float port;
@@ -197,6 +198,24 @@ TEST_F(Lv2StateTest, PortsSpeakTheEditorsUnits) {
     const std::vector<float> values = valuesOf(host_, instance.save());
     ASSERT_EQ(values.size(), size_t(kValueCount));
     for (const Case& c : cases) EXPECT_FLOAT_EQ(values[size_t(c.param - 133)], c.value) << c.symbol;
+}
+
+// A host block longer than the engine's room (4096 frames without the host's options) goes
+// through in pieces, with every event at its place: as if the host had cut the blocks itself.
+TEST_F(Lv2HostTest, LongBlocksPlayAsTheirPieces) {
+    Instance whole(host_), pieces(host_);
+    const std::vector<Note> notes = {{100, 60, 100}, {4095, 64, 90}, {4096, 67, 80}, {9000, 60, 0}, {12000, 64, 0}};
+    const std::vector<float> a = whole.render(3 * 10000, notes, 10000);
+    std::vector<float> b;
+    for (int start = 0; start < 30000; start += 10000) {
+        std::vector<Note> here;
+        for (const Note& n : notes)
+            if (n.frame >= start && n.frame < start + 10000) here.push_back({n.frame - start, n.key, n.velocity});
+        const std::vector<float> part = pieces.render(10000, here, 4096);
+        b.insert(b.end(), part.begin(), part.end());
+    }
+    ASSERT_GT(peak(a), 0.01f);
+    EXPECT_EQ(largestDifference(a, b), 0.0f);
 }
 
 }  // namespace
