@@ -194,9 +194,11 @@ void Instance::deactivate() { effect_->suspend(); }
 // changes count, so a port that still shows the value the plug-in started with (or that the
 // plug-in set itself and the host repeats) leaves the parameter exactly as it is.
 void Instance::applyPorts() {
+    const bool resync = resync_.exchange(false, std::memory_order_acquire);
     for (int k = 0; k < ports_.count; ++k) {
         if (!controls_[k]) continue;
         const float x = *controls_[k];
+        if (resync) lastSeen_[k] = x;
         if (x == lastSeen_[k]) continue;
         lastSeen_[k] = x;
         if (x != x) continue;  // NaN: keep what the parameter holds

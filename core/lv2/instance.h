@@ -42,6 +42,10 @@ public:
     const Urids& urids() const { return urids_; }
     LV2_URID_Map* map() const { return map_; }
     EditorBridge* bridge() { return &bridge_; }
+    // After a restore the parameters hold the song's values; the ports' values as the host
+    // then holds them are taken as seen, not applied (a port can lag behind a value that a
+    // MIDI controller set while no UI was open to tell the host).
+    void portsRestored() { resync_.store(true, std::memory_order_release); }
 
 private:
     Instance() = default;
@@ -70,6 +74,7 @@ private:
     // Values the plug-in set itself, waiting for the UI to write them to the host's ports.
     std::atomic<float> fromPlugin_[kMaxControlPorts];
     std::atomic<bool> changed_[kMaxControlPorts];
+    std::atomic<bool> resync_{false};
 };
 
 }  // namespace velmora::lv2

@@ -140,6 +140,7 @@ LV2_State_Status restoreState(LV2_Handle handle, LV2_State_Retrieve_Function ret
     // In parameter order, as a program change sets them: each row's path before its load point.
     for (int k = 0; k < kProgramValues; ++k) fx.setParameter(kGlobalFirst + k, values[k]);
     fx.rebuildRouting();
+    self.portsRestored();
     return LV2_STATE_SUCCESS;
 }
 

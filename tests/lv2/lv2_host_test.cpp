@@ -200,6 +200,32 @@ TEST_F(Lv2HostTest, PortsSpeakTheEditorsUnits) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(values[size_t(c.param - 133)], c.value) << c.symbol;
 }
 
+// A value that a MIDI controller set while no UI told the host's port is part of the saved
+// song, and the reopened song plays it, though the host restores the port's older value.
+TEST_F(Lv2HostTest, ControllerValuesSurviveASaveTheHostsPortsMissed) {
+    Instance a(host_);
+    a.control("volume") = 80.0f;                       // the host's last word: 80 %
+    a.render(Instance::kBlock, {});
+    a.render(Instance::kBlock, {{0, 7, 30, 0xB0}});  // then controller 7: volume to 30/127
+    const float portBefore = a.control("volume");
+    const std::vector<float> before = a.render(kFrames, kNotes);
+    UridTable& u = host_.urids();
+    LilvState* saved = lilv_state_new_from_instance(host_.plugin(), a.lilv(), u.mapFeature(), nullptr, nullptr,
+                                                    nullptr, tmp_.c_str(), Instance::portValue, &a,
+                                                    LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, host_.features());
+    ASSERT_NE(saved, nullptr);
+    Instance b(host_);
+    lilv_state_restore(saved, b.lilv(), Instance::setPortValue, &b, 0, host_.features());
+    lilv_state_free(saved);
+    EXPECT_EQ(b.control("volume"), portBefore) << "the host's port holds what it held";
+    const std::vector<float> after = b.render(kFrames, kNotes);
+    ASSERT_GT(peak(before), 0.01f);
+    EXPECT_LE(largestDifference(before, after), 1e-6f);
+    // Later port changes count again.
+    b.control("volume") = 0.0f;
+    EXPECT_LT(peak(b.render(kFrames, kNotes)), 1e-6f);
+}
+
 // A host block longer than the engine's room (4096 frames without the host's options) goes
 // through in pieces, with every event at its place: as if the host had cut the blocks itself.
 TEST_F(Lv2HostTest, LongBlocksPlayAsTheirPieces) {
