@@ -24,4 +24,9 @@ struct EditorBridge {
     int width = 0, height = 0;
 };
 
+class Instance;
+
+// Points the bridge at the instance's editor (the plug-in binary only).
+void connectBridge(EditorBridge& bridge, Instance* instance);
+
 }  // namespace velmora::lv2

@@ -1,19 +1,15 @@
 #include "core/lv2/instance.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
-#include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
-#include <lv2/time/time.h>
 
 #include "core/catalogue/layout.h"
-#include "core/lv2/uris.h"
+#include "core/lv2/features.h"
 #include "core/synth_effect.h"
-#include "editor/synth_editor.h"
 #include "platform/services.h"
 
 namespace velmora::lv2 {
@@ -23,15 +19,9 @@ namespace {
 constexpr intptr_t kHostVstVersion = 2400;
 constexpr int kDefaultBlock = 4096;
 
-const void* feature(const LV2_Feature* const* features, const char* uri) {
-    for (int i = 0; features && features[i]; ++i)
-        if (strcmp(features[i]->URI, uri) == 0) return features[i]->data;
-    return nullptr;
-}
-
 // The host's largest block, from its options; the default without them.
 int maxBlock(const LV2_Feature* const* features, LV2_URID_Map* map) {
-    const auto* options = static_cast<const LV2_Options_Option*>(feature(features, LV2_OPTIONS__options));
+    const auto* options = static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
     const LV2_URID maxKey = map->map(map->handle, LV2_BUF_SIZE__maxBlockLength);
     const LV2_URID atomInt = map->map(map->handle, LV2_ATOM__Int);
     for (int i = 0; options && options[i].key; ++i)
@@ -40,38 +30,6 @@ int maxBlock(const LV2_Feature* const* features, LV2_URID_Map* map) {
             if (n > 0 && n <= (1 << 20)) return n;
         }
     return kDefaultBlock;
-}
-
-Urids mapUrids(LV2_URID_Map* m) {
-    auto u = [m](const char* uri) { return m->map(m->handle, uri); };
-    Urids r{};
-    r.midiEvent = u(LV2_MIDI__MidiEvent);
-    r.atomPath = u(LV2_ATOM__Path);
-    r.atomString = u(LV2_ATOM__String);
-    r.atomInt = u(LV2_ATOM__Int);
-    r.atomChunk = u(LV2_ATOM__Chunk);
-    r.stateValues = u(VELMORA_LV2_STATE_VALUES);
-    const char* samples[kNumRows] = {VELMORA_LV2_STATE_SAMPLE "1", VELMORA_LV2_STATE_SAMPLE "2",
-                                     VELMORA_LV2_STATE_SAMPLE "3"};
-    for (int row = 0; row < kNumRows; ++row) r.stateSample[row] = u(samples[row]);
-    r.stateProgram = u(VELMORA_LV2_STATE_PROGRAM);
-    r.stateNames = u(VELMORA_LV2_STATE_NAMES);
-    TimeUrids& t = r.time;
-    t.position = u(LV2_TIME__Position);
-    t.frame = u(LV2_TIME__frame);
-    t.speed = u(LV2_TIME__speed);
-    t.bar = u(LV2_TIME__bar);
-    t.barBeat = u(LV2_TIME__barBeat);
-    t.beatsPerBar = u(LV2_TIME__beatsPerBar);
-    t.beatUnit = u(LV2_TIME__beatUnit);
-    t.beatsPerMinute = u(LV2_TIME__beatsPerMinute);
-    t.atomFloat = u(LV2_ATOM__Float);
-    t.atomDouble = u(LV2_ATOM__Double);
-    t.atomInt = r.atomInt;
-    t.atomLong = u(LV2_ATOM__Long);
-    t.atomObject = u(LV2_ATOM__Object);
-    t.atomBlank = u(LV2_ATOM__Blank);
-    return r;
 }
 
 // The descriptors as the catalogue defines them, for the port map.
@@ -90,7 +48,7 @@ const PortMap& catalogueMap() {
 }  // namespace
 
 Instance* Instance::create(double sampleRate, const LV2_Feature* const* features) {
-    auto* map = static_cast<LV2_URID_Map*>(const_cast<void*>(feature(features, LV2_URID__map)));
+    auto* map = static_cast<LV2_URID_Map*>(const_cast<void*>(findFeature(features, LV2_URID__map)));
     if (!map || !(sampleRate > 0)) return nullptr;
     Instance* self = new (std::nothrow) Instance;
     if (!self) return nullptr;
@@ -116,23 +74,7 @@ Instance* Instance::create(double sampleRate, const LV2_Feature* const* features
         self->changed_[k].store(false, std::memory_order_relaxed);
     }
 
-    EditorBridge& b = self->bridge_;
-    b.instance = self;
-    b.width = SynthEditor::kWidth;
-    b.height = SynthEditor::kHeight;
-    b.open = [](void* i, void* parent) -> uintptr_t {
-        SynthEffect& fx = static_cast<Instance*>(i)->effect();
-        vst::AEffEditor* editor = fx.getEditor();
-        if (!editor || !editor->open(parent)) return 0;
-        return reinterpret_cast<uintptr_t>(fx.editorWindow());
-    };
-    b.idle = [](void* i) {
-        if (vst::AEffEditor* editor = static_cast<Instance*>(i)->effect().getEditor()) editor->idle();
-    };
-    b.close = [](void* i) {
-        if (vst::AEffEditor* editor = static_cast<Instance*>(i)->effect().getEditor()) editor->close();
-    };
-    b.nextChange = [](void* i, int from, float* value) { return static_cast<Instance*>(i)->takeChange(from, value); };
+    connectBridge(self->bridge_, self);
     return self;
 }
 
@@ -165,7 +107,7 @@ intptr_t Instance::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t in
     }
 }
 
-int Instance::takeChange(int from, float* value) {
+int Instance::nextChange(int from, float* value) {
     for (int k = from < 0 ? 0 : from; k < ports_.count; ++k)
         if (changed_[k].exchange(false, std::memory_order_acquire)) {
             *value = fromPlugin_[k].load(std::memory_order_relaxed);

@@ -13,18 +13,13 @@
 #include "core/lv2/midi_events.h"
 #include "core/lv2/port_map.h"
 #include "core/lv2/time_position.h"
+#include "core/lv2/urids.h"
 
 namespace velmora {
 class SynthEffect;
 }
 
 namespace velmora::lv2 {
-
-struct Urids {
-    LV2_URID midiEvent, atomPath, atomString, atomInt, atomChunk;
-    LV2_URID stateValues, stateSample[kNumRows], stateProgram, stateNames;
-    TimeUrids time;
-};
 
 class Instance {
 public:
@@ -46,6 +41,9 @@ public:
     // then holds them are taken as seen, not applied (a port can lag behind a value that a
     // MIDI controller set while no UI was open to tell the host).
     void portsRestored() { resync_.store(true, std::memory_order_release); }
+    // The next control port from `from` on whose parameter the plug-in changed since it was
+    // last asked, with its port value; -1 when none is left (the UI's thread).
+    int nextChange(int from, float* value);
 
 private:
     Instance() = default;
@@ -53,7 +51,6 @@ private:
                                  float opt);
     void applyPorts();
     void render(float* left, float* right, int frames);
-    int takeChange(int from, float* value);
 
     // First, so that the instance-access pointer is also the bridge's address.
     EditorBridge bridge_;

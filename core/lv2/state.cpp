@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/catalogue/row_catalogue.h"
+#include "core/lv2/features.h"
 #include "core/lv2/instance.h"
 #include "core/program_bank.h"
 #include "core/synth_effect.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr uint32_t kPortableFlags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
 constexpr int kNamesSize = kNumPrograms * kProgramNameSize;
-
-const void* feature(const LV2_Feature* const* features, const char* uri) {
-    for (int i = 0; features && features[i]; ++i)
-        if (strcmp(features[i]->URI, uri) == 0) return features[i]->data;
-    return nullptr;
-}
 
 // Values travel as little-endian IEEE floats, whatever the machine.
 void putFloat(unsigned char* out, float v) {
@@ -61,8 +56,8 @@ LV2_State_Status saveState(LV2_Handle handle, LV2_State_Store_Function store, LV
     for (int k = 0; k < kProgramValues; ++k) putFloat(local + 4 * k, fx.getParameter(kGlobalFirst + k));
     store(state, u.stateValues, local, sizeof local, u.atomChunk, kPortableFlags);
 
-    const auto* mapPath = static_cast<const LV2_State_Map_Path*>(feature(features, LV2_STATE__mapPath));
-    const auto* freePath = static_cast<const LV2_State_Free_Path*>(feature(features, LV2_STATE__freePath));
+    const auto* mapPath = static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath));
+    const auto* freePath = static_cast<const LV2_State_Free_Path*>(findFeature(features, LV2_STATE__freePath));
     for (int row = 0; row < kNumRows; ++row) {
         char path[kSamplePathSize];
         readStoredPath(fx.signal(row).values, path);
@@ -122,8 +117,8 @@ LV2_State_Status restoreState(LV2_Handle handle, LV2_State_Retrieve_Function ret
     for (int k = 0; k < kProgramValues; ++k) values[k] = getFloat(static_cast<const unsigned char*>(data) + 4 * k);
 
     // Each row's sample: the host's path for this machine in place of the one in the values.
-    const auto* mapPath = static_cast<const LV2_State_Map_Path*>(feature(features, LV2_STATE__mapPath));
-    const auto* freePath = static_cast<const LV2_State_Free_Path*>(feature(features, LV2_STATE__freePath));
+    const auto* mapPath = static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath));
+    const auto* freePath = static_cast<const LV2_State_Free_Path*>(findFeature(features, LV2_STATE__freePath));
     for (int row = 0; row < kNumRows; ++row) {
         data = retrieve(state, u.stateSample[row], &size, &type, &flags);
         if (!data || type != u.atomPath || size == 0) continue;

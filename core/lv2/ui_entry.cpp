@@ -10,12 +10,14 @@
 #include <lv2/ui/ui.h>
 
 #include "core/lv2/editor_bridge.h"
+#include "core/lv2/features.h"
 #include "core/lv2/port_map.h"
 #include "core/lv2/uris.h"
 
 namespace {
 
 using velmora::lv2::EditorBridge;
+using velmora::lv2::findFeature;
 
 struct Ui {
     EditorBridge* bridge = nullptr;
@@ -23,17 +25,11 @@ struct Ui {
     LV2UI_Controller controller = nullptr;
 };
 
-const void* feature(const LV2_Feature* const* features, const char* uri) {
-    for (int i = 0; features && features[i]; ++i)
-        if (strcmp(features[i]->URI, uri) == 0) return features[i]->data;
-    return nullptr;
-}
-
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
     if (!pluginUri || strcmp(pluginUri, VELMORA_LV2_URI) != 0 || !widget) return nullptr;
-    void* parent = const_cast<void*>(feature(features, LV2_UI__parent));
-    auto* bridge = static_cast<EditorBridge*>(const_cast<void*>(feature(features, LV2_INSTANCE_ACCESS_URI)));
+    void* parent = const_cast<void*>(findFeature(features, LV2_UI__parent));
+    auto* bridge = static_cast<EditorBridge*>(const_cast<void*>(findFeature(features, LV2_INSTANCE_ACCESS_URI)));
     if (!parent || !bridge || bridge->magic != velmora::lv2::kEditorBridgeMagic || bridge->size != sizeof(EditorBridge))
         return nullptr;
     const uintptr_t window = bridge->open(bridge->instance, parent);
@@ -44,7 +40,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
         return nullptr;
     }
     *widget = reinterpret_cast<LV2UI_Widget>(window);
-    if (const auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize)))
+    if (const auto* resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize)))
         resize->ui_resize(resize->handle, bridge->width, bridge->height);
     return ui;
 }

@@ -11,6 +11,7 @@
 #include "core/lv2/midi_events.h"
 #include "core/lv2/port_map.h"
 #include "core/lv2/time_position.h"
+#include "core/lv2/urids.h"
 #include "tests/lv2/lilv_host.h"
 
 namespace velmora::lv2 {
@@ -60,13 +61,6 @@ private:
     std::vector<uint64_t> buffer_;
 };
 
-TimeUrids timeUrids(lv2test::UridTable& u) {
-    return {u.map(LV2_TIME__Position), u.map(LV2_TIME__frame), u.map(LV2_TIME__speed), u.map(LV2_TIME__bar),
-            u.map(LV2_TIME__barBeat), u.map(LV2_TIME__beatsPerBar), u.map(LV2_TIME__beatUnit),
-            u.map(LV2_TIME__beatsPerMinute), u.map(LV2_ATOM__Float), u.map(LV2_ATOM__Double), u.map(LV2_ATOM__Int),
-            u.map(LV2_ATOM__Long), u.map(LV2_ATOM__Object), u.map(LV2_ATOM__Blank)};
-}
-
 TEST(Lv2Midi, ShortMessagesPassAtTheirFramesAndTheRestIsDropped) {
     lv2test::UridTable u;
     Sequence seq(u);
@@ -109,7 +103,7 @@ TEST(Lv2Midi, AFullBlockKeepsTheFirstEvents) {
 
 TEST(Lv2Time, PositionsGiveTempoQuarterNotesAndTransport) {
     lv2test::UridTable u;
-    const TimeUrids urids = timeUrids(u);
+    const TimeUrids urids = mapUrids(u.mapFeature()).time;
     TimePosition time;
     time.setSampleRate(48000);
     EXPECT_FALSE(time.info().flags & vst::kVstTempoValid) << "a tempo before the host said one";
