@@ -52,7 +52,6 @@ Instance* Instance::create(double sampleRate, const LV2_Feature* const* features
     if (!map || !(sampleRate > 0)) return nullptr;
     Instance* self = new (std::nothrow) Instance;
     if (!self) return nullptr;
-    self->map_ = map;
     self->urids_ = mapUrids(map);
     self->ports_ = catalogueMap();
     self->blockCapacity_ = maxBlock(features, map);

@@ -35,8 +35,6 @@ public:
     SynthEffect& effect() { return *effect_; }
     const PortMap& ports() const { return ports_; }
     const Urids& urids() const { return urids_; }
-    LV2_URID_Map* map() const { return map_; }
-    EditorBridge* bridge() { return &bridge_; }
     // After a restore the parameters hold the song's values; the ports' values as the host
     // then holds them are taken as seen, not applied (a port can lag behind a value that a
     // MIDI controller set while no UI was open to tell the host).
@@ -52,11 +50,10 @@ private:
     void applyPorts();
     void render(float* left, float* right, int frames);
 
-    // First, so that the instance-access pointer is also the bridge's address.
+    // First, so that the instance-access pointer (the instance) is also the bridge's address.
     EditorBridge bridge_;
     SynthEffect* effect_ = nullptr;
     vst::AEffect* aeffect_ = nullptr;
-    LV2_URID_Map* map_ = nullptr;
     Urids urids_{};
     PortMap ports_;
     const LV2_Atom_Sequence* events_ = nullptr;
