@@ -33,7 +33,6 @@ public:
     void run(uint32_t frames);
 
     SynthEffect& effect() { return *effect_; }
-    const PortMap& ports() const { return ports_; }
     const Urids& urids() const { return urids_; }
     // After a restore the parameters hold the song's values; the ports' values as the host
     // then holds them are taken as seen, not applied (a port can lag behind a value that a
