@@ -18,11 +18,14 @@ set(engine_USES engine/ ${performance_USES})
 # The binary's entry point puts the plug-in object and its editor together.
 set(entry_HOLDS core/plugin_entry.cpp)
 set(entry_USES core/ editor/ platform/services.h)
+# The LV2 wrapper, like the VST entry point, puts the plug-in object and its editor together.
+set(lv2_HOLDS core/lv2/)
+set(lv2_USES core/ editor/ platform/services.h tools/render/catalogue_names.h ${engine_USES})
 set(plugin_HOLDS core/)
 set(plugin_USES core/ ${engine_USES})
 set(editor_HOLDS editor/)
 set(editor_USES editor/ core/ resources/ platform/services.h platform/child_window.h ${engine_USES})
-set(LAYERS toolkit samples params entry performance engine plugin editor)
+set(LAYERS toolkit samples params entry lv2 performance engine plugin editor)
 
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")

@@ -163,6 +163,10 @@ void SynthEffect::setProgramName(const char* name) {
 
 void SynthEffect::getProgramName(char* text) { copyText(text, programs_[curProgram_].name, kProgramNameSize); }
 
+void SynthEffect::setProgramNameIndexed(int p, const char* name) {
+    if (name && p >= 0 && p < kNumPrograms) copyText(programs_[p].name, name);
+}
+
 bool SynthEffect::getProgramNameIndexed(int32_t, int32_t index, char* text) {
     if (index < 0 || index >= kNumPrograms) return false;
     copyText(text, programs_[index].name, kProgramNameSize);

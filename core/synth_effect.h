@@ -45,6 +45,8 @@ public:
     void getProgramName(char* text) override;
     bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
     bool copyProgram(int32_t destination) override;
+    // Renames a stored program without selecting it (a restored song's program names).
+    void setProgramNameIndexed(int program, const char* name);
 
     // Identity and capabilities.
     bool getOutputProperties(int32_t index, vst::VstPinProperties* properties) override;

@@ -1,0 +1,48 @@
+// Which parameters the LV2 build offers as control ports, in port order: the named controls
+// of the editor's panel, rows 1 to 3 first (each in parameter order), then the globals. The
+// keyboard's keys (the keyboard is MIDI), module windows, hidden values and the buttons that
+// act rather than set a sound (note markers, load, view help) are not ports; what of them a
+// song needs travels as state. The generator of the Turtle files and the plug-in both use
+// this list, so ports and descriptions cannot part.
+#pragma once
+
+#include "core/param_desc.h"
+#include "core/param_map.h"
+
+namespace velmora::lv2 {
+
+// The ports before the control ports: the event input and two audio outputs.
+constexpr int kEventsPort = 0;
+constexpr int kLeftPort = 1;
+constexpr int kRightPort = 2;
+constexpr int kFirstControlPort = 3;
+
+// Control ports can never outnumber the parameters.
+constexpr int kMaxControlPorts = kNumParams;
+
+// A port shows its parameter in the editor's display units: port = offset + value * span,
+// where the catalogue's display range runs from offset to offset + span (falling ranges have a
+// negative span). Switches and menus carry the parameter's own value.
+struct PortScale {
+    double offset = 0.0;
+    double span = 1.0;
+    float toPort(float value) const { return float(offset + double(value) * span); }
+    float fromPort(float port) const { return float((double(port) - offset) / span); }
+};
+
+struct PortMap {
+    int count = 0;
+    int param[kMaxControlPorts];    // control port k's parameter index
+    PortScale scale[kMaxControlPorts];
+    int portOf[kNumParams];         // a parameter's control port number (0-based), or -1
+};
+
+PortScale portScale(const ParamDesc& desc);
+
+// True when the parameter with this descriptor is a control port.
+bool isControlPort(int index, const ParamDesc& desc);
+
+// Fills the map from every parameter's descriptor (all[0..kNumParams-1]).
+void buildPortMap(const ParamDesc* all, PortMap& map);
+
+}  // namespace velmora::lv2

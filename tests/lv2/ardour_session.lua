@@ -1,0 +1,102 @@
+-- Run by ardour-lua (ardour7-lua) from ardour_lv2_matches_vst.sh and ardour_lv2_song.sh.
+--
+-- PLAY_MODE=new: creates a session on the "None (Dummy)" backend with one MIDI track whose
+-- instrument is the given plug-in (a VST by its unique ID, or an LV2 by its URI) and puts the
+-- "Fixed Note Player" Lua DSP before it.
+-- PLAY_MODE=reopen: opens the saved session (wherever its folder now is).
+-- Then either loads the named preset into the instrument, exports the master bus, not in
+-- real time, to a WAV file (when an export folder is given), and saves the session when it
+-- is new or a preset was loaded; then closes it.
+--
+-- Input comes from the environment:
+--   PLAY_MODE          new or reopen
+--   PLAY_TYPE          LXVST or LV2 (new)
+--   PLAY_PLUGIN_ID     the VST unique ID (decimal) or the LV2 URI (new)
+--   PLAY_PRESET_LABEL  a preset of the instrument to load, or empty
+--   PLAY_SESSION_DIR   the session's folder (new: must not exist)
+--   PLAY_RATE          session sample rate
+--   PLAY_SECONDS       length of the export, from transport position 0
+--   PLAY_PRESET        id of the export preset to use
+--   PLAY_EXPORT_DIR    folder for the export, or empty for none
+--   PLAY_EXPORT_NAME   name of the export (the file is NAME.wav)
+-- Prints "ardour session passed" at the end; any failure raises an error.
+
+io.stdout:setvbuf ("no")
+
+local function need (name)
+	local value = os.getenv (name)
+	if value == nil or value == "" then error ("missing environment variable " .. name, 0) end
+	return value
+end
+
+local function check (condition, message)
+	if not condition then error ("check failed: " .. message, 0) end
+	print ("ok: " .. message)
+end
+
+local mode = need ("PLAY_MODE")
+local session_dir = need ("PLAY_SESSION_DIR")
+local rate = math.tointeger (tonumber (need ("PLAY_RATE")))
+local seconds = tonumber (need ("PLAY_SECONDS"))
+local preset = need ("PLAY_PRESET")
+local export_dir = os.getenv ("PLAY_EXPORT_DIR") or ""
+local export_name = need ("PLAY_EXPORT_NAME")
+local preset_label = os.getenv ("PLAY_PRESET_LABEL") or ""
+
+check (AudioEngine:set_backend ("None (Dummy)", "", "") ~= nil, "Dummy backend selected")
+
+local session
+if mode == "new" then
+	local kind = need ("PLAY_TYPE")
+	local plugin_id = need ("PLAY_PLUGIN_ID")
+	session = create_session (session_dir, "play", rate)
+	check (session ~= nil, "session created in " .. session_dir)
+
+	local info = nil
+	for candidate in ARDOUR.LuaAPI.list_plugins ():iter () do
+		if candidate.type == ARDOUR.PluginType[kind] and candidate.unique_id == plugin_id then info = candidate end
+	end
+	check (info ~= nil, "Ardour lists the " .. kind .. " plug-in " .. plugin_id)
+
+	local tracks = session:new_midi_track (
+		ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
+		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
+		true, info, nil, nil, 1, "Instrument",
+		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+	check (tracks:size () == 1, "one MIDI track with " .. info.name)
+	local track = tracks:front ()
+
+	local player = ARDOUR.LuaAPI.new_luaproc (session, "Fixed Note Player")
+	check (not player:isnil (), "the Fixed Note Player script loads")
+	check (track:add_processor_by_index (player, 0, nil, true) == 0, "the note player is added to the track")
+	local instrument = track:nth_plugin (1)
+	check (not instrument:isnil () and instrument:to_insert ():plugin (0):unique_id () == plugin_id,
+		"the instrument follows the note player")
+else
+	session = load_session (session_dir, "play")
+	check (session ~= nil, "session reopened from " .. session_dir)
+end
+check (session:nominal_sample_rate () == rate, "session rate " .. session:nominal_sample_rate ())
+
+if preset_label ~= "" then
+	local track = session:route_by_name ("Instrument"):to_track ()
+	check (not track:isnil (), "the session has its instrument track")
+	local plugin = track:nth_plugin (1):to_insert ():plugin (0)
+	local record = plugin:preset_by_label (preset_label)
+	check (record ~= nil and record.valid, "the instrument offers the preset " .. preset_label)
+	check (plugin:load_preset (record), "preset " .. preset_label .. " loaded")
+end
+
+if export_dir ~= "" then
+	local export = session:simple_export ()
+	check (export:set_preset (preset), "export preset " .. preset)
+	export:set_name (export_name)
+	export:set_folder (export_dir)
+	export:set_range (0, math.floor (seconds * rate + 0.5))
+	check (export:check_outputs (), "the export takes the master bus")
+	check (export:run_export (), "export of " .. seconds .. " s to " .. export_dir .. "/" .. export_name .. ".wav")
+end
+
+if mode == "new" or preset_label ~= "" then session:save_state ("", false, false, false, false, false) end
+close_session ()
+print ("ardour session passed")

@@ -1,0 +1,248 @@
+// Velmora.lv2 in a lilv host: a song saved with a loaded sample comes back, sample and sound,
+// after its folder moved; presets carry whole programs; ports speak the editor's units; long
+// blocks play as their pieces.
+#include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/lv2/lilv_host.h"
+
+namespace velmora::lv2test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kValueCount = 1737;  // parameters 133..1869
+constexpr int kRowFirst = 139, kRowSize = 577;
+const std::vector<Note> kNotes = {{2000, 60, 100}, {26000, 60, 0}, {30000, 67, 90}, {52000, 67, 0}};
+constexpr int kFrames = 64000;
+
+std::string bundleFolder() { return VELMORA_LV2_BUNDLE_DIR; }
+
+float peak(const std::vector<float>& audio) {
+    float p = 0;
+    for (float v : audio) p = std::max(p, std::fabs(v));
+    return p;
+}
+
+float largestDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    if (a.size() != b.size()) return INFINITY;
+    float d = 0;
+    for (size_t i = 0; i < a.size(); ++i) d = std::max(d, std::fabs(a[i] - b[i]));
+    return d;
+}
+
+std::vector<float> valuesOf(Host& host, const StoredState& state) {
+    auto it = state.find(host.urids().map("urn:morvex:velmora#values"));
+    std::vector<float> out;
+    if (it == state.end() || it->second.bytes.size() != kValueCount * 4) return out;
+    out.resize(kValueCount);
+    std::memcpy(out.data(), it->second.bytes.data(), kValueCount * 4);  // x86: little-endian
+    return out;
+}
+
+void setValues(Host& host, StoredState& state, const std::vector<float>& values) {
+    StoredValue& v = state[host.urids().map("urn:morvex:velmora#values")];
+    v.bytes.assign(reinterpret_cast<const char*>(values.data()), reinterpret_cast<const char*>(values.data()) + kValueCount * 4);
+}
+
+std::string text(const StoredState& state, LV2_URID key) {
+    auto it = state.find(key);
+    return it == state.end() ? std::string() : std::string(it->second.bytes.data());
+}
+
+// A one-second mono 16-bit WAV: a decaying 220 Hz tone with its second harmonic.
+void writeTone(const fs::path& path) {
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    std::vector<float> tone(48000);
+    for (size_t i = 0; i < tone.size(); ++i) {
+        const double t = double(i) / 48000;
+        tone[i] = float(0.6 * std::exp(-2 * t) * (std::sin(2 * M_PI * 220 * t) + 0.4 * std::sin(2 * M_PI * 440 * t)));
+    }
+    sf_write_float(f, tone.data(), sf_count_t(tone.size()));
+    sf_close(f);
+}
+
+class Lv2HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velmora-lv2-host.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        tmp_ = pattern;
+        ASSERT_NE(host_.plugin(), nullptr) << "no Velmora in " << bundleFolder();
+    }
+    void TearDown() override { fs::remove_all(tmp_); }
+
+    Host host_{bundleFolder()};
+    fs::path tmp_;
+};
+
+TEST_F(Lv2HostTest, SongWithSampleRestoresAfterItsFolderMoved) {
+    const fs::path song = tmp_ / "song", moved = tmp_ / "elsewhere" / "song";
+    fs::create_directories(song / "samples");
+    fs::create_directories(moved.parent_path());
+    writeTone(song / "samples" / "tone.wav");
+    UridTable& u = host_.urids();
+    const LV2_URID sample1 = u.map("urn:morvex:velmora#sample1"), names = u.map("urn:morvex:velmora#programNames");
+
+    // The song: row 1 plays the sample, rows 2 and 3 are off, and the first program is renamed.
+    Instance a(host_);
+    ASSERT_TRUE(a.ok());
+    StoredState start = a.save();
+    std::vector<float> values = valuesOf(host_, start);
+    ASSERT_EQ(values.size(), size_t(kValueCount));
+    values[kRowFirst + 0 * kRowSize - 133] = 1.0f;  // row 1 signal type: sample
+    values[kRowFirst + 1 * kRowSize - 133] = 0.0f;  // row 2 off
+    values[kRowFirst + 2 * kRowSize - 133] = 0.0f;  // row 3 off
+    setValues(host_, start, values);
+    const std::string path = (song / "samples" / "tone.wav").string();
+    start[sample1] = {u.map(LV2_ATOM__Path), std::vector<char>(path.c_str(), path.c_str() + path.size() + 1)};
+    std::string nameList = text(start, names);
+    nameList.replace(0, nameList.find('\n'), "Moved Song");
+    start[names].bytes.assign(nameList.c_str(), nameList.c_str() + nameList.size() + 1);
+    ASSERT_EQ(a.restore(start), LV2_STATE_SUCCESS);
+    a.control("row1_signal_type") = 4.0f;  // the host's ports follow, as after an edit
+    a.control("row2_signal_type") = 0.0f;
+    a.control("row3_signal_type") = 0.0f;
+    const std::vector<float> before = a.render(kFrames, kNotes);
+    ASSERT_GT(peak(before), 0.01f) << "the sample does not sound";
+
+    // Saved by lilv into the song folder: the sample's path is stored relative to the song.
+    LilvState* saved = lilv_state_new_from_instance(host_.plugin(), a.lilv(), u.mapFeature(), nullptr, nullptr,
+                                                    nullptr, song.c_str(), Instance::portValue, &a,
+                                                    LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, host_.features());
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(lilv_state_save(host_.world(), u.mapFeature(), u.unmapFeature(), saved, nullptr, song.c_str(), "state.ttl"), 0);
+    lilv_state_free(saved);
+    std::stringstream turtle;
+    turtle << std::ifstream(song / "state.ttl").rdbuf();
+    EXPECT_EQ(turtle.str().find(song.string()), std::string::npos) << "an absolute path in the saved state";
+    EXPECT_NE(turtle.str().find("samples/tone.wav"), std::string::npos);
+
+    fs::rename(song, moved);
+    ASSERT_FALSE(fs::exists(path));
+
+    // Reopened from the new place in a new instance: the same sample, the same sound.
+    LilvState* loaded = lilv_state_new_from_file(host_.world(), u.mapFeature(), nullptr, (moved / "state.ttl").c_str());
+    ASSERT_NE(loaded, nullptr);
+    Instance b(host_);
+    ASSERT_TRUE(b.ok());
+    lilv_state_restore(loaded, b.lilv(), Instance::setPortValue, &b, 0, host_.features());
+    const std::vector<float> after = b.render(kFrames, kNotes);
+    EXPECT_LE(largestDifference(before, after), 1e-6f);
+    const StoredState reopened = b.save();
+    EXPECT_EQ(text(reopened, sample1), (moved / "samples" / "tone.wav").string());
+    EXPECT_EQ(text(reopened, names).substr(0, 11), "Moved Song\n");
+
+    // Without its file the row is silent: the sound above came from the restored sample.
+    fs::remove(moved / "samples" / "tone.wav");
+    Instance c(host_);
+    lilv_state_restore(loaded, c.lilv(), Instance::setPortValue, &c, 0, host_.features());
+    EXPECT_LT(peak(c.render(kFrames, kNotes)), 1e-6f);
+    lilv_state_free(loaded);
+}
+
+// Applying a preset sets every value of its program, hidden ones too: after another preset,
+// the first program's preset gives back what a new instance holds, and the same sound.
+TEST_F(Lv2HostTest, PresetsCarryWholePrograms) {
+    auto apply = [&](Instance& instance, const char* uri) {
+        LilvNode* node = lilv_new_uri(host_.world(), uri);
+        lilv_world_load_resource(host_.world(), node);  // the preset's data, as hosts load it
+        LilvState* preset = lilv_state_new_from_world(host_.world(), host_.urids().mapFeature(), node);
+        lilv_node_free(node);
+        ASSERT_NE(preset, nullptr) << uri;
+        lilv_state_restore(preset, instance.lilv(), Instance::setPortValue, &instance, 0, host_.features());
+        lilv_state_free(preset);
+    };
+    Instance fresh(host_), changed(host_);
+    apply(changed, "urn:morvex:velmora#preset03");
+    const std::vector<float> other = valuesOf(host_, changed.save());
+    apply(changed, "urn:morvex:velmora#preset01");
+    EXPECT_NE(other, valuesOf(host_, fresh.save()));
+    EXPECT_EQ(valuesOf(host_, changed.save()), valuesOf(host_, fresh.save()));
+    EXPECT_LE(largestDifference(fresh.render(kFrames, kNotes), changed.render(kFrames, kNotes)), 1e-6f);
+}
+
+// Ports carry the editor's display units; the parameter holds its own 0 to 1 value.
+TEST_F(Lv2HostTest, PortsSpeakTheEditorsUnits) {
+    struct Case {
+        const char* symbol;
+        float port;
+        int param;
+        float value;
+    };
+    const Case cases[] = {
+        {"row1_filter_frequency", 50.0f, kRowFirst + 541, 0.5f},       // 0 to 100 %
+        {"row1_signal_finetune", -99.0f, kRowFirst + 1, 0.0f},         // -99 to 99 cents
+        {"row2_envelope_attack_time", 3000.0f, kRowFirst + kRowSize + 554, 0.0f},  // falls from 3000 ms
+        {"row3_pan", 100.0f, kRowFirst + 2 * kRowSize + 576, 1.0f},
+        {"row1_signal_type", 3.0f, kRowFirst + 0, 0.75f},              // "noise"
+        {"row2_mod3_source", 7.0f, kRowFirst + kRowSize + 570, 7.0f},  // a menu: its entry
+        {"pitch_bend_range", 12.0f, 136, 0.5f},
+    };
+    Instance instance(host_);
+    for (const Case& c : cases) instance.control(c.symbol) = c.port;
+    instance.render(Instance::kBlock, {});
+    const std::vector<float> values = valuesOf(host_, instance.save());
+    ASSERT_EQ(values.size(), size_t(kValueCount));
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(values[size_t(c.param - 133)], c.value) << c.symbol;
+}
+
+// A value that a MIDI controller set while no UI told the host's port is part of the saved
+// song, and the reopened song plays it, though the host restores the port's older value.
+TEST_F(Lv2HostTest, ControllerValuesSurviveASaveTheHostsPortsMissed) {
+    Instance a(host_);
+    a.control("volume") = 80.0f;                       // the host's last word: 80 %
+    a.render(Instance::kBlock, {});
+    a.render(Instance::kBlock, {{0, 7, 30, 0xB0}});  // then controller 7: volume to 30/127
+    const float portBefore = a.control("volume");
+    const std::vector<float> before = a.render(kFrames, kNotes);
+    UridTable& u = host_.urids();
+    LilvState* saved = lilv_state_new_from_instance(host_.plugin(), a.lilv(), u.mapFeature(), nullptr, nullptr,
+                                                    nullptr, tmp_.c_str(), Instance::portValue, &a,
+                                                    LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, host_.features());
+    ASSERT_NE(saved, nullptr);
+    Instance b(host_);
+    lilv_state_restore(saved, b.lilv(), Instance::setPortValue, &b, 0, host_.features());
+    lilv_state_free(saved);
+    EXPECT_EQ(b.control("volume"), portBefore) << "the host's port holds what it held";
+    const std::vector<float> after = b.render(kFrames, kNotes);
+    ASSERT_GT(peak(before), 0.01f);
+    EXPECT_LE(largestDifference(before, after), 1e-6f);
+    // Later port changes count again.
+    b.control("volume") = 0.0f;
+    EXPECT_LT(peak(b.render(kFrames, kNotes)), 1e-6f);
+}
+
+// A host block longer than the engine's room (4096 frames without the host's options) goes
+// through in pieces, with every event at its place: as if the host had cut the blocks itself.
+TEST_F(Lv2HostTest, LongBlocksPlayAsTheirPieces) {
+    Instance whole(host_), pieces(host_);
+    const std::vector<Note> notes = {{100, 60, 100}, {4095, 64, 90}, {4096, 67, 80}, {9000, 60, 0}, {12000, 64, 0}};
+    const std::vector<float> a = whole.render(3 * 10000, notes, 10000);
+    std::vector<float> b;
+    for (int start = 0; start < 30000; start += 10000) {
+        std::vector<Note> here;
+        for (const Note& n : notes)
+            if (n.frame >= start && n.frame < start + 10000) here.push_back({n.frame - start, n.key, n.velocity});
+        const std::vector<float> part = pieces.render(10000, here, 4096);
+        b.insert(b.end(), part.begin(), part.end());
+    }
+    ASSERT_GT(peak(a), 0.01f);
+    EXPECT_EQ(largestDifference(a, b), 0.0f);
+}
+
+}  // namespace
+}  // namespace velmora::lv2test

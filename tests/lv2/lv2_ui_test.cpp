@@ -1,0 +1,221 @@
+// Velmora.lv2's X11 UI in a host window of ours on a private Xvfb, as an LV2 host drives it:
+// instance access to a running instance, the editor as a child of the host's window, the
+// editor's changes written to the host's ports, and the host's port changes shown.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/ui/ui.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/lv2/lilv_host.h"
+#include "tests/support/xvfb_test.h"
+
+// Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace velmora::lv2test {
+namespace {
+
+struct PortWrite {
+    uint32_t port;
+    float value;
+};
+
+class Lv2UiTest : public velmora::test::XvfbTest {
+protected:
+    void SetUp() override {
+        XvfbTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        parent_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 700, 480, 0, 0, 0);
+        XMapWindow(x_, parent_);
+        XSync(x_, False);
+        ASSERT_NE(host_.plugin(), nullptr);
+        instance_ = std::make_unique<Instance>(host_);
+        ASSERT_TRUE(instance_->ok());
+        instance_->render(Instance::kBlock, {});
+
+        // The UI binary the bundle names.
+        const LilvUIs* uis = lilv_plugin_get_uis(host_.plugin());
+        ASSERT_EQ(lilv_uis_size(uis), 1u);
+        const LilvUI* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
+        char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
+        library_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        lilv_free(path);
+        ASSERT_NE(library_, nullptr) << dlerror();
+        auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library_, "lv2ui_descriptor"));
+        ASSERT_NE(entry, nullptr);
+        descriptor_ = entry(0);
+        ASSERT_NE(descriptor_, nullptr);
+        EXPECT_STREQ(descriptor_->URI, lilv_node_as_uri(lilv_ui_get_uri(ui)));
+        EXPECT_EQ(entry(1), nullptr);
+    }
+
+    void TearDown() override {
+        closeUi();
+        instance_.reset();
+        if (library_) dlclose(library_);
+        XvfbTest::TearDown();
+    }
+
+    void openUi() {
+        LV2UI_Resize resize{this, [](LV2UI_Feature_Handle h, int w, int hh) {
+                                auto* self = static_cast<Lv2UiTest*>(h);
+                                self->askedWidth_ = w;
+                                self->askedHeight_ = hh;
+                                return 0;
+                            }};
+        resize_ = resize;
+        LV2_Feature parent{LV2_UI__parent, reinterpret_cast<void*>(uintptr_t(parent_))};
+        LV2_Feature access{LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(instance_->lilv())};
+        LV2_Feature resizeFeature{LV2_UI__resize, &resize_};
+        LV2_Feature map{LV2_URID__map, host_.urids().mapFeature()};
+        const LV2_Feature* features[] = {&parent, &access, &resizeFeature, &map, nullptr};
+        auto write = [](LV2UI_Controller c, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
+            if (size != sizeof(float) || protocol != 0) return;
+            float v;
+            std::memcpy(&v, buffer, sizeof v);
+            static_cast<Lv2UiTest*>(c)->writes_.push_back({port, v});
+        };
+        handle_ = descriptor_->instantiate(descriptor_, "urn:morvex:velmora", "", write, this, &widget_, features);
+        ASSERT_NE(handle_, nullptr);
+        idleInterface_ = static_cast<const LV2UI_Idle_Interface*>(descriptor_->extension_data(LV2_UI__idleInterface));
+        ASSERT_NE(idleInterface_, nullptr);
+        idle();
+    }
+
+    void closeUi() {
+        if (!handle_) return;
+        descriptor_->cleanup(handle_);
+        handle_ = nullptr;
+    }
+
+    // The host's loop: the UI's idle, the audio thread's blocks, the server's replies.
+    void idle(int times = 3, const std::vector<Note>& midi = {}) {
+        for (int i = 0; i < times; ++i) {
+            if (handle_) EXPECT_EQ(idleInterface_->idle(handle_), 0);
+            instance_->render(Instance::kBlock, i == 0 ? midi : std::vector<Note>{});
+            XSync(x_, False);
+        }
+    }
+
+    std::vector<Window> children() {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> result;
+        XSync(x_, False);
+        if (XQueryTree(x_, parent_, &root, &parent, &list, &count) != 0) result.assign(list, list + count);
+        if (list) XFree(list);
+        return result;
+    }
+
+    std::vector<unsigned long> screenshot(Window window) {
+        XImage* image = XGetImage(x_, window, 0, 0, 647, 429, AllPlanes, ZPixmap);
+        std::vector<unsigned long> pixels;
+        if (!image) return pixels;
+        for (int y = 0; y < 429; ++y)
+            for (int x = 0; x < 647; ++x) pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    // The last value the UI wrote to the port, or NaN.
+    float written(const std::string& symbol) const {
+        const int port = instance_->portIndex(symbol);
+        float v = NAN;
+        for (const PortWrite& w : writes_)
+            if (int(w.port) == port) v = w.value;
+        return v;
+    }
+
+    Host host_{VELMORA_LV2_BUNDLE_DIR};
+    std::unique_ptr<Instance> instance_;
+    Window parent_ = 0;
+    void* library_ = nullptr;
+    const LV2UI_Descriptor* descriptor_ = nullptr;
+    const LV2UI_Idle_Interface* idleInterface_ = nullptr;
+    LV2UI_Handle handle_ = nullptr;
+    LV2UI_Widget widget_ = nullptr;
+    LV2UI_Resize resize_{};
+    int askedWidth_ = 0, askedHeight_ = 0;
+    std::vector<PortWrite> writes_;
+};
+
+TEST_F(Lv2UiTest, ShowsTheEditorAsAChildOfTheHostWindow) {
+    openUi();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(widget_), uintptr_t(windows[0]));
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(x_, windows[0], &attributes), 0);
+    EXPECT_EQ(attributes.width, 647);
+    EXPECT_EQ(attributes.height, 429);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_EQ(askedWidth_, 647);
+    EXPECT_EQ(askedHeight_, 429);
+    EXPECT_TRUE(writes_.empty()) << "opening wrote to ports";
+    closeUi();
+    EXPECT_TRUE(children().empty());
+    openUi();  // and again, as hosts reopen
+    EXPECT_EQ(children().size(), 1u);
+}
+
+TEST_F(Lv2UiTest, EditorChangesReachTheHostsPorts) {
+    openUi();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string w = std::to_string(windows[0]);
+    // Row 3's mix button (x 270..287, y 240..247), then the glide knob dragged 40 pixels up.
+    ASSERT_EQ(xdotool({"mousemove", "--window", w, "278", "244", "click", "1"}), 0);
+    idle(5);
+    EXPECT_EQ(written("row3_signal_sig_mix"), 1.0f);
+    ASSERT_EQ(xdotool({"mousemove", "--window", w, "25", "381", "mousedown", "1", "mousemove", "--window", w, "25",
+                       "361", "mousemove", "--window", w, "25", "341", "mouseup", "1"}),
+              0);
+    idle(5);
+    EXPECT_NEAR(written("glide"), 20.0f, 1e-4) << "glide's port is in %";
+    // The host takes the values on; the next blocks leave them as they are.
+    instance_->control("row3_signal_sig_mix") = written("row3_signal_sig_mix");
+    instance_->control("glide") = written("glide");
+    const size_t before = writes_.size();
+    idle(3);
+    EXPECT_EQ(writes_.size(), before) << "the host's echo came back as another write";
+}
+
+// A MIDI controller moves its parameter on the audio thread; the UI tells the host's port.
+TEST_F(Lv2UiTest, ControllerChangesReachTheHostsPorts) {
+    openUi();
+    idle(3, {{10, 7, 64, 0xB0}});  // controller 7 drives the volume
+    EXPECT_NEAR(written("volume"), 100.0f * 64 / 127, 0.01f);
+    EXPECT_EQ(writes_.size(), 1u);
+}
+
+TEST_F(Lv2UiTest, HostChangesShowInTheEditor) {
+    openUi();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    // Row 3's mix button, x 270..287, y 240..247.
+    auto button = [&] {
+        const std::vector<unsigned long> all = screenshot(windows[0]);
+        std::vector<unsigned long> part;
+        for (int y = 240; y <= 247; ++y)
+            for (int x = 270; x <= 287; ++x) part.push_back(all.empty() ? 0 : all[size_t(y * 647 + x)]);
+        return part;
+    };
+    const std::vector<unsigned long> off = button();
+    instance_->control("row3_signal_sig_mix") = 1.0f;
+    idle(5);
+    EXPECT_NE(button(), off) << "the mix button did not change on screen";
+    instance_->control("row3_signal_sig_mix") = 0.0f;
+    idle(5);
+    EXPECT_EQ(button(), off);
+    EXPECT_TRUE(writes_.empty()) << "a host change was written back to the host";
+}
+
+}  // namespace
+}  // namespace velmora::lv2test
