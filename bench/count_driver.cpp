@@ -1,0 +1,23 @@
+// velmora_bench_count SECONDS [VOICES]: renders the full patch with held notes for SECONDS, for
+// counting instructions under callgrind (two runs of different lengths, subtracted, leave the
+// cost of the rendering alone). Not a timing benchmark.
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/patches.h"
+
+int main(int argc, char** argv) {
+    using namespace velmora::bench;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: velmora_bench_count SECONDS [VOICES]\n");
+        return 2;
+    }
+    const double seconds = std::atof(argv[1]);
+    const int voices = argc > 2 ? std::atoi(argv[2]) : 9;
+    BenchSynth s;
+    loadFullPatch(s);
+    s.retrigger(heldNotes(voices));
+    s.renderSeconds(seconds);
+    std::printf("%d voices, %.2f s, last sample %g\n", s.voices().count, seconds, double(s.left()[kBlock - 1]));
+    return 0;
+}
