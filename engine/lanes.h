@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#if defined(__AVX2__) || defined(__AVX512F__)
+#include <emmintrin.h>
+#if defined(__AVX__)
 #include <immintrin.h>
 #endif
 
@@ -58,25 +59,93 @@ template <int N>
     else m[l] = on ? -1 : 0;
 }
 
+// A bit per lane, lane 0 in bit 0.
 template <int N>
-[[gnu::always_inline]] inline bool any(typename Lanes<N>::M m) {
+[[gnu::always_inline]] inline unsigned bits(typename Lanes<N>::M m) {
     if constexpr (N == 1) {
-        return m;
+        return m ? 1u : 0u;
+    } else if constexpr (N == 2) {
+        return unsigned(_mm_movemask_pd(__m128d(m)));
+#if defined(__AVX__)
+    } else if constexpr (N == 4) {
+        return unsigned(_mm256_movemask_pd(__m256d(m)));
+#endif
+#if defined(__AVX512DQ__)
+    } else if constexpr (N == 8) {
+        return unsigned(_mm512_movepi64_mask(__m512i(m)));
+#endif
     } else {
-        bool r = false;
-        for (int l = 0; l < N; ++l) r |= m[l] != 0;
+        unsigned r = 0;
+        for (int l = 0; l < N; ++l) r |= m[l] != 0 ? 1u << l : 0u;
         return r;
     }
 }
 
 template <int N>
+[[gnu::always_inline]] inline bool any(typename Lanes<N>::M m) {
+    return bits<N>(m) != 0;
+}
+
+template <int N>
 [[gnu::always_inline]] inline bool all(typename Lanes<N>::M m) {
+    return bits<N>(m) == (1u << N) - 1;
+}
+
+// 0 <= v < hi in every lane (false for NaN).
+template <int N>
+[[gnu::always_inline]] inline bool allWithin(typename Lanes<N>::D v, typename Lanes<N>::D hi) {
     if constexpr (N == 1) {
-        return m;
+        return v >= 0 && v < hi;
+    } else if constexpr (N == 2) {
+        const __m128d a = __m128d(v);
+        return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(a, _mm_setzero_pd()), _mm_cmplt_pd(a, __m128d(hi)))) == 3;
+#if defined(__AVX__)
+    } else if constexpr (N == 4) {
+        const __m256d a = __m256d(v);
+        const __m256d in = _mm256_and_pd(_mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                         _mm256_cmp_pd(a, __m256d(hi), _CMP_LT_OQ));
+        return _mm256_movemask_pd(in) == 15;
+#endif
+#if defined(__AVX512F__)
+    } else if constexpr (N == 8) {
+        const __m512d a = __m512d(v);
+        return (_mm512_cmp_pd_mask(a, _mm512_setzero_pd(), _CMP_GE_OQ) &
+                _mm512_cmp_pd_mask(a, __m512d(hi), _CMP_LT_OQ)) == 0xFF;
+#endif
     } else {
-        bool r = true;
-        for (int l = 0; l < N; ++l) r &= m[l] != 0;
-        return r;
+        return all<N>((v >= 0.0) & (v < hi));
+    }
+}
+
+// The larger of a and b where a > b, else b (b where either is NaN), as maxpd computes it.
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::D max(typename Lanes<N>::D a, typename Lanes<N>::D b) {
+    if constexpr (N == 1) {
+        return a > b ? a : b;
+    } else if constexpr (N == 2) {
+        return typename Lanes<N>::D(_mm_max_pd(__m128d(a), __m128d(b)));
+#if defined(__AVX__)
+    } else if constexpr (N == 4) {
+        return typename Lanes<N>::D(_mm256_max_pd(__m256d(a), __m256d(b)));
+#endif
+#if defined(__AVX512F__)
+    } else if constexpr (N == 8) {
+        return typename Lanes<N>::D(_mm512_max_pd(__m512d(a), __m512d(b)));
+#endif
+    } else {
+        return a > b ? a : b;
+    }
+}
+
+// yes where m holds, no elsewhere.
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::D select(typename Lanes<N>::M m, typename Lanes<N>::D yes,
+                                                          typename Lanes<N>::D no) {
+    if constexpr (N == 1) {
+        return m ? yes : no;
+    } else {
+        using M = typename Lanes<N>::M;
+        return typename Lanes<N>::D((M(yes) & m) | (M(no) & ~m));
     }
 }
 

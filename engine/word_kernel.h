@@ -29,20 +29,28 @@ using lanes::setLane;
 
 constexpr int kCycle = 4096;
 
-// Brings the phase into 0..cycle; false when a sample without loop has run out.
-inline bool wrapPhase(WordState& w) {
-    const double L = w.cycle;
+// Brings a phase into 0..L (the cycle); false when a sample without loop has run out. Rare,
+// so kept out of the loops.
+[[gnu::noinline]] inline bool wrapPhase(double& phase, double L, bool loop, double loopStart) {
     if (!(L > 0)) return false;
-    if (!std::isfinite(w.phase)) w.phase = 0;
-    if (w.phase < -L) w.phase = std::fmod(w.phase, L);
-    while (w.phase < 0) w.phase += L;
-    if (w.phase >= L) {
-        if (!w.loop) return false;
-        w.phase = w.loopStart + w.phase;
-        if (w.phase >= 2 * L) w.phase = std::fmod(w.phase, L);
-        while (w.phase >= L) w.phase -= L;
+    if (!std::isfinite(phase)) phase = 0;
+    if (phase < -L) phase = std::fmod(phase, L);
+    while (phase < 0) phase += L;
+    if (phase >= L) {
+        if (!loop) return false;
+        phase = loopStart + phase;
+        if (phase >= 2 * L) phase = std::fmod(phase, L);
+        while (phase >= L) phase -= L;
     }
     return true;
+}
+
+// The same for a voice's phase; a local copy keeps the voice's state from escaping.
+[[gnu::always_inline]] inline bool wrapPhase(WordState& w) {
+    double p = w.phase;
+    const bool playing = wrapPhase(p, w.cycle, w.loop, w.loopStart);
+    w.phase = p;
+    return playing;
 }
 
 template <Gen G>
@@ -105,10 +113,9 @@ template <Mix X, typename T>
 }
 
 // Generators whose state lives in the lanes; the others run voice by voice inside the lane
-// loop (a sample's reads and ends, noise's branches). Two lanes gain nothing on "saw", whose
-// two table reads cost as much as the scalar loop's.
+// loop (a sample's reads and ends, noise's branches).
 template <int N, Gen G>
-constexpr bool kLaneGenerator = G == Gen::Off || G == Gen::Pulse || (G == Gen::Saw && N != 2);
+constexpr bool kLaneGenerator = G == Gen::Off || G == Gen::Pulse || G == Gen::Saw;
 
 // A generator's running state and set-up values, one voice per lane.
 template <int N>
@@ -121,6 +128,9 @@ struct GeneratorLanes {
     D sawNumerator, sawDenominator, sawTwoW, pulseScale;
     M pulseSilent;     // no harmonic fits below Nyquist
     U harmonicStride;  // 2 x harmonics + 1
+    int32_t stride[N];  // the same for scalar index arithmetic, cheaper in one or two lanes
+    double cycleLength[N], loopStart[N];
+    bool loop[N];
 
     // A voice's state and set-ups into lane l.
     void take(int l, const WordState& s) {
@@ -132,6 +142,8 @@ struct GeneratorLanes {
         setLane(sawTwoW, l, s.sawTwoW), setLane(pulseScale, l, s.pulseScale);
         lanes::setMask<N>(pulseSilent, l, s.pulseTwoW == 0);
         setLane(harmonicStride, l, uint32_t(2 * s.pulseHarmonics + 1));
+        stride[l] = 2 * s.pulseHarmonics + 1;
+        cycleLength[l] = s.cycle, loopStart[l] = s.loopStart, loop[l] = s.loop;
     }
     // Lane l's running state back into its voice.
     void give(int l, WordState& s) const {
@@ -142,44 +154,66 @@ struct GeneratorLanes {
     void prepare() { increment = rateFactor * base * pitchRatio; }
 
     // Phases outside the cycle wrap voice by voice (a pulse or saw cycle always loops).
-    [[gnu::noinline]] void wrap(WordState* s) {
+    void wrap() {
         for (int l = 0; l < N; ++l) {
-            s[l].phase = lane(phase, l);
-            wrapPhase(s[l]);
-            setLane(phase, l, s[l].phase);
+            double p = lane(phase, l);
+            wrapPhase(p, cycleLength[l], loop[l], loopStart[l]);
+            setLane(phase, l, p);
         }
     }
 
-    // One sample of "off", "pulse" or "saw" in each lane, as generate() computes it.
+    // One sample of "off", "pulse" or "saw" in each lane, as generate() computes it. Table
+    // indices are vectors where the lanes are wide, scalars in one or two lanes.
     template <Gen G, Mix X, bool Glide>
-    [[gnu::always_inline]] D generate(WordState* s, const double* sine, D m) {
+    [[gnu::always_inline]] D generate(const double* sine, D m) {
         using I = typename Lanes<N>::I;
         if constexpr (G == Gen::Off) {
             return D{};
         } else {
-            if (!lanes::all<N>((phase >= 0.0) & (phase < cycle))) wrap(s);
-            const I i = lanes::toInt<N>(phase);
+            if (!lanes::allWithin<N>(phase, cycle)) wrap();
+            constexpr bool kScalarIndex = N <= 2;
+            I i{};
+            int32_t is[N];
+            if constexpr (kScalarIndex)
+                for (int l = 0; l < N; ++l) is[l] = int32_t(lane(phase, l));
+            else
+                i = lanes::toInt<N>(phase);
             if constexpr (Glide) {
                 const M on = glideLeft > 0.0;
-                base = on ? base + glideStep : base;
-                glideLeft = on ? glideLeft - 1 : glideLeft;
+                base = lanes::select<N>(on, base + glideStep, base);
+                glideLeft = lanes::select<N>(on, glideLeft - 1, glideLeft);
             }
             if constexpr (X == Mix::Freq) pitchRatio = 1 + 50 * m;
             if constexpr (Glide || X == Mix::Freq) phase += rateFactor * base * pitchRatio;
             else phase += increment;
 
             if constexpr (G == Gen::Saw) {
-                const D sn = lanes::gather<N>(sine, i), c = lanes::gather<N>(sine, (i + 1024) & (kCycle - 1));
+                D sn{}, c{};
+                if constexpr (kScalarIndex) {
+                    for (int l = 0; l < N; ++l)
+                        setLane(sn, l, sine[is[l]]), setLane(c, l, sine[(is[l] + 1024) & (kCycle - 1)]);
+                } else {
+                    sn = lanes::gather<N>(sine, i), c = lanes::gather<N>(sine, (i + 1024) & (kCycle - 1));
+                }
                 return sawNumerator * sn / (sawDenominator - sawTwoW * c);
             } else {
                 // The product's low twelve bits are those of the 64-bit product of generate().
-                const I h = i >> 1;
-                const D d = lanes::gather<N>(sine, h);
-                const I k = I((harmonicStride * U(h)) & (kCycle - 1));
-                const D o = (lanes::gather<N>(sine, k) / d - 1) * pulseScale;
+                D d{}, t{};
+                if constexpr (kScalarIndex) {
+                    for (int l = 0; l < N; ++l) {
+                        const int32_t h = is[l] >> 1;
+                        setLane(d, l, sine[h]);
+                        setLane(t, l, sine[(uint32_t(stride[l]) * uint32_t(h)) & (kCycle - 1)]);
+                    }
+                } else {
+                    const I h = i >> 1;
+                    d = lanes::gather<N>(sine, h);
+                    t = lanes::gather<N>(sine, I((harmonicStride * U(h)) & (kCycle - 1)));
+                }
+                const D o = (t / d - 1) * pulseScale;
                 const D zero{};
                 const D one = lanes::splat<N>(1.0);
-                return pulseSilent ? zero : (((-1e-8 < d) & (d < 1e-8)) ? one : o);
+                return lanes::select<N>(pulseSilent, zero, lanes::select<N>((-1e-8 < d) & (d < 1e-8), one, o));
             }
         }
     }
@@ -206,9 +240,9 @@ struct FilterLanes {
     [[gnu::always_inline]] D biquad(D x) {
         D y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         const D zero{};
-        y = y == y ? y : zero;  // NaN to 0
+        y = lanes::select<N>(y == y, y, zero);  // NaN to 0
         const D size = lanes::abs<N>(x);
-        inputPeak = inputPeak < size ? size : inputPeak;  // a NaN input keeps the peak
+        inputPeak = lanes::max<N>(size, inputPeak);  // the peak where size is not larger, or NaN
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -243,7 +277,7 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
         const D m = (X != Mix::None) ? lanes::load<N>(b.mod, j) : D{};
         D o{};
         if constexpr (kLaneGenerator<N, G>) {
-            o = g.template generate<G, X, Glide>(s, b.sine, m);
+            o = g.template generate<G, X, Glide>(b.sine, m);
         } else {
             for (int l = 0; l < N; ++l) setLane(o, l, generate<G, X>(s[l], lane(m, l)));
         }
