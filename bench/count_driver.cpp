@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "bench/patches.h"
+#include "engine/word_state.h"
 
 int main(int argc, char** argv) {
     using namespace velmora::bench;
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     loadFullPatch(s);
     s.retrigger(heldNotes(voices));
     s.renderSeconds(seconds);
-    std::printf("%d voices, %.2f s, last sample %g\n", s.voices().count, seconds, double(s.left()[kBlock - 1]));
+    std::printf("kernel path %s, %d voices, %.2f s, last sample %g\n",
+                velmora::kernel::pathName(s.synth().engine().kernelPath()), s.voices().count, seconds,
+                double(s.left()[kBlock - 1]));
     return 0;
 }
