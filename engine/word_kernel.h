@@ -117,6 +117,20 @@ template <Mix X, typename T>
 template <int N, Gen G>
 constexpr bool kLaneGenerator = G == Gen::Off || G == Gen::Pulse || G == Gen::Saw;
 
+// What the generator lanes read voice by voice: scalar index arithmetic (cheaper in one or two
+// lanes) and the cycle for wrapping a phase.
+template <int N>
+struct LaneScalars {
+    int32_t stride[N];  // 2 x harmonics + 1
+    double cycleLength[N], loopStart[N];
+    bool loop[N];
+
+    void take(int l, const WordState& s) {
+        stride[l] = 2 * s.pulseHarmonics + 1;
+        cycleLength[l] = s.cycle, loopStart[l] = s.loopStart, loop[l] = s.loop;
+    }
+};
+
 // A generator's running state and set-up values, one voice per lane.
 template <int N>
 struct GeneratorLanes {
@@ -128,9 +142,6 @@ struct GeneratorLanes {
     D sawNumerator, sawDenominator, sawTwoW, pulseScale;
     M pulseSilent;     // no harmonic fits below Nyquist
     U harmonicStride;  // 2 x harmonics + 1
-    int32_t stride[N];  // the same for scalar index arithmetic, cheaper in one or two lanes
-    double cycleLength[N], loopStart[N];
-    bool loop[N];
 
     // A voice's state and set-ups into lane l.
     void take(int l, const WordState& s) {
@@ -142,22 +153,24 @@ struct GeneratorLanes {
         setLane(sawTwoW, l, s.sawTwoW), setLane(pulseScale, l, s.pulseScale);
         lanes::setMask<N>(pulseSilent, l, s.pulseTwoW == 0);
         setLane(harmonicStride, l, uint32_t(2 * s.pulseHarmonics + 1));
-        stride[l] = 2 * s.pulseHarmonics + 1;
-        cycleLength[l] = s.cycle, loopStart[l] = s.loopStart, loop[l] = s.loop;
     }
     // Lane l's running state back into its voice.
     void give(int l, WordState& s) const {
         s.phase = lane(phase, l), s.baseIncrement = lane(base, l);
         s.glideLeft = lane(glideLeft, l), s.pitchRatio = lane(pitchRatio, l);
     }
+    // The state a run of frames moved, from the working copy r.
+    void keep(const GeneratorLanes& r) {
+        phase = r.phase, base = r.base, glideLeft = r.glideLeft, pitchRatio = r.pitchRatio;
+    }
     bool gliding() const { return lanes::any<N>(glideLeft > 0.0); }
     void prepare() { increment = rateFactor * base * pitchRatio; }
 
     // Phases outside the cycle wrap voice by voice (a pulse or saw cycle always loops).
-    void wrap() {
+    void wrap(const LaneScalars<N>& c) {
         for (int l = 0; l < N; ++l) {
             double p = lane(phase, l);
-            wrapPhase(p, cycleLength[l], loop[l], loopStart[l]);
+            wrapPhase(p, c.cycleLength[l], c.loop[l], c.loopStart[l]);
             setLane(phase, l, p);
         }
     }
@@ -165,12 +178,12 @@ struct GeneratorLanes {
     // One sample of "off", "pulse" or "saw" in each lane, as generate() computes it. Table
     // indices are vectors where the lanes are wide, scalars in one or two lanes.
     template <Gen G, Mix X, bool Glide>
-    [[gnu::always_inline]] D generate(const double* sine, D m) {
+    [[gnu::always_inline]] D generate(const LaneScalars<N>& c, const double* sine, D m) {
         using I = typename Lanes<N>::I;
         if constexpr (G == Gen::Off) {
             return D{};
         } else {
-            if (!lanes::allWithin<N>(phase, cycle)) wrap();
+            if (!lanes::allWithin<N>(phase, cycle)) wrap(c);
             constexpr bool kScalarIndex = N <= 2;
             I i{};
             int32_t is[N];
@@ -188,14 +201,14 @@ struct GeneratorLanes {
             else phase += increment;
 
             if constexpr (G == Gen::Saw) {
-                D sn{}, c{};
+                D sn{}, cs{};
                 if constexpr (kScalarIndex) {
                     for (int l = 0; l < N; ++l)
-                        setLane(sn, l, sine[is[l]]), setLane(c, l, sine[(is[l] + 1024) & (kCycle - 1)]);
+                        setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[(is[l] + 1024) & (kCycle - 1)]);
                 } else {
-                    sn = lanes::gather<N>(sine, i), c = lanes::gather<N>(sine, (i + 1024) & (kCycle - 1));
+                    sn = lanes::gather<N>(sine, i), cs = lanes::gather<N>(sine, (i + 1024) & (kCycle - 1));
                 }
-                return sawNumerator * sn / (sawDenominator - sawTwoW * c);
+                return sawNumerator * sn / (sawDenominator - sawTwoW * cs);
             } else {
                 // The product's low twelve bits are those of the 64-bit product of generate().
                 D d{}, t{};
@@ -203,7 +216,7 @@ struct GeneratorLanes {
                     for (int l = 0; l < N; ++l) {
                         const int32_t h = is[l] >> 1;
                         setLane(d, l, sine[h]);
-                        setLane(t, l, sine[(uint32_t(stride[l]) * uint32_t(h)) & (kCycle - 1)]);
+                        setLane(t, l, sine[(uint32_t(c.stride[l]) * uint32_t(h)) & (kCycle - 1)]);
                     }
                 } else {
                     const I h = i >> 1;
@@ -236,6 +249,7 @@ struct FilterLanes {
         s.x1 = lane(x1, l), s.x2 = lane(x2, l), s.y1 = lane(y1, l), s.y2 = lane(y2, l);
         s.inputPeak = lane(inputPeak, l);
     }
+    void keep(const FilterLanes& r) { x1 = r.x1, x2 = r.x2, y1 = r.y1, y2 = r.y2, inputPeak = r.inputPeak; }
 
     [[gnu::always_inline]] D biquad(D x) {
         D y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
@@ -265,8 +279,8 @@ struct LaneBuffers {
 // One frame of one word in every lane: the generator, the interaction, the filter and where
 // the result goes. Into shared output buffers the lanes add in lane order.
 template <int N, Gen G, uint32_t S, Mix X, bool Glide>
-[[gnu::always_inline]] inline void frame(GeneratorLanes<N>& g, FilterLanes<N>& f, WordState* s,
-                                         const LaneBuffers<N>& b, bool filterOn, int j) {
+[[gnu::always_inline]] inline void frame(GeneratorLanes<N>& g, const LaneScalars<N>& c, FilterLanes<N>& f,
+                                         WordState* s, const LaneBuffers<N>& b, bool filterOn, int j) {
     using D = typename Lanes<N>::D;
     constexpr bool kGen = (S & route::kGenerator) != 0;
     constexpr bool kFilter = (S & route::kFilter) != 0;
@@ -277,7 +291,7 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
         const D m = (X != Mix::None) ? lanes::load<N>(b.mod, j) : D{};
         D o{};
         if constexpr (kLaneGenerator<N, G>) {
-            o = g.template generate<G, X, Glide>(b.sine, m);
+            o = g.template generate<G, X, Glide>(c, b.sine, m);
         } else {
             for (int l = 0; l < N; ++l) setLane(o, l, generate<G, X>(s[l], lane(m, l)));
         }
@@ -346,6 +360,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     WordState s[N];
     LaneBuffers<N> b;
     GeneratorLanes<N> g;
+    LaneScalars<N> c;
     FilterLanes<N> f;
     b.shared = true;
     for (int l = 0; l < N; ++l) {
@@ -353,6 +368,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
         b.left[l] = s[l].left, b.right[l] = s[l].right, b.chain[l] = s[l].chain, b.mod[l] = s[l].mod;
         b.shared = b.shared && s[l].left == s[0].left && s[l].right == s[0].right;
         g.take(l, s[l]);
+        c.take(l, s[l]);
         f.take(l, s[l]);
     }
     b.sine = s[0].sine;
@@ -366,6 +382,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
                 if constexpr (kFilter) f.give(l, s[l]);
                 runTick(*w[l], s[l], j, tick, context[l]);
                 g.take(l, s[l]);
+                c.take(l, s[l]);
                 f.take(l, s[l]);
             } else {
                 ++counter[l];
@@ -379,11 +396,11 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
         FilterLanes<N> fr = f;
         gr.prepare();
         if (kLaneGen && gr.gliding())
-            for (; j < stop; ++j) frame<N, G, S, X, true>(gr, fr, s, b, filterOn, j);
+            for (; j < stop; ++j) frame<N, G, S, X, true>(gr, c, fr, s, b, filterOn, j);
         else
-            for (; j < stop; ++j) frame<N, G, S, X, false>(gr, fr, s, b, filterOn, j);
-        g = gr;
-        f = fr;
+            for (; j < stop; ++j) frame<N, G, S, X, false>(gr, c, fr, s, b, filterOn, j);
+        g.keep(gr);
+        f.keep(fr);
     }
     for (int l = 0; l < N; ++l) {
         if constexpr (kLaneGen) g.give(l, s[l]);
