@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include <emmintrin.h>
 #if defined(__AVX__)
@@ -43,6 +44,17 @@ template <typename V, typename T>
 [[gnu::always_inline]] inline void setLane(V& v, int l, T x) {
     if constexpr (std::is_arithmetic_v<V>) v = x;
     else v[l] = x;
+}
+
+// The vector whose lane l is f(l), built in registers (a vector loaded right after stores into
+// its lanes would wait for them).
+template <int N, typename V, typename F>
+[[gnu::always_inline]] inline V build(F f) {
+    if constexpr (N == 1) {
+        return V(f(0));
+    } else {
+        return [&]<int... L>(std::integer_sequence<int, L...>) { return V{f(L)...}; }(std::make_integer_sequence<int, N>{});
+    }
 }
 
 template <int N>

@@ -143,16 +143,17 @@ struct GeneratorLanes {
     M pulseSilent;     // no harmonic fits below Nyquist
     U harmonicStride;  // 2 x harmonics + 1
 
-    // A voice's state and set-ups into lane l.
-    void take(int l, const WordState& s) {
-        setLane(phase, l, s.phase), setLane(base, l, s.baseIncrement);
-        setLane(glideLeft, l, s.glideLeft), setLane(glideStep, l, s.glideStep);
-        setLane(pitchRatio, l, s.pitchRatio), setLane(rateFactor, l, s.rateFactor);
-        setLane(amplitude, l, s.amplitude), setLane(cycle, l, s.cycle);
-        setLane(sawNumerator, l, s.sawNumerator), setLane(sawDenominator, l, s.sawDenominator);
-        setLane(sawTwoW, l, s.sawTwoW), setLane(pulseScale, l, s.pulseScale);
-        lanes::setMask<N>(pulseSilent, l, s.pulseTwoW == 0);
-        setLane(harmonicStride, l, uint32_t(2 * s.pulseHarmonics + 1));
+    // The voices' state and set-ups into the lanes, voice l into lane l.
+    void take(const WordState* s) {
+        auto field = [s](auto member) { return lanes::build<N, D>([s, member](int l) { return s[l].*member; }); };
+        phase = field(&WordState::phase), base = field(&WordState::baseIncrement);
+        glideLeft = field(&WordState::glideLeft), glideStep = field(&WordState::glideStep);
+        pitchRatio = field(&WordState::pitchRatio), rateFactor = field(&WordState::rateFactor);
+        amplitude = field(&WordState::amplitude), cycle = field(&WordState::cycle);
+        sawNumerator = field(&WordState::sawNumerator), sawDenominator = field(&WordState::sawDenominator);
+        sawTwoW = field(&WordState::sawTwoW), pulseScale = field(&WordState::pulseScale);
+        pulseSilent = lanes::build<N, M>([s](int l) { return s[l].pulseTwoW == 0 ? -1LL : 0LL; });
+        harmonicStride = lanes::build<N, U>([s](int l) { return uint32_t(2 * s[l].pulseHarmonics + 1); });
     }
     // Lane l's running state back into its voice.
     void give(int l, WordState& s) const {
@@ -238,12 +239,13 @@ struct FilterLanes {
     using D = typename Lanes<N>::D;
     D b0, b1, b2, a1, a2, x1, x2, y1, y2, inputPeak, postVolume, leftGain, rightGain;
 
-    void take(int l, const WordState& s) {
-        setLane(b0, l, s.b0), setLane(b1, l, s.b1), setLane(b2, l, s.b2);
-        setLane(a1, l, s.a1), setLane(a2, l, s.a2);
-        setLane(x1, l, s.x1), setLane(x2, l, s.x2), setLane(y1, l, s.y1), setLane(y2, l, s.y2);
-        setLane(inputPeak, l, s.inputPeak), setLane(postVolume, l, s.postVolume);
-        setLane(leftGain, l, s.leftGain), setLane(rightGain, l, s.rightGain);
+    void take(const WordState* s) {
+        auto field = [s](auto member) { return lanes::build<N, D>([s, member](int l) { return s[l].*member; }); };
+        b0 = field(&WordState::b0), b1 = field(&WordState::b1), b2 = field(&WordState::b2);
+        a1 = field(&WordState::a1), a2 = field(&WordState::a2);
+        x1 = field(&WordState::x1), x2 = field(&WordState::x2), y1 = field(&WordState::y1), y2 = field(&WordState::y2);
+        inputPeak = field(&WordState::inputPeak), postVolume = field(&WordState::postVolume);
+        leftGain = field(&WordState::leftGain), rightGain = field(&WordState::rightGain);
     }
     void give(int l, WordState& s) const {
         s.x1 = lane(x1, l), s.x2 = lane(x2, l), s.y1 = lane(y1, l), s.y2 = lane(y2, l);
@@ -367,26 +369,37 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
         s[l] = *w[l];
         b.left[l] = s[l].left, b.right[l] = s[l].right, b.chain[l] = s[l].chain, b.mod[l] = s[l].mod;
         b.shared = b.shared && s[l].left == s[0].left && s[l].right == s[0].right;
-        g.take(l, s[l]);
         c.take(l, s[l]);
-        f.take(l, s[l]);
     }
+    g.take(s);
+    f.take(s);
     b.sine = s[0].sine;
     const bool filterOn = s[0].filterOn;
     for (int j = begin; j < end;) {
+        bool due = false;
+        for (int l = 0; l < N; ++l) due = due || counter[l] >= tickLength;
         int n = end - j;
-        for (int l = 0; l < N; ++l) {
-            if (counter[l] >= tickLength) {
-                counter[l] = 0;
+        if (due) {
+            // The running state goes to the voices for their ticks, and all lanes come back.
+            for (int l = 0; l < N; ++l) {
                 if constexpr (kLaneGen) g.give(l, s[l]);
                 if constexpr (kFilter) f.give(l, s[l]);
-                runTick(*w[l], s[l], j, tick, context[l]);
-                g.take(l, s[l]);
-                c.take(l, s[l]);
-                f.take(l, s[l]);
-            } else {
-                ++counter[l];
             }
+            for (int l = 0; l < N; ++l) {
+                if (counter[l] >= tickLength) {
+                    counter[l] = 0;
+                    runTick(*w[l], s[l], j, tick, context[l]);
+                    c.take(l, s[l]);
+                } else {
+                    ++counter[l];
+                }
+            }
+            g.take(s);
+            f.take(s);
+        } else {
+            for (int l = 0; l < N; ++l) ++counter[l];
+        }
+        for (int l = 0; l < N; ++l) {
             const int free = 1 + (tickLength - counter[l]);  // frames from j on without a tick
             n = free < n ? free : n;
         }
