@@ -424,7 +424,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.rightGain = c.outputGain * rec.rightGain;
     }
 
-    c.runs = kernel::select(kernel::Path::Portable, 1, c.gen, word, mixOf(word)) != nullptr;
+    c.runs = kernel::hasLoops(word);
     c.counter = run.c0;
     return true;
 }

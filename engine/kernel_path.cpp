@@ -80,6 +80,8 @@ int lanesAtMost(Path p, int n) {
     return lanes;
 }
 
+bool hasLoops(uint32_t stageBits) { return stageIndex(stageBits & route::kStageMask) >= 0; }
+
 RunFn select(Path p, int lanes, Gen g, uint32_t stageBits, Mix x) {
     const int s = stageIndex(stageBits & route::kStageMask);
     if (s < 0) return nullptr;

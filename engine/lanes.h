@@ -64,13 +64,6 @@ template <int N>
     return v;
 }
 
-// A lane mask from a truth value per lane.
-template <int N>
-[[gnu::always_inline]] inline void setMask(typename Lanes<N>::M& m, int l, bool on) {
-    if constexpr (N == 1) m = on;
-    else m[l] = on ? -1 : 0;
-}
-
 // A bit per lane, lane 0 in bit 0.
 template <int N>
 [[gnu::always_inline]] inline unsigned bits(typename Lanes<N>::M m) {
@@ -142,7 +135,7 @@ template <int N>
 #endif
 #if defined(__AVX512F__)
     } else if constexpr (N == 8) {
-        return typename Lanes<N>::D(_mm512_max_pd(__m512d(a), __m512d(b)));
+        return typename Lanes<N>::D(_mm512_maskz_max_pd(0xFF, __m512d(a), __m512d(b)));
 #endif
     } else {
         return a > b ? a : b;
@@ -192,11 +185,13 @@ template <int N>
         return t[i];
 #if defined(__AVX2__)
     } else if constexpr (N == 4) {
-        return typename Lanes<N>::D(_mm256_i32gather_pd(t, __m128i(i), 8));
+        // The masked form, with every lane on: the plain one leaves its source undefined.
+        const __m256d on = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        return typename Lanes<N>::D(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), t, __m128i(i), on, 8));
 #endif
 #if defined(__AVX512F__)
     } else if constexpr (N == 8) {
-        return typename Lanes<N>::D(_mm512_i32gather_pd(__m256i(i), t, 8));
+        return typename Lanes<N>::D(_mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, __m256i(i), t, 8));
 #endif
     } else {
         typename Lanes<N>::D v;

@@ -147,6 +147,8 @@ const char* pathName(Path p);
 int widestLanes(Path p);
 // The widest number of lanes, at most n, that p has loops for.
 int lanesAtMost(Path p, int n);
+// True when routing words carry this stage set, so its words have loops.
+bool hasLoops(uint32_t stageBits);
 // The loop for a word's generator variant, stage set and interaction with `lanes` voices
 // (1, 2, 4 or 8, as lanesAtMost gives) on path p; null for a stage set that no routing word
 // carries.
