@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "core/catalogue/row_catalogue.h"
 #include "core/value_math.h"
@@ -151,6 +152,7 @@ struct WordContext {
 
     int tick(int j);
 };
+static_assert(std::is_trivially_destructible_v<WordContext>, "contexts are made in place and never destroyed");
 
 namespace {
 int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
@@ -234,13 +236,18 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     const size_t stride = size_t(2) * size_t(capacity_);
     auto ownLeft = [&](int i, int k) { return laneOutput_ + (size_t(i - 1) * kMaxRoutingWords + size_t(k)) * stride; };
 
+    // The voices' word contexts, made once for the group (only as many as it has voices) and
+    // used word after word: beginWord sets everything a word's loop and ticks read.
+    union Contexts {
+        Contexts() {}
+        WordContext c[kernel::kMaxLanes];
+    } contexts;
+    WordContext* c = contexts.c;
+    for (int i = 0; i < n; ++i) new (&c[i]) WordContext{this, &group[i], 0, 0, outputGain};
+
     for (int k = 0; k < routing_.count; ++k) {
         const uint32_t word = routing_.words[k];
-        WordContext c[kernel::kMaxLanes];
-        for (int i = 0; i < n; ++i) {
-            c[i].e = this, c[i].v = &group[i], c[i].row = route::rowOf(word), c[i].word = word;
-            c[i].outputGain = outputGain;
-        }
+        for (int i = 0; i < n; ++i) c[i].row = route::rowOf(word), c[i].word = word;
         bool runsWord = true;
         for (int i = 0; i < n; ++i) runsWord = beginWord(c[i], runs[i], left, right);
         if (!runsWord) continue;

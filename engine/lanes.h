@@ -183,13 +183,13 @@ template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::D gather(const double* t, typename Lanes<N>::I i) {
     if constexpr (N == 1) {
         return t[i];
-#if defined(__AVX2__)
+#if defined(__AVX2__) && defined(VELMORA_GATHER)
     } else if constexpr (N == 4) {
         // The masked form, with every lane on: the plain one leaves its source undefined.
         const __m256d on = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
         return typename Lanes<N>::D(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), t, __m128i(i), on, 8));
 #endif
-#if defined(__AVX512F__)
+#if defined(__AVX512F__) && defined(VELMORA_GATHER)
     } else if constexpr (N == 8) {
         return typename Lanes<N>::D(_mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, __m256i(i), t, 8));
 #endif
