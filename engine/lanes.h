@@ -1,8 +1,7 @@
 // Lanes<N>: N doubles worked on as one, one voice in each lane, over the compiler's vector
 // extensions (N = 1 is a plain double). Every operation acts on each lane as the scalar
 // operation acts on one double, so a loop written over Lanes<N> computes in each lane exactly
-// what it computes for N = 1. Gathers use the wide table loads where the translation unit is
-// built for a processor that has them.
+// what it computes for N = 1.
 #pragma once
 
 #include <cstdint>
@@ -178,21 +177,12 @@ template <int N>
     }
 }
 
-// t[i] in each lane.
+// t[i] in each lane, by one load per lane: the processors' gather instructions take longer
+// here than the loads they stand for.
 template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::D gather(const double* t, typename Lanes<N>::I i) {
     if constexpr (N == 1) {
         return t[i];
-#if defined(__AVX2__) && defined(VELMORA_GATHER)
-    } else if constexpr (N == 4) {
-        // The masked form, with every lane on: the plain one leaves its source undefined.
-        const __m256d on = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        return typename Lanes<N>::D(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), t, __m128i(i), on, 8));
-#endif
-#if defined(__AVX512F__) && defined(VELMORA_GATHER)
-    } else if constexpr (N == 8) {
-        return typename Lanes<N>::D(_mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, __m256i(i), t, 8));
-#endif
     } else {
         typename Lanes<N>::D v;
         for (int l = 0; l < N; ++l) v[l] = t[i[l]];
