@@ -109,7 +109,7 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
         for (int r = 0; r < 3; ++r) samples_[r] = host_.rowSample(r);
         const double outputGain = clamp01(m_.global->volume) * kOutputScale;
         // Voices render in groups as wide as the kernel path's lanes, in the order of the list.
-        const int width = pairVoices_ ? kernel::widestLanes(path_) : 1;
+        const int width = voicesInLanes_ ? kernel::widestLanes(path_) : 1;
         for (int i = 0; i < voices_.count; i += width)
             renderGroup(voices_.voices + i, std::min(width, voices_.count - i), frames, left, right, outputGain);
         host_.rowSamplesDone();

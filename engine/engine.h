@@ -87,7 +87,7 @@ public:
     int bufferCapacity() const { return capacity_; }
     double lastIncrement() const { return lastIncrement_; }
     // Off: every voice renders alone, as the tests compare with the voices rendered in lanes.
-    void setVoicePairing(bool on) { pairVoices_ = on; }
+    void setVoiceLanes(bool on) { voicesInLanes_ = on; }
     // The kernel path the voices render through (chosen at load; p where the processor has it).
     void setKernelPath(kernel::Path p) { path_ = kernel::availablePath(p); }
     kernel::Path kernelPath() const { return path_; }
@@ -121,7 +121,7 @@ private:
     VoiceList voices_;
     double sources_[kModSources] = {};
 
-    bool pairVoices_ = true;
+    bool voicesInLanes_ = true;
     kernel::Path path_ = kernel::chosenPath();
     bool tempoReadForBlock_ = false;  // processEvents asked the host since the last block
     bool haveLastIncrement_ = false;

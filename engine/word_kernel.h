@@ -353,8 +353,9 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
 // reached the tick length, so its ticks are tick length + 1 samples apart; the lanes run
-// together between any voice's ticks, and a tick reloads only its own voice's lane. The loop
-// works on private copies of the state, which stores into the buffers cannot alias.
+// together between any voice's ticks (a tick mask per frame would cost every frame a test),
+// and after ticks the lanes are built anew from the voices. The loop works on private copies
+// of the state, which stores into the buffers cannot alias.
 template <int N, Gen G, uint32_t S, Mix X>
 void run(WordState* const* w, int begin, int end, int* counter, int tickLength, TickFn tick, void* const* context) {
     constexpr bool kLaneGen = (S & route::kGenerator) && kLaneGenerator<N, G>;

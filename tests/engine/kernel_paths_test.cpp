@@ -128,7 +128,7 @@ protected:
         SetUp();
         load(p);
         synth->engine().setKernelPath(path);
-        synth->engine().setVoicePairing(lanes);
+        synth->engine().setVoiceLanes(lanes);
         EXPECT_EQ(synth->engine().kernelPath(), path);
         Stereo out = render(*synth, performance(voices), 6000, 256);
         TearDown();
