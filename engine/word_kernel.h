@@ -114,7 +114,7 @@ template <Mix X, typename T>
 
 // Generators whose state lives in the lanes; the others run voice by voice inside the lane
 // loop (a sample's reads and ends, noise's branches).
-template <int N, Gen G>
+template <Gen G>
 constexpr bool kLaneGenerator = G == Gen::Off || G == Gen::Pulse || G == Gen::Saw;
 
 // What the generator lanes read voice by voice: scalar index arithmetic (cheaper in one or two
@@ -292,7 +292,7 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     if constexpr (kGen) {
         const D m = (X != Mix::None) ? lanes::load<N>(b.mod, j) : D{};
         D o{};
-        if constexpr (kLaneGenerator<N, G>) {
+        if constexpr (kLaneGenerator<G>) {
             o = g.template generate<G, X, Glide>(c, b.sine, m);
         } else {
             for (int l = 0; l < N; ++l) setLane(o, l, generate<G, X>(s[l], lane(m, l)));
@@ -358,7 +358,7 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
 // of the state, which stores into the buffers cannot alias.
 template <int N, Gen G, uint32_t S, Mix X>
 void run(WordState* const* w, int begin, int end, int* counter, int tickLength, TickFn tick, void* const* context) {
-    constexpr bool kLaneGen = (S & route::kGenerator) && kLaneGenerator<N, G>;
+    constexpr bool kLaneGen = (S & route::kGenerator) && kLaneGenerator<G>;
     constexpr bool kFilter = (S & route::kFilter) != 0;
     WordState s[N];
     LaneBuffers<N> b;
