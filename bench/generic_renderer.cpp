@@ -8,7 +8,7 @@
 #include "core/value_math.h"
 #include "engine/denormals.h"
 #include "engine/setups.h"
-#include "engine/word_kernel.h"
+#include "engine/word_state.h"
 #include "performance/envelope.h"
 #include "performance/held_rates.h"
 
@@ -37,9 +37,10 @@ struct GenericRenderer::Word {
     ModulationTotals totals;
 
     int generator;  // the signal type; "off" when the note lies outside the row's key range
-    double phase, base, glideLeft, glideStep, amplitude, pitchRatio, noiseHold, shape;
-    uint32_t noiseSeed;
-    double b0, b1, b2, a1, a2, x1, x2, y1, y2, postVolume;
+    GeneratorState g;
+    double shape;
+    FilterState f;
+    FilterCoefficients c;
     double leftGain, rightGain;
 };
 
@@ -54,10 +55,8 @@ void GenericRenderer::takeVoices() {
 void GenericRenderer::noteOff(int note, int offset) {
     for (int i = 0; i < voices_.count; ++i) {
         Voice& v = voices_.voices[i];
-        if (v.note != note || (v.state != kVoicePlaying && v.state != kVoiceNew)) continue;
-        v.endOffset = std::max(offset, 0);
-        v.releaseAtOnce = false;
-        v.state = v.state == kVoiceNew ? kVoiceNewEnding : kVoiceEnding;
+        if (!v.endsOnNoteOff(note)) continue;
+        v.beginEnding(std::max(offset, 0));
         return;
     }
 }
@@ -161,20 +160,12 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
     w.generator = kSignalOff;
     if (hasGen) {
         if (rec.rowActive != 0.0) w.generator = signal.signalType;
-        w.phase = rec.phase;
-        w.base = rec.baseIncrement;
-        w.glideLeft = rec.glideLeft;
-        w.glideStep = rec.glideStep;
-        w.amplitude = rec.amplitude;
-        w.pitchRatio = rec.pitchRatio;
-        w.noiseHold = rec.noiseHold;
-        w.noiseSeed = rec.noiseSeed;
+        w.g = rec.generator();
         w.shape = rec.shapeValue;
     }
     if (hasFilter) {
-        w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
-        w.x1 = rec.x1, w.x2 = rec.x2, w.y1 = rec.y1, w.y2 = rec.y2;
-        w.postVolume = rec.postVolume;
+        w.f = rec.filterState();
+        w.c = rec.coefficients();
     }
     if (hasOut) {
         w.leftGain = w.outputGain * rec.leftGain;
@@ -204,16 +195,16 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
                 case kSignalPulse:
                 case kSignalSaw: {
                     // Phase into 0..4096, then read at the phase before this sample's advance.
-                    if (!std::isfinite(w.phase)) w.phase = 0;
-                    while (w.phase < 0) w.phase += kCycle;
-                    while (w.phase >= kCycle) w.phase -= kCycle;
-                    const int i = int(w.phase);
-                    if (w.glideLeft > 0) {
-                        w.base += w.glideStep;
-                        w.glideLeft -= 1;
+                    if (!std::isfinite(w.g.phase)) w.g.phase = 0;
+                    while (w.g.phase < 0) w.g.phase += kCycle;
+                    while (w.g.phase >= kCycle) w.g.phase -= kCycle;
+                    const int i = int(w.g.phase);
+                    if (w.g.glideLeft > 0) {
+                        w.g.baseIncrement += w.g.glideStep;
+                        w.g.glideLeft -= 1;
                     }
-                    if (mix == route::kMixFreq) w.pitchRatio = 1 + 50 * m;
-                    w.phase += w.base * w.pitchRatio;
+                    if (mix == route::kMixFreq) w.g.pitchRatio = 1 + 50 * m;
+                    w.g.phase += w.g.baseIncrement * w.g.pitchRatio;
                     const double sh = w.shape;
                     if (w.generator == kSignalSaw) {
                         const double sn = sine[i], cs = sine[(i + 1024) & (kCycle - 1)];
@@ -232,20 +223,20 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
                     break;
                 }
                 case kSignalNoise:
-                    if (w.phase < -1 || w.phase > 1 || w.noiseHold >= 0) {
-                        w.noiseHold = -166.6 * w.shape;
-                        w.phase = kernel::nextRandom(w.noiseSeed) * (2.0 / 32767) - 1;
+                    if (w.g.phase < -1 || w.g.phase > 1 || w.g.noiseHold >= 0) {
+                        w.g.noiseHold = -166.6 * w.shape;
+                        w.g.phase = kernel::nextRandom(w.g.noiseSeed) * (2.0 / 32767) - 1;
                     } else {
-                        w.noiseHold += 1;
+                        w.g.noiseHold += 1;
                     }
-                    o = w.phase;
+                    o = w.g.phase;
                     break;
                 default: break;  // "off", a note outside the key range, a sample
             }
             switch (mix) {
-                case route::kMixSig: s = o * w.amplitude + m; break;
-                case route::kMixRing: s = o * (1 + m) * w.amplitude; break;
-                default: s = o * w.amplitude; break;
+                case route::kMixSig: s = o * w.g.amplitude + m; break;
+                case route::kMixRing: s = o * (1 + m) * w.g.amplitude; break;
+                default: s = o * w.g.amplitude; break;
             }
             if (!(stageBits & route::kFilter)) {
                 mod[j] = s;  // a modulator hands its signal to the row above
@@ -257,14 +248,14 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
             if (stageBits & route::kChainInput) x += chain[j];
             double y = x;
             if (filter.filterType >= kFilterLowPass && filter.filterType <= kFilterBandPass) {
-                y = w.b0 * x + w.b1 * w.x1 + w.b2 * w.x2 - w.a1 * w.y1 - w.a2 * w.y2;
+                y = w.c.b0 * x + w.c.b1 * w.f.x1 + w.c.b2 * w.f.x2 - w.c.a1 * w.f.y1 - w.c.a2 * w.f.y2;
                 if (std::isnan(y)) y = 0.0;
-                w.x2 = w.x1;
-                w.x1 = x;
-                w.y2 = w.y1;
-                w.y1 = y;
+                w.f.x2 = w.f.x1;
+                w.f.x1 = x;
+                w.f.y2 = w.f.y1;
+                w.f.y1 = y;
             }
-            const double z = y * w.postVolume;
+            const double z = y * w.c.postVolume;
             if (stageBits & route::kOutput) {
                 w.left[j] += float(z * w.leftGain);
                 w.right[j] += float(z * w.rightGain);
@@ -275,19 +266,10 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
     }
     v.tickCounter = counter;
 
-    if (hasGen) {
-        rec.phase = w.phase;
-        rec.baseIncrement = w.base;
-        rec.glideLeft = w.glideLeft;
-        rec.glideStep = w.glideStep;
-        rec.amplitude = w.amplitude;
-        rec.pitchRatio = w.pitchRatio;
-        rec.noiseHold = w.noiseHold;
-        rec.noiseSeed = w.noiseSeed;
-    }
+    if (hasGen) rec.generator() = w.g;
     if (hasFilter) {
-        rec.x1 = w.x1, rec.x2 = w.x2, rec.y1 = w.y1, rec.y2 = w.y2;
-        rec.postVolume = w.postVolume;
+        rec.filterState() = w.f;
+        rec.postVolume = w.c.postVolume;
     }
 }
 
@@ -311,20 +293,19 @@ void GenericRenderer::tick(Word& w, int j) {
     if (w.word & route::kGenerator) {
         const SignalModule& s = synth_.signal(r);
         if ((mask & kGroupSignal) || s.changeCount() != rec.signalSeen) {
-            rec.baseIncrement = w.base;
+            rec.baseIncrement = w.g.baseIncrement;
             generatorSetup(rec, s, s.signalType, t.totals, synth_.timing(), kNoSampleBits);
-            w.pitchRatio = rec.pitchRatio;
+            w.g.pitchRatio = rec.pitchRatio;
             w.shape = rec.shapeValue;
         }
         const double env = w.level[r];
-        w.amplitude = (s.mixMode == kMixNone || s.mixMode == kMixSig) ? env * env * rec.volume : rec.volume;
+        w.g.amplitude = (s.mixMode == kMixNone || s.mixMode == kMixSig) ? env * env * rec.volume : rec.volume;
     }
     if (w.word & route::kFilter) {
         const FilterModule& f = synth_.filter(r);
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
             filterSetup(rec, f, t.totals, synth_.sineTable);
-            w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
-            w.postVolume = rec.postVolume;
+            w.c = rec.coefficients();
         }
     }
     if (w.word & route::kOutput) {

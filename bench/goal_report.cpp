@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "core/catalogue/factory_programs.h"
+#include "engine/word_state.h"
 
 namespace velmora::bench {
 
@@ -55,6 +56,8 @@ void GoalReport::Finalize() {
     auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     out << "\nGoals (real-time factor: seconds of audio per CPU second, 44.1 kHz, blocks of 256;"
         << (median_.empty() ? " single runs" : " medians of the repetitions") << ")\n";
+    out << "  kernel path: " << kernel::pathName(kernel::chosenPath()) << " (widest on this processor: "
+        << kernel::pathName(kernel::widestPath()) << "; VELMORA_KERNEL=portable|avx2|avx512 picks another)\n";
 
     struct Patch {
         const char* label;

@@ -1,6 +1,6 @@
 // Flushes subnormal numbers to zero for the life of the guard (a rendered block), so decaying
 // filters and release tails cost no more than a steady note, and masks every floating-point
-// exception, since the paired loops compute lane values they then discard (0/0 at the table's
+// exception, since the lane loops compute lane values they then discard (0/0 at the table's
 // zero entry) and a host may have unmasked traps. The caller's mode is restored.
 #pragma once
 

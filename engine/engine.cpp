@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "core/catalogue/row_catalogue.h"
 #include "core/value_math.h"
 #include "engine/denormals.h"
 #include "engine/setups.h"
-#include "engine/word_kernel.h"
 #include "performance/envelope.h"
 #include "performance/held_rates.h"
 
@@ -52,13 +52,13 @@ Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), ho
 Engine::~Engine() { releaseBuffers(); }
 
 void Engine::releaseBuffers() {
-    for (int lane = 0; lane < 2; ++lane) {
+    for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
         delete[] chainBuffer_[lane];
         delete[] modBuffer_[lane];
         chainBuffer_[lane] = modBuffer_[lane] = nullptr;
     }
-    delete[] pairOutput_;
-    pairOutput_ = nullptr;
+    delete[] laneOutput_;
+    laneOutput_ = nullptr;
 }
 
 void Engine::setBlockSize(int32_t n) {
@@ -66,19 +66,19 @@ void Engine::setBlockSize(int32_t n) {
     if (n > capacity_) {
         releaseBuffers();
         bool ok = true;
-        for (int lane = 0; lane < 2; ++lane) {
+        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
             chainBuffer_[lane] = new (std::nothrow) double[size_t(n)];
             modBuffer_[lane] = new (std::nothrow) double[size_t(n)];
             ok = ok && chainBuffer_[lane] && modBuffer_[lane];
         }
-        pairOutput_ = new (std::nothrow) float[size_t(2 * kMaxRoutingWords) * size_t(n)];
-        if (!ok || !pairOutput_) {
+        laneOutput_ = new (std::nothrow) float[size_t(2 * (kernel::kMaxLanes - 1) * kMaxRoutingWords) * size_t(n)];
+        if (!ok || !laneOutput_) {
             releaseBuffers();
             capacity_ = 0;
             blockSize_ = 0;
             return;
         }
-        for (int lane = 0; lane < 2; ++lane) {
+        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
             memset(chainBuffer_[lane], 0, sizeof(double) * size_t(n));
             memset(modBuffer_[lane], 0, sizeof(double) * size_t(n));
         }
@@ -108,11 +108,10 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
         routingExchange_.take(routing_);
         for (int r = 0; r < 3; ++r) samples_[r] = host_.rowSample(r);
         const double outputGain = clamp01(m_.global->volume) * kOutputScale;
-        // Voices render two at a time; the last one of an odd count alone.
-        int i = 0;
-        for (; pairVoices_ && i + 1 < voices_.count; i += 2)
-            renderPair(voices_.voices[i], voices_.voices[i + 1], frames, left, right, outputGain);
-        for (; i < voices_.count; ++i) renderVoice(voices_.voices[i], frames, left, right, outputGain);
+        // Voices render in groups as wide as the kernel path's lanes, in the order of the list.
+        const int width = voicesInLanes_ ? kernel::widestLanes(path_) : 1;
+        for (int i = 0; i < voices_.count; i += width)
+            renderGroup(voices_.voices + i, std::min(width, voices_.count - i), frames, left, right, outputGain);
         host_.rowSamplesDone();
         lastIncrement_ = voices_.voices[voices_.count - 1].rows[0].baseIncrement;
         haveLastIncrement_ = true;
@@ -124,7 +123,7 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
 // One voice's pass through a block: where its words start, the buffers its words pass their
 // signals through, and the envelope state its words leave.
 struct VoiceRun {
-    Voice& v;
+    Voice* v;
     int begin;
     int c0;  // the tick counter at the block's start; every word starts from it
     double* chain;
@@ -136,8 +135,8 @@ struct VoiceRun {
 
 // Everything one word of one voice needs while its loop runs.
 struct WordContext {
-    Engine& e;
-    Voice& v;
+    Engine* e;
+    Voice* v;
     int row;
     uint32_t word;
     double outputGain;
@@ -148,11 +147,12 @@ struct WordContext {
     double sources[kModSources]{};  // the voice's own view of the sources while the word runs
     int signalType = kSignalOff;  // the row's type when the word began: its generator's type
     Gen gen = Gen::Off;
-    kernel::Loops loops{};
+    bool runs = false;  // the word has a loop for this voice
     int counter = 0;
 
     int tick(int j);
 };
+static_assert(std::is_trivially_destructible_v<WordContext>, "contexts are made in place and never destroyed");
 
 namespace {
 int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
@@ -161,7 +161,7 @@ int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)
 VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
     const int begin = v.isNew() ? std::clamp(v.startOffset, 0, frames - 1) : 0;
     if (v.isEnding() && v.endOffset >= frames) v.endOffset = frames - 1;
-    VoiceRun run{v, begin, v.tickCounter, chainBuffer_[lane], modBuffer_[lane], {}, {}, {false, false, false}, false};
+    VoiceRun run{&v, begin, v.tickCounter, chainBuffer_[lane], modBuffer_[lane], {}, {}, {false, false, false}, false};
     // A chain input that no word of this voice fed in this block hears silence.
     for (int k = 0; k < routing_.count; ++k)
         if (routing_.words[k] & route::kChainInput) {
@@ -172,7 +172,7 @@ VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
 }
 
 void Engine::endVoice(VoiceRun& run) {
-    Voice& v = run.v;
+    Voice& v = *run.v;
     for (int r = 0; r < 3; ++r)
         if (run.advanced[r]) {
             v.rows[r].envLevel = run.envLevel[r];
@@ -187,77 +187,119 @@ void Engine::endVoice(VoiceRun& run) {
     if (v.isEnding()) v.releaseAtOnce = true;
 }
 
-void Engine::renderVoice(Voice& v, int frames, float* left, float* right, double outputGain) {
-    VoiceRun run = beginVoice(v, frames, 0);
-    for (int k = 0; k < routing_.count; ++k) {
-        WordContext c{*this, v, route::rowOf(routing_.words[k]), routing_.words[k], outputGain};
-        if (!beginWord(c, run, left, right)) continue;
-        if (c.loops.single)
-            c.loops.single(c.w, run.begin, frames, c.counter, m_.timing->tickLength, tickOf, &c);
-        endWord(c, run);
+void Engine::runLanes(WordContext* const* c, const VoiceRun* const* runs, int n, int frames) {
+    const int tickLength = m_.timing->tickLength;
+    const Mix mix = mixOf(c[0]->word);
+    while (n > 0) {
+        const int lanes = kernel::lanesAtMost(path_, n);
+        WordState* w[kernel::kMaxLanes];
+        int* counter[kernel::kMaxLanes];
+        int counters[kernel::kMaxLanes];
+        void* context[kernel::kMaxLanes];
+        int from = 0;
+        for (int i = 0; i < lanes; ++i) from = std::max(from, runs[i]->begin);
+        const kernel::RunFn alone = kernel::select(path_, 1, c[0]->gen, c[0]->word, mix);
+        for (int i = 0; i < lanes; ++i) {
+            WordContext& ci = *c[i];
+            if (runs[i]->begin < from) {
+                WordState* one = &ci.w;
+                void* oneContext = &ci;
+                alone(&one, runs[i]->begin, from, &ci.counter, tickLength, tickOf, &oneContext);
+            }
+            w[i] = &ci.w;
+            counter[i] = &ci.counter;
+            counters[i] = ci.counter;
+            context[i] = &ci;
+        }
+        kernel::select(path_, lanes, c[0]->gen, c[0]->word, mix)(w, from, frames, counters, tickLength, tickOf,
+                                                                  context);
+        for (int i = 0; i < lanes; ++i) *counter[i] = counters[i];
+        c += lanes;
+        runs += lanes;
+        n -= lanes;
     }
-    endVoice(run);
 }
 
-// Two voices word by word. Where both play a word with the same loop, it runs for both side by
-// side from the later start on; otherwise each runs it alone. The output buffers hear every
-// voice's words in the order of the voices: with a single output word the second voice adds
-// after the first at each frame; with more, the second voice's output words go to buffers of
-// their own that join the output, word by word, once the first voice has finished.
-void Engine::renderPair(Voice& va, Voice& vb, int frames, float* left, float* right, double outputGain) {
-    VoiceRun runA = beginVoice(va, frames, 0), runB = beginVoice(vb, frames, 1);
+// A group of voices word by word. Voices that play a word with the same loop run it side by
+// side in lanes; the output buffers hear every voice's words in the order of the voices.
+// When the table has a single output word that all the group's voices run together, the lanes
+// add into the output in voice order at each frame; otherwise each voice after the first
+// writes its output words into buffers of its own, which join the output once the group's
+// words are done, voice by voice and word by word.
+void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain) {
+    VoiceRun runs[kernel::kMaxLanes];
+    for (int i = 0; i < n; ++i) runs[i] = beginVoice(group[i], frames, i);
     int outputWords = 0;
     for (int k = 0; k < routing_.count; ++k)
         if ((routing_.words[k] & route::kOutput) && route::rowOf(routing_.words[k]) <= 2) ++outputWords;
-    const bool ownOutputs = outputWords > 1;
-    const int tickLength = m_.timing->tickLength;
+    bool ownOutput[kMaxRoutingWords] = {};
+    const size_t stride = size_t(2) * size_t(capacity_);
+    auto ownLeft = [&](int i, int k) { return laneOutput_ + (size_t(i - 1) * kMaxRoutingWords + size_t(k)) * stride; };
+
+    // The voices' word contexts, made once for the group (only as many as it has voices) and
+    // used word after word: beginWord sets everything a word's loop and ticks read.
+    union Contexts {
+        Contexts() {}
+        WordContext c[kernel::kMaxLanes];
+    } contexts;
+    WordContext* c = contexts.c;
+    for (int i = 0; i < n; ++i) new (&c[i]) WordContext{this, &group[i], 0, 0, outputGain};
 
     for (int k = 0; k < routing_.count; ++k) {
         const uint32_t word = routing_.words[k];
-        float* leftB = left;
-        float* rightB = right;
-        if (ownOutputs && (word & route::kOutput)) {
-            leftB = pairOutput_ + size_t(2 * k) * size_t(capacity_);
-            rightB = leftB + capacity_;
-            // Minus zero adds nothing to any number, zeros of either sign included.
-            std::fill(leftB + runB.begin, leftB + frames, -0.0f);
-            std::fill(rightB + runB.begin, rightB + frames, -0.0f);
-        }
-        WordContext a{*this, va, route::rowOf(word), word, outputGain};
-        WordContext b{*this, vb, route::rowOf(word), word, outputGain};
-        const bool runs = beginWord(a, runA, left, right);
-        beginWord(b, runB, leftB, rightB);
-        if (!runs) continue;
-        if (a.loops.pair && a.gen == b.gen) {
-            // The voice that starts earlier plays alone up to the other's start.
-            const int from = std::max(runA.begin, runB.begin);
-            if (runA.begin < from) a.loops.single(a.w, runA.begin, from, a.counter, tickLength, tickOf, &a);
-            if (runB.begin < from) b.loops.single(b.w, runB.begin, from, b.counter, tickLength, tickOf, &b);
-            a.loops.pair(a.w, b.w, from, frames, a.counter, b.counter, tickLength, tickOf, &a, &b);
-        } else {
-            if (a.loops.single) a.loops.single(a.w, runA.begin, frames, a.counter, tickLength, tickOf, &a);
-            if (b.loops.single) b.loops.single(b.w, runB.begin, frames, b.counter, tickLength, tickOf, &b);
-        }
-        endWord(a, runA);
-        endWord(b, runB);
-    }
-    if (ownOutputs)
-        for (int k = 0; k < routing_.count; ++k) {
-            if (!(routing_.words[k] & route::kOutput) || route::rowOf(routing_.words[k]) > 2) continue;
-            const float* leftB = pairOutput_ + size_t(2 * k) * size_t(capacity_);
-            const float* rightB = leftB + capacity_;
-            for (int j = runB.begin; j < frames; ++j) {
-                left[j] += leftB[j];
-                right[j] += rightB[j];
+        for (int i = 0; i < n; ++i) c[i].row = route::rowOf(word), c[i].word = word;
+        bool runsWord = true;
+        for (int i = 0; i < n; ++i) runsWord = beginWord(c[i], runs[i], left, right);
+        if (!runsWord) continue;
+
+        // Voices with the same loop run together, in the order of the voices.
+        bool together = true;
+        for (int i = 1; i < n; ++i) together = together && c[i].gen == c[0].gen;
+        if (n > 1 && (word & route::kOutput) && (outputWords > 1 || !together)) {
+            ownOutput[k] = true;
+            for (int i = 1; i < n; ++i) {
+                float* l = ownLeft(i, k);
+                float* r = l + capacity_;
+                // Minus zero adds nothing to any number, zeros of either sign included.
+                std::fill(l + runs[i].begin, l + frames, -0.0f);
+                std::fill(r + runs[i].begin, r + frames, -0.0f);
+                c[i].w.left = l;
+                c[i].w.right = r;
             }
         }
-    endVoice(runA);
-    endVoice(runB);
+        bool done[kernel::kMaxLanes] = {};
+        for (int i = 0; i < n; ++i) {
+            if (done[i] || !c[i].runs) continue;
+            WordContext* same[kernel::kMaxLanes];
+            const VoiceRun* sameRuns[kernel::kMaxLanes];
+            int m = 0;
+            for (int q = i; q < n; ++q)
+                if (!done[q] && c[q].runs && c[q].gen == c[i].gen) {
+                    same[m] = &c[q];
+                    sameRuns[m++] = &runs[q];
+                    done[q] = true;
+                }
+            runLanes(same, sameRuns, m, frames);
+        }
+        for (int i = 0; i < n; ++i) endWord(c[i], runs[i]);
+    }
+    for (int i = 1; i < n; ++i)
+        for (int k = 0; k < routing_.count; ++k) {
+            if (!ownOutput[k]) continue;
+            const float* l = ownLeft(i, k);
+            const float* r = l + capacity_;
+            for (int j = runs[i].begin; j < frames; ++j) {
+                left[j] += l[j];
+                right[j] += r[j];
+            }
+        }
+    for (int i = 0; i < n; ++i) endVoice(runs[i]);
 }
 
 int WordContext::tick(int j) {
-    const EngineModules& m = e.m_;
-    RowRecord& rec = v.rows[row];
+    const EngineModules& m = e->m_;
+    const Voice& v = *this->v;
+    RowRecord& rec = this->v->rows[row];
     int mask = 0, changed = 0;
     for (int rr = 2; rr >= 0; --rr) {
         if (!totals.envelopeNeeded[rr]) continue;
@@ -273,8 +315,8 @@ int WordContext::tick(int j) {
     if (word & route::kGenerator) {
         const SignalModule& s = *m.signal[row];
         if ((mask & kGroupSignal) || s.changeCount() != rec.signalSeen) {
-            rec.baseIncrement = w.base;
-            generatorSetup(rec, s, signalType, totals.totals, *m.timing, e.samples_[row].bits);
+            rec.baseIncrement = w.baseIncrement;
+            generatorSetup(rec, s, signalType, totals.totals, *m.timing, e->samples_[row].bits);
             w.pitchRatio = rec.pitchRatio;
             w.shape = rec.shapeValue;
             w.deriveShape();
@@ -288,9 +330,7 @@ int WordContext::tick(int j) {
         const FilterModule& f = *m.filter[row];
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
             filterSetup(rec, f, totals.totals, m.sineTable);
-            w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
-            w.bound = rec.bound;
-            w.postVolume = rec.postVolume;
+            w.coefficients() = rec.coefficients();
             changed |= kernel::kNewFilter;
         }
     }
@@ -308,7 +348,7 @@ int WordContext::tick(int j) {
 
 bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right) {
     const int r = c.row;
-    Voice& v = c.v;
+    Voice& v = *c.v;
     if (r > 2) {
         v.tickCounter = run.c0;
         return false;
@@ -358,14 +398,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         if (!shapeIsFor(rec, c.signalType, sample.bits))
             generatorSetup(rec, s, c.signalType, t.totals, *m_.timing, sample.bits);
         if (rec.rowActive != 0.0) c.gen = generatorVariant(c.signalType, sample.bits);
-        w.phase = rec.phase;
-        w.base = rec.baseIncrement;
-        w.glideLeft = rec.glideLeft;
-        w.glideStep = rec.glideStep;
-        w.amplitude = rec.amplitude;
-        w.pitchRatio = rec.pitchRatio;
-        w.noiseHold = rec.noiseHold;
-        w.noiseSeed = rec.noiseSeed;
+        w.generator() = rec.generator();
         w.shape = rec.shapeValue;
         w.deriveShape();
         if (c.signalType == kSignalSample) {
@@ -388,11 +421,8 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     if (hasFilter) {
         const int type = m_.filter[r]->filterType;
         w.filterOn = type >= kFilterLowPass && type <= kFilterBandPass;
-        w.b0 = rec.b0, w.b1 = rec.b1, w.b2 = rec.b2, w.a1 = rec.a1, w.a2 = rec.a2;
-        w.x1 = rec.x1, w.x2 = rec.x2, w.y1 = rec.y1, w.y2 = rec.y2;
-        w.inputPeak = rec.inputPeak;
-        w.bound = rec.bound;
-        w.postVolume = rec.postVolume;
+        w.coefficients() = rec.coefficients();
+        w.filterState() = rec.filterState();
         // The coefficients may have moved since the word's last run.
         if (w.filterOn) kernel::guardFilterState(w, -1.0);
     }
@@ -401,29 +431,21 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.rightGain = c.outputGain * rec.rightGain;
     }
 
-    c.loops = kernel::select(c.gen, word, mixOf(word));
+    c.runs = kernel::hasLoops(word);
     c.counter = run.c0;
     return true;
 }
 
 void Engine::endWord(WordContext& c, VoiceRun& run) {
-    Voice& v = c.v;
+    Voice& v = *c.v;
     const WordState& w = c.w;
     RowRecord& rec = v.rows[c.row];
     v.tickCounter = c.counter;
     if (c.word & route::kGenerator) {
-        rec.phase = w.phase;
-        rec.baseIncrement = w.base;
-        rec.glideLeft = w.glideLeft;
-        rec.glideStep = w.glideStep;
-        rec.amplitude = w.amplitude;
-        rec.pitchRatio = w.pitchRatio;
-        rec.noiseHold = w.noiseHold;
-        rec.noiseSeed = w.noiseSeed;
+        rec.generator() = w.generator();
     }
     if (c.word & route::kFilter) {
-        rec.x1 = w.x1, rec.x2 = w.x2, rec.y1 = w.y1, rec.y2 = w.y2;
-        rec.inputPeak = w.inputPeak;
+        rec.filterState() = w.filterState();
         rec.postVolume = w.postVolume;
     }
     const ModulationTotals& t = c.totals;

@@ -17,6 +17,7 @@
 #include "engine/routing.h"
 #include "engine/routing_exchange.h"
 #include "engine/sample_view.h"
+#include "engine/word_state.h"
 #include "performance/midi_event.h"
 #include "performance/midi_input.h"
 #include "performance/modulation_matrix.h"
@@ -83,8 +84,11 @@ public:
     double source(int index) const { return sources_[index]; }
     int bufferCapacity() const { return capacity_; }
     double lastIncrement() const { return lastIncrement_; }
-    // Off: every voice renders alone, as the tests compare with the voices rendered in pairs.
-    void setVoicePairing(bool on) { pairVoices_ = on; }
+    // Off: every voice renders alone, as the tests compare with the voices rendered in lanes.
+    void setVoiceLanes(bool on) { voicesInLanes_ = on; }
+    // The kernel path the voices render through (chosen at load; p where the processor has it).
+    void setKernelPath(kernel::Path p) { path_ = kernel::availablePath(p); }
+    kernel::Path kernelPath() const { return path_; }
 
 private:
     friend struct WordContext;
@@ -96,11 +100,14 @@ private:
     void controlUpdate(Voice& v, int row);
 
     void releaseBuffers();
-    // lane 0 or 1: which of the two sets of chain and modulation buffers the voice uses.
+    // lane: which set of chain and modulation buffers the voice uses.
     VoiceRun beginVoice(Voice& v, int frames, int lane);
     void endVoice(VoiceRun& run);
-    void renderVoice(Voice& v, int frames, float* left, float* right, double outputGain);
-    void renderPair(Voice& a, Voice& b, int frames, float* left, float* right, double outputGain);
+    // Voices group[0..n) (n at most kernel::kMaxLanes), word by word, in lanes where they can.
+    void renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain);
+    // Runs one word for voices c[0..n) whose loops are the same, in the widest lanes the
+    // path has; each voice before the latest start frame runs alone up to it.
+    void runLanes(WordContext* const* c, const VoiceRun* const* runs, int n, int frames);
     // Loads a word's state and picks its loops; false for a word of no row.
     bool beginWord(WordContext& c, VoiceRun& run, float* left, float* right);
     void endWord(WordContext& c, VoiceRun& run);
@@ -110,7 +117,8 @@ private:
     VoiceList voices_;
     double sources_[kModSources] = {};
 
-    bool pairVoices_ = true;
+    bool voicesInLanes_ = true;
+    kernel::Path path_ = kernel::chosenPath();
     bool tempoReadForBlock_ = false;  // processEvents asked the host since the last block
     bool haveLastIncrement_ = false;
     double lastIncrement_ = 0.0;
@@ -118,9 +126,11 @@ private:
 
     int32_t blockSize_ = 0;
     int32_t capacity_ = 0;
-    double* chainBuffer_[2] = {nullptr, nullptr};  // one set per voice of a pair
-    double* modBuffer_[2] = {nullptr, nullptr};
-    float* pairOutput_ = nullptr;  // the second voice's output words, left and right, when a table has several
+    double* chainBuffer_[kernel::kMaxLanes] = {};  // one set per voice of a group
+    double* modBuffer_[kernel::kMaxLanes] = {};
+    // Output words of a group's voices after its first, left and right, where they cannot add
+    // straight into the output in the order of the voices: per voice and word.
+    float* laneOutput_ = nullptr;
 
     RoutingExchange routingExchange_;
     RoutingTable routing_;

@@ -1,119 +1,69 @@
-// The per-sample loops of one routing word. Each combination of generator variant, stage set
-// and interaction with the row below gets a loop of its own, chosen once per word, so the inner
-// loop holds only table reads, a few multiplications, one division and the filter's NaN test.
+// The per-sample loops of one routing word, written once over the number of voices in lanes.
+// Each combination of generator variant, stage set and interaction with the row below gets a
+// loop of its own, chosen once per word, so the inner loop holds only table reads, a few
+// multiplications, one division and the filter's NaN test. Lane l performs the operations of
+// one voice in the order that voice alone performs them, so a voice gives the same samples in
+// any lane of any width.
+//
+// Included by the translation units that build the loops for one kernel path, each with its
+// own target flags; VELMORA_KERNEL_ISA names the path's namespace, so no function compiled for
+// a wide target can stand in for the portable one at link time.
 #pragma once
 
-#include <emmintrin.h>
+#ifndef VELMORA_KERNEL_ISA
+#error "VELMORA_KERNEL_ISA names the kernel path being built"
+#endif
 
 #include <cmath>
 #include <cstdint>
 
-#include "engine/routing.h"
-#include "performance/voice.h"
+#include "engine/lanes.h"
+#include "engine/word_state.h"
 #include "samples/sample_frames.h"
 
-namespace velmora {
+namespace velmora::kernel::VELMORA_KERNEL_ISA {
 
-enum class Gen : int { Off, Pulse, Saw, Noise, Sample8, Sample16, Sample24 };
-enum class Mix : int { None, Sig, Ring, Freq };
-
-// Stage sets that routing words carry (bits 8..11).
-namespace stages {
-constexpr uint32_t kModulator = route::kGenerator;                                       // 0x200
-constexpr uint32_t kChained = route::kGenerator | route::kFilter;                         // 0x300
-constexpr uint32_t kOut = route::kGenerator | route::kFilter | route::kOutput;            // 0x700
-constexpr uint32_t kChainThrough = kChained | route::kChainInput;                         // 0xB00
-constexpr uint32_t kChainOut = kOut | route::kChainInput;                                 // 0xF00
-constexpr uint32_t kFilterOnly = route::kFilter | route::kChainInput;                     // 0x900
-constexpr uint32_t kFilterOut = route::kFilter | route::kChainInput | route::kOutput;     // 0xD00
-}  // namespace stages
-
-// Everything a word's loop reads and writes, loaded at the word's start and stored back at its
-// end; ticks refresh the set-up values between runs of the loop.
-struct WordState {
-    // Buffers, indexed by the frame within the host block.
-    float* left;
-    float* right;
-    double* chain;
-    double* mod;
-    const double* sine;  // 4096 entries
-
-    // Generator.
-    double phase, base, glideLeft, glideStep, amplitude, pitchRatio, noiseHold;
-    uint32_t noiseSeed;
-    double cycle;      // cycle length: 4096 steps, or the sample's loop end in frames
-    bool loop;
-    double loopStart;
-    double rateFactor;
-    const uint8_t* data;
-    uint32_t frames;
-    double sampleGain;
-    // Values derived from the shape value on ticks.
-    double shape;
-    double sawNumerator, sawDenominator, sawTwoW;
-    int pulseHarmonics;
-    double pulseTwoW;
-    double pulseScale;  // 1 / (2w): the loop's one division is the one by the table value
-    int bitShift;
-
-    // Filter and output.
-    bool filterOn;
-    double b0, b1, b2, a1, a2;
-    double x1, x2, y1, y2;
-    double inputPeak;
-    FilterBound bound;
-    double postVolume;
-    double leftGain, rightGain;
-
-    void deriveShape() {
-        const double w = shape;
-        sawNumerator = 1.0 - w * w;
-        sawDenominator = 1.0 + w * w;
-        sawTwoW = 2.0 * w;
-        pulseHarmonics = (w >= 0 && w < 1e6) ? int(w) : 0;
-        pulseTwoW = 2.0 * w;
-        pulseScale = 1.0 / pulseTwoW;
-        bitShift = (w >= 1 && w < 31) ? int(w) : 0;
-    }
-};
-
-namespace kernel {
+using lanes::Lanes;
+using lanes::lane;
+using lanes::setLane;
 
 constexpr int kCycle = 4096;
 
-// Random integers 0..32767, one sequence per voice and row.
-inline int nextRandom(uint32_t& seed) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 16) & 0x7FFF);
-}
-
-// Brings the phase into 0..cycle; false when a sample without loop has run out.
-inline bool wrapPhase(WordState& w) {
-    const double L = w.cycle;
+// Brings a phase into 0..L (the cycle); false when a sample without loop has run out. Rare,
+// so kept out of the loops.
+[[gnu::noinline]] inline bool wrapPhase(double& phase, double L, bool loop, double loopStart) {
     if (!(L > 0)) return false;
-    if (!std::isfinite(w.phase)) w.phase = 0;
-    if (w.phase < -L) w.phase = std::fmod(w.phase, L);
-    while (w.phase < 0) w.phase += L;
-    if (w.phase >= L) {
-        if (!w.loop) return false;
-        w.phase = w.loopStart + w.phase;
-        if (w.phase >= 2 * L) w.phase = std::fmod(w.phase, L);
-        while (w.phase >= L) w.phase -= L;
+    if (!std::isfinite(phase)) phase = 0;
+    if (phase < -L) phase = std::fmod(phase, L);
+    while (phase < 0) phase += L;
+    if (phase >= L) {
+        if (!loop) return false;
+        phase = loopStart + phase;
+        if (phase >= 2 * L) phase = std::fmod(phase, L);
+        while (phase >= L) phase -= L;
     }
     return true;
 }
 
+// The same for a voice's phase; a local copy keeps the voice's state from escaping.
+[[gnu::always_inline]] inline bool wrapPhase(WordState& w) {
+    double p = w.phase;
+    const bool playing = wrapPhase(p, w.cycle, w.loop, w.loopStart);
+    w.phase = p;
+    return playing;
+}
+
 template <Gen G>
-inline int32_t readFrame(const WordState& w, uint32_t i) {
+[[gnu::always_inline]] inline int32_t readFrame(const WordState& w, uint32_t i) {
     if (i >= w.frames) return 0;  // the partner of the last frame, or a view past the data
     constexpr int32_t kBytes = G == Gen::Sample8 ? 1 : (G == Gen::Sample16 ? 2 : 3);
     return sampleValue(w.data, kBytes, i);
 }
 
-// One generator sample o; advances phase and glide. m is the modulation-buffer sample that a
-// "freq mod" row below turns into this sample's pitch ratio.
+// One generator sample of one voice; advances phase and glide. m is the modulation-buffer
+// sample that a "freq mod" row below turns into this sample's pitch ratio.
 template <Gen G, Mix X>
-inline double generate(WordState& w, double m) {
+[[gnu::always_inline]] inline double generate(WordState& w, double m) {
     if constexpr (G == Gen::Off) {
         return 0.0;
     } else if constexpr (G == Gen::Noise) {
@@ -130,11 +80,11 @@ inline double generate(WordState& w, double m) {
         const double ph = w.phase;
         const int i = int(ph);
         if (w.glideLeft > 0) {
-            w.base += w.glideStep;
+            w.baseIncrement += w.glideStep;
             w.glideLeft -= 1;
         }
         if constexpr (X == Mix::Freq) w.pitchRatio = 1 + 50 * m;
-        w.phase += w.rateFactor * w.base * w.pitchRatio;
+        w.phase += w.rateFactor * w.baseIncrement * w.pitchRatio;
 
         if constexpr (G == Gen::Saw) {
             const double s = w.sine[i], c = w.sine[(i + 1024) & (kCycle - 1)];
@@ -156,67 +106,226 @@ inline double generate(WordState& w, double m) {
 }
 
 template <Mix X, typename T>
-inline T interact(T o, T a, T m) {
+[[gnu::always_inline]] inline T interact(T o, T a, T m) {
     if constexpr (X == Mix::Sig) return o * a + m;
     else if constexpr (X == Mix::Ring) return o * (1 + m) * a;
     else return o * a;
 }
 
-inline double biquad(WordState& w, double x) {
-    double y = w.b0 * x + w.b1 * w.x1 + w.b2 * w.x2 - w.a1 * w.y1 - w.a2 * w.y2;
-    if (y != y) y = 0.0;
-    const double size = std::fabs(x);
-    w.inputPeak = w.inputPeak < size ? size : w.inputPeak;
-    w.x2 = w.x1;
-    w.x1 = x;
-    w.y2 = w.y1;
-    w.y1 = y;
-    return y;
-}
+// Generators whose state lives in the lanes; the others run voice by voice inside the lane
+// loop (a sample's reads and ends, noise's branches).
+template <Gen G>
+constexpr bool kLaneGenerator = G == Gen::Off || G == Gen::Pulse || G == Gen::Saw;
 
-// The quadratic form of a filter state under the word's feedback coefficients.
-inline double stateForm(const WordState& w) { return w.y1 * w.y1 + w.a1 * w.y1 * w.y2 + w.a2 * w.y2 * w.y2; }
+// What the generator lanes read voice by voice: scalar index arithmetic (cheaper in one or two
+// lanes) and the cycle for wrapping a phase.
+template <int N>
+struct LaneScalars {
+    int32_t stride[N];  // 2 x harmonics + 1
+    double cycleLength[N], loopStart[N];
+    bool loop[N];
 
-// The square of what a resonant filter's state rings on to under the word's coefficients
-// (negative when the poles are real).
-inline double ringingSquared(const WordState& w) {
-    if (!w.bound.complex) return -1.0;
-    return stateForm(w) * w.bound.ringing * w.bound.ringing;
-}
-
-// How much louder a change of coefficients may make a state ring before it counts as made by
-// the change rather than by the input; a corner swept at the speed of a fast envelope stays
-// well below it.
-constexpr double kRingingGrowth = 2.0;
-
-// Coefficients that change while a resonance rings can make the same state ring far louder,
-// and changes that follow can lift it further, without end. A state that a change made ring
-// louder by more than kRingingGrowth, or that lies outside the bound of its coefficients, or
-// that is not finite, starts again from silence; a filter that keeps its coefficients, or
-// moves them smoothly, never gets there. before: ringingSquared under the coefficients that
-// the state came from (negative for none).
-inline void guardFilterState(WordState& w, double before) {
-    const FilterBound& f = w.bound;
-    const double x = w.inputPeak;
-    bool inside;
-    if (f.complex) {
-        const double q = stateForm(w);
-        const double limit = x * f.limit1;
-        inside = q <= limit * limit;
-        const double after = q * f.ringing * f.ringing;
-        if (before >= 0.0 && !(after <= before * (kRingingGrowth * kRingingGrowth))) inside = false;
-    } else {
-        inside = std::fabs(w.y1 - f.p2 * w.y2) <= x * f.limit1 && std::fabs(w.y1 - f.p1 * w.y2) <= x * f.limit2;
+    void take(int l, const WordState& s) {
+        stride[l] = 2 * s.pulseHarmonics + 1;
+        cycleLength[l] = s.cycle, loopStart[l] = s.loopStart, loop[l] = s.loop;
     }
-    if (inside) return;
-    w.x1 = w.x2 = w.y1 = w.y2 = 0.0;
+};
+
+// A generator's running state and set-up values, one voice per lane.
+template <int N>
+struct GeneratorLanes {
+    using D = typename Lanes<N>::D;
+    using M = typename Lanes<N>::M;
+    using U = typename Lanes<N>::U;
+    D phase, base, glideLeft, glideStep, pitchRatio, rateFactor, amplitude, cycle;
+    D increment;  // rate factor x base x pitch ratio, fixed while no voice glides
+    D sawNumerator, sawDenominator, sawTwoW, pulseScale;
+    M pulseSilent;     // no harmonic fits below Nyquist
+    U harmonicStride;  // 2 x harmonics + 1
+
+    // The voices' state and set-ups into the lanes, voice l into lane l.
+    void take(const WordState* s) {
+        auto field = [s](auto member) { return lanes::build<N, D>([s, member](int l) { return s[l].*member; }); };
+        phase = field(&WordState::phase), base = field(&WordState::baseIncrement);
+        glideLeft = field(&WordState::glideLeft), glideStep = field(&WordState::glideStep);
+        pitchRatio = field(&WordState::pitchRatio), rateFactor = field(&WordState::rateFactor);
+        amplitude = field(&WordState::amplitude), cycle = field(&WordState::cycle);
+        sawNumerator = field(&WordState::sawNumerator), sawDenominator = field(&WordState::sawDenominator);
+        sawTwoW = field(&WordState::sawTwoW), pulseScale = field(&WordState::pulseScale);
+        pulseSilent = lanes::build<N, M>([s](int l) { return s[l].pulseTwoW == 0 ? -1LL : 0LL; });
+        harmonicStride = lanes::build<N, U>([s](int l) { return uint32_t(2 * s[l].pulseHarmonics + 1); });
+    }
+    // Lane l's running state back into its voice.
+    void give(int l, WordState& s) const {
+        s.phase = lane(phase, l), s.baseIncrement = lane(base, l);
+        s.glideLeft = lane(glideLeft, l), s.pitchRatio = lane(pitchRatio, l);
+    }
+    // The state a run of frames moved, from the working copy r.
+    void keep(const GeneratorLanes& r) {
+        phase = r.phase, base = r.base, glideLeft = r.glideLeft, pitchRatio = r.pitchRatio;
+    }
+    bool gliding() const { return lanes::any<N>(glideLeft > 0.0); }
+    void prepare() { increment = rateFactor * base * pitchRatio; }
+
+    // Phases outside the cycle wrap voice by voice (a pulse or saw cycle always loops).
+    void wrap(const LaneScalars<N>& c) {
+        for (int l = 0; l < N; ++l) {
+            double p = lane(phase, l);
+            wrapPhase(p, c.cycleLength[l], c.loop[l], c.loopStart[l]);
+            setLane(phase, l, p);
+        }
+    }
+
+    // One sample of "off", "pulse" or "saw" in each lane, as generate() computes it. Table
+    // indices are vectors where the lanes are wide, scalars in one or two lanes.
+    template <Gen G, Mix X, bool Glide>
+    [[gnu::always_inline]] D generate(const LaneScalars<N>& c, const double* sine, D m) {
+        using I = typename Lanes<N>::I;
+        if constexpr (G == Gen::Off) {
+            return D{};
+        } else {
+            if (!lanes::allWithin<N>(phase, cycle)) wrap(c);
+            constexpr bool kScalarIndex = N <= 2;
+            I i{};
+            int32_t is[N];
+            if constexpr (kScalarIndex)
+                for (int l = 0; l < N; ++l) is[l] = int32_t(lane(phase, l));
+            else
+                i = lanes::toInt<N>(phase);
+            if constexpr (Glide) {
+                const M on = glideLeft > 0.0;
+                base = lanes::select<N>(on, base + glideStep, base);
+                glideLeft = lanes::select<N>(on, glideLeft - 1, glideLeft);
+            }
+            if constexpr (X == Mix::Freq) pitchRatio = 1 + 50 * m;
+            if constexpr (Glide || X == Mix::Freq) phase += rateFactor * base * pitchRatio;
+            else phase += increment;
+
+            if constexpr (G == Gen::Saw) {
+                D sn{}, cs{};
+                if constexpr (kScalarIndex) {
+                    for (int l = 0; l < N; ++l)
+                        setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[(is[l] + 1024) & (kCycle - 1)]);
+                } else {
+                    sn = lanes::gather<N>(sine, i), cs = lanes::gather<N>(sine, (i + 1024) & (kCycle - 1));
+                }
+                return sawNumerator * sn / (sawDenominator - sawTwoW * cs);
+            } else {
+                // The product's low twelve bits are those of the 64-bit product of generate().
+                D d{}, t{};
+                if constexpr (kScalarIndex) {
+                    for (int l = 0; l < N; ++l) {
+                        const int32_t h = is[l] >> 1;
+                        setLane(d, l, sine[h]);
+                        setLane(t, l, sine[(uint32_t(c.stride[l]) * uint32_t(h)) & (kCycle - 1)]);
+                    }
+                } else {
+                    const I h = i >> 1;
+                    d = lanes::gather<N>(sine, h);
+                    t = lanes::gather<N>(sine, I((harmonicStride * U(h)) & (kCycle - 1)));
+                }
+                const D o = (t / d - 1) * pulseScale;
+                const D zero{};
+                const D one = lanes::splat<N>(1.0);
+                return lanes::select<N>(pulseSilent, zero, lanes::select<N>((-1e-8 < d) & (d < 1e-8), one, o));
+            }
+        }
+    }
+};
+
+// A filter's history, coefficients, post volume and output gains, one voice per lane.
+template <int N>
+struct FilterLanes {
+    using D = typename Lanes<N>::D;
+    D b0, b1, b2, a1, a2, x1, x2, y1, y2, inputPeak, postVolume, leftGain, rightGain;
+
+    void take(const WordState* s) {
+        auto field = [s](auto member) { return lanes::build<N, D>([s, member](int l) { return s[l].*member; }); };
+        b0 = field(&WordState::b0), b1 = field(&WordState::b1), b2 = field(&WordState::b2);
+        a1 = field(&WordState::a1), a2 = field(&WordState::a2);
+        x1 = field(&WordState::x1), x2 = field(&WordState::x2), y1 = field(&WordState::y1), y2 = field(&WordState::y2);
+        inputPeak = field(&WordState::inputPeak), postVolume = field(&WordState::postVolume);
+        leftGain = field(&WordState::leftGain), rightGain = field(&WordState::rightGain);
+    }
+    void give(int l, WordState& s) const {
+        s.x1 = lane(x1, l), s.x2 = lane(x2, l), s.y1 = lane(y1, l), s.y2 = lane(y2, l);
+        s.inputPeak = lane(inputPeak, l);
+    }
+    void keep(const FilterLanes& r) { x1 = r.x1, x2 = r.x2, y1 = r.y1, y2 = r.y2, inputPeak = r.inputPeak; }
+
+    [[gnu::always_inline]] D biquad(D x) {
+        D y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const D zero{};
+        y = lanes::select<N>(y == y, y, zero);  // NaN to 0
+        const D size = lanes::abs<N>(x);
+        inputPeak = lanes::max<N>(size, inputPeak);  // the peak where size is not larger, or NaN
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The buffers of each lane's voice.
+template <int N>
+struct LaneBuffers {
+    float* left[N];
+    float* right[N];
+    double* chain[N];
+    double* mod[N];
+    const double* sine;
+    bool shared;  // every lane adds into the same output buffers
+};
+
+// One frame of one word in every lane: the generator, the interaction, the filter and where
+// the result goes. Into shared output buffers the lanes add in lane order.
+template <int N, Gen G, uint32_t S, Mix X, bool Glide>
+[[gnu::always_inline]] inline void frame(GeneratorLanes<N>& g, const LaneScalars<N>& c, FilterLanes<N>& f,
+                                         WordState* s, const LaneBuffers<N>& b, bool filterOn, int j) {
+    using D = typename Lanes<N>::D;
+    constexpr bool kGen = (S & route::kGenerator) != 0;
+    constexpr bool kFilter = (S & route::kFilter) != 0;
+    constexpr bool kChainIn = (S & route::kChainInput) != 0;
+    constexpr bool kOutput = (S & route::kOutput) != 0;
+    D v{};
+    if constexpr (kGen) {
+        const D m = (X != Mix::None) ? lanes::load<N>(b.mod, j) : D{};
+        D o{};
+        if constexpr (kLaneGenerator<G>) {
+            o = g.template generate<G, X, Glide>(c, b.sine, m);
+        } else {
+            for (int l = 0; l < N; ++l) setLane(o, l, generate<G, X>(s[l], lane(m, l)));
+        }
+        v = interact<X>(o, g.amplitude, m);
+        if constexpr (!kFilter) {
+            lanes::store<N>(b.mod, j, v);  // a modulator passes its signal up to the row above
+            return;
+        }
+    }
+    if constexpr (kFilter) {
+        D x = v;
+        if constexpr (kChainIn) x += lanes::load<N>(b.chain, j);
+        const D y = filterOn ? f.biquad(x) : x;
+        const D z = y * f.postVolume;
+        if constexpr (kOutput) {
+            const auto l = lanes::toFloat<N>(z * f.leftGain), r = lanes::toFloat<N>(z * f.rightGain);
+            if (b.shared) {
+                float sl = b.left[0][j], sr = b.right[0][j];
+                for (int k = 0; k < N; ++k) sl += lane(l, k), sr += lane(r, k);
+                b.left[0][j] = sl;
+                b.right[0][j] = sr;
+            } else {
+                for (int k = 0; k < N; ++k) b.left[k][j] += lane(l, k), b.right[k][j] += lane(r, k);
+            }
+        } else {
+            lanes::store<N>(b.chain, j, z);
+        }
+    }
 }
 
-// The set-ups a control tick ran, besides the amplitude that every tick sets.
-enum TickResult : int { kNewGenerator = 1, kNewFilter = 2, kNewPan = 4 };
-
-// The word's set-up values that a control tick changed.
-inline void takeTickResults(WordState& s, const WordState& w, int changed) {
+// The set-up values a control tick changed in w, into the voice's working copy s.
+[[gnu::always_inline]] inline void takeTickResults(WordState& s, const WordState& w, int changed) {
     s.amplitude = w.amplitude;
     if (changed & kNewGenerator) {
         s.pitchRatio = w.pitchRatio;
@@ -226,296 +335,92 @@ inline void takeTickResults(WordState& s, const WordState& w, int changed) {
         s.bitShift = w.bitShift;
     }
     if (changed & kNewFilter) {
-        s.b0 = w.b0, s.b1 = w.b1, s.b2 = w.b2, s.a1 = w.a1, s.a2 = w.a2;
-        s.bound = w.bound;
-        s.postVolume = w.postVolume;
+        s.coefficients() = w.coefficients();
     }
     if (changed & kNewPan) s.leftGain = w.leftGain, s.rightGain = w.rightGain;
 }
 
-// Runs a control tick at a frame; returns the TickResult bits of the set-ups it ran.
-using TickFn = int (*)(void* context, int frame);
+// A control tick of one voice: it refreshes w's set-up values, which the working copy s then
+// takes, and new filter coefficients meet the state's guard.
+[[gnu::always_inline]] inline void runTick(WordState& w, WordState& s, int j, TickFn tick, void* context) {
+    w.baseIncrement = s.baseIncrement;
+    const int changed = tick(context, j);
+    const bool newFilter = (changed & kNewFilter) != 0 && s.filterOn;
+    const double before = newFilter ? ringingSquared(s) : -1.0;
+    takeTickResults(s, w, changed);
+    if (newFilter) guardFilterState(s, before);
+}
 
-// One frame of one word: the generator, the interaction, the filter and where the result goes.
-template <Gen G, uint32_t S, Mix X>
-inline void frame(WordState& s, int j) {
-    constexpr bool kGen = (S & route::kGenerator) != 0;
+// Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
+// reached the tick length, so its ticks are tick length + 1 samples apart; the lanes run
+// together between any voice's ticks (a tick mask per frame would cost every frame a test),
+// and after ticks the lanes are built anew from the voices. The loop works on private copies
+// of the state, which stores into the buffers cannot alias.
+template <int N, Gen G, uint32_t S, Mix X>
+void run(WordState* const* w, int begin, int end, int* counter, int tickLength, TickFn tick, void* const* context) {
+    constexpr bool kLaneGen = (S & route::kGenerator) && kLaneGenerator<G>;
     constexpr bool kFilter = (S & route::kFilter) != 0;
-    constexpr bool kChainIn = (S & route::kChainInput) != 0;
-    constexpr bool kOutput = (S & route::kOutput) != 0;
-    double v = 0.0;
-    if constexpr (kGen) {
-        const double m = (X != Mix::None) ? s.mod[j] : 0.0;
-        const double o = generate<G, X>(s, m);
-        v = interact<X>(o, s.amplitude, m);
-        if constexpr (!kFilter) {
-            s.mod[j] = v;  // a modulator passes its signal up to the row above
-            return;
-        }
+    WordState s[N];
+    LaneBuffers<N> b;
+    GeneratorLanes<N> g;
+    LaneScalars<N> c;
+    FilterLanes<N> f;
+    b.shared = true;
+    for (int l = 0; l < N; ++l) {
+        s[l] = *w[l];
+        b.left[l] = s[l].left, b.right[l] = s[l].right, b.chain[l] = s[l].chain, b.mod[l] = s[l].mod;
+        b.shared = b.shared && s[l].left == s[0].left && s[l].right == s[0].right;
+        c.take(l, s[l]);
     }
-    if constexpr (kFilter) {
-        double x = v;
-        if constexpr (kChainIn) x += s.chain[j];
-        const double y = s.filterOn ? biquad(s, x) : x;
-        const double z = y * s.postVolume;
-        if constexpr (kOutput) {
-            s.left[j] += float(z * s.leftGain);
-            s.right[j] += float(z * s.rightGain);
-        } else {
-            s.chain[j] = z;
-        }
-    }
-}
-
-// The control tick test of one frame: a tick falls when the counter has reached the tick
-// length, so ticks are tick length + 1 samples apart; the tick refreshes w's set-up values,
-// which the private copy s then takes, and new filter coefficients meet the state's guard.
-// Returns the frames from j on that run without a test; newFilter tells whether the tick gave
-// the filter new coefficients.
-[[gnu::always_inline]] inline int tickTest(WordState& w, WordState& s, int j, int& counter, int tickLength, TickFn tick,
-                                           void* context, bool& newFilter) {
-    newFilter = false;
-    if (counter >= tickLength) {
-        counter = 0;
-        w.base = s.base;
-        const int changed = tick(context, j);
-        newFilter = (changed & kNewFilter) != 0 && s.filterOn;
-        const double before = newFilter ? ringingSquared(s) : -1.0;
-        takeTickResults(s, w, changed);
-        if (newFilter) guardFilterState(s, before);
-    } else {
-        ++counter;
-    }
-    return 1 + (tickLength - counter);
-}
-
-// Frames [begin, end) of one word. The loop works on a private copy of the state, which
-// stores into the buffers cannot alias, so the hot values stay in registers.
-template <Gen G, uint32_t S, Mix X>
-void run(WordState& w, int begin, int end, int& counter, int tickLength, TickFn tick, void* context) {
-    WordState s = w;
+    g.take(s);
+    f.take(s);
+    b.sine = s[0].sine;
+    const bool filterOn = s[0].filterOn;
     for (int j = begin; j < end;) {
-        bool newFilter;
-        int n = tickTest(w, s, j, counter, tickLength, tick, context, newFilter);
-        if (n > end - j) n = end - j;
-        counter += n - 1;
-        for (const int stop = j + n; j < stop; ++j) frame<G, S, X>(s, j);
-    }
-    w = s;
-}
-
-// Two voices' filter, volume and gains side by side, one voice in each lane of a vector of two
-// doubles. Each lane's operations are those of biquad() in the same order, so each lane
-// computes exactly what the voice computes alone.
-using Double2 = double __attribute__((vector_size(16)));
-using Mask2 = long long __attribute__((vector_size(16)));
-
-struct PairFilter {
-    Double2 b0, b1, b2, a1, a2, x1, x2, y1, y2, inputPeak, postVolume, leftGain, rightGain;
-
-    void takeSetups(const WordState& a, const WordState& b) {
-        b0 = Double2{a.b0, b.b0}, b1 = Double2{a.b1, b.b1}, b2 = Double2{a.b2, b.b2};
-        a1 = Double2{a.a1, b.a1}, a2 = Double2{a.a2, b.a2};
-        postVolume = Double2{a.postVolume, b.postVolume};
-        leftGain = Double2{a.leftGain, b.leftGain}, rightGain = Double2{a.rightGain, b.rightGain};
-    }
-    void takeHistory(const WordState& a, const WordState& b) {
-        x1 = Double2{a.x1, b.x1}, x2 = Double2{a.x2, b.x2}, y1 = Double2{a.y1, b.y1}, y2 = Double2{a.y2, b.y2};
-        inputPeak = Double2{a.inputPeak, b.inputPeak};
-    }
-    void giveHistory(WordState& a, WordState& b) const {
-        a.x1 = x1[0], a.x2 = x2[0], a.y1 = y1[0], a.y2 = y2[0], a.inputPeak = inputPeak[0];
-        b.x1 = x1[1], b.x2 = x2[1], b.y1 = y1[1], b.y2 = y2[1], b.inputPeak = inputPeak[1];
-    }
-    Double2 biquad(Double2 x) {
-        Double2 y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        y = Double2(Mask2(y) & (y == y));  // NaN to 0
-        const Double2 size = Double2(Mask2(x) & Mask2{0x7FFFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF});
-        inputPeak = _mm_max_pd(size, inputPeak);  // a NaN input keeps the peak
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-
-inline Double2 select(Mask2 m, Double2 yes, Double2 no) { return Double2((Mask2(yes) & m) | (Mask2(no) & ~m)); }
-
-// "pulse" of two voices in the lanes: each lane performs the operations of generate() in the
-// same order, so each voice gets exactly the samples it gets alone. (Its two table reads and
-// three tests per sample gain from the lanes; "saw" runs faster voice by voice.)
-template <Gen G>
-constexpr bool kLaneGenerator = G == Gen::Pulse;
-
-struct PairGenerator {
-    Double2 phase, base, glideLeft, glideStep, pitchRatio, rateFactor, amplitude;
-    Double2 pulseScale, cycle;
-    Double2 increment;  // rate factor x base x pitch ratio, fixed while neither voice glides
-    Mask2 pulseSilent;  // no harmonic fits below Nyquist
-    bool anySilent;
-    int harmonicsA, harmonicsB;
-
-    // After ticks: the voices' running state and set-ups into the lanes.
-    void take(const WordState& a, const WordState& b) {
-        phase = Double2{a.phase, b.phase}, base = Double2{a.base, b.base};
-        glideLeft = Double2{a.glideLeft, b.glideLeft}, glideStep = Double2{a.glideStep, b.glideStep};
-        pitchRatio = Double2{a.pitchRatio, b.pitchRatio}, rateFactor = Double2{a.rateFactor, b.rateFactor};
-        amplitude = Double2{a.amplitude, b.amplitude};
-        pulseScale = Double2{a.pulseScale, b.pulseScale};
-        cycle = Double2{a.cycle, b.cycle};
-        pulseSilent = Double2{a.pulseTwoW, b.pulseTwoW} == 0.0;
-        anySilent = a.pulseTwoW == 0.0 || b.pulseTwoW == 0.0;
-        harmonicsA = a.pulseHarmonics, harmonicsB = b.pulseHarmonics;
-        increment = rateFactor * base * pitchRatio;
-    }
-    bool gliding() const { return glideLeft[0] > 0 || glideLeft[1] > 0; }
-    // Before ticks and at the end: the running state back into the voices.
-    void give(WordState& a, WordState& b) const {
-        a.phase = phase[0], b.phase = phase[1];
-        a.base = base[0], b.base = base[1];
-        a.glideLeft = glideLeft[0], b.glideLeft = glideLeft[1];
-        a.pitchRatio = pitchRatio[0], b.pitchRatio = pitchRatio[1];
-    }
-    // Phases outside the cycle wrap voice by voice.
-    void wrap(WordState& a, WordState& b) {
-        a.phase = phase[0], b.phase = phase[1];
-        wrapPhase(a);
-        wrapPhase(b);
-        phase = Double2{a.phase, b.phase};
-    }
-
-    // Glide: either voice may still glide in this run of frames.
-    template <Mix X, bool Glide>
-    Double2 generate(const double* sine, WordState& a, WordState& b, Double2 m) {
-        const Double2 inside = Double2((phase >= 0.0) & (phase < cycle));
-        if (_mm_movemask_pd(inside) != 3) wrap(a, b);  // a pulse or saw cycle always loops
-        const int ia = int(phase[0]), ib = int(phase[1]);
-        if constexpr (Glide) {
-            const Mask2 gliding = glideLeft > 0.0;
-            base = select(gliding, base + glideStep, base);
-            glideLeft = select(gliding, glideLeft - 1.0, glideLeft);
-        }
-        if constexpr (X == Mix::Freq) pitchRatio = 1 + 50 * m;
-        if constexpr (Glide || X == Mix::Freq) phase += rateFactor * base * pitchRatio;
-        else phase += increment;
-
-        const int ha = ia >> 1, hb = ib >> 1;
-        const Double2 d = {sine[ha], sine[hb]};
-        const int ka = int((int64_t(2 * harmonicsA + 1) * ha) & (kCycle - 1));
-        const int kb = int((int64_t(2 * harmonicsB + 1) * hb) & (kCycle - 1));
-        const Double2 t = {sine[ka], sine[kb]};
-        const Double2 o = (t / d - 1) * pulseScale;
-        // The table's only entry within 1e-8 of 0 is its first, so outside the rare silent
-        // pulse only a half-angle index of 0 needs the tests.
-        if (!anySilent && ha != 0 && hb != 0) return o;
-        const Double2 one = {1.0, 1.0}, zero = {0.0, 0.0};
-        return select(pulseSilent, zero, select((-1e-8 < d) & (d < 1e-8), one, o));
-    }
-};
-
-// One frame of one word for two voices: generator and interaction in the lanes for "pulse",
-// voice by voice otherwise; the filter and what follows in the lanes. At each buffer
-// position the first voice's sample goes in before the second's.
-template <Gen G, uint32_t S, Mix X, bool Glide>
-inline void framePair(WordState& a, WordState& b, PairFilter& f, PairGenerator& g, int j) {
-    constexpr bool kGen = (S & route::kGenerator) != 0;
-    constexpr bool kFilter = (S & route::kFilter) != 0;
-    constexpr bool kChainIn = (S & route::kChainInput) != 0;
-    constexpr bool kOutput = (S & route::kOutput) != 0;
-    Double2 x = {0.0, 0.0};
-    if constexpr (kGen && kLaneGenerator<G>) {
-        const Double2 m = (X != Mix::None) ? Double2{a.mod[j], b.mod[j]} : Double2{0.0, 0.0};
-        const Double2 o = g.template generate<X, Glide>(a.sine, a, b, m);
-        x = interact<X>(o, g.amplitude, m);
-        if constexpr (!kFilter) {
-            a.mod[j] = x[0];
-            b.mod[j] = x[1];
-            return;
-        }
-    } else if constexpr (kGen) {
-        if constexpr (!kFilter) {
-            frame<G, S, X>(a, j);
-            frame<G, S, X>(b, j);
-            return;
-        }
-        const double ma = (X != Mix::None) ? a.mod[j] : 0.0;
-        const double mb = (X != Mix::None) ? b.mod[j] : 0.0;
-        const double oa = generate<G, X>(a, ma);
-        const double ob = generate<G, X>(b, mb);
-        x = Double2{interact<X>(oa, a.amplitude, ma), interact<X>(ob, b.amplitude, mb)};
-    }
-    if constexpr (kFilter) {
-        if constexpr (kChainIn) x += Double2{a.chain[j], b.chain[j]};
-        const Double2 y = a.filterOn ? f.biquad(x) : x;
-        const Double2 z = y * f.postVolume;
-        if constexpr (kOutput) {
-            const Double2 l = z * f.leftGain, r = z * f.rightGain;
-            const __m128 lf = _mm_cvtpd_ps(l), rf = _mm_cvtpd_ps(r);  // both lanes rounded as alone
-            if (a.left == b.left) {
-                // One pair of buffers: the first voice's sample goes in before the second's.
-                a.left[j] = (a.left[j] + lf[0]) + lf[1];
-                a.right[j] = (a.right[j] + rf[0]) + rf[1];
-            } else {
-                a.left[j] += lf[0];
-                a.right[j] += rf[0];
-                b.left[j] += lf[1];
-                b.right[j] += rf[1];
+        bool due = false;
+        for (int l = 0; l < N; ++l) due = due || counter[l] >= tickLength;
+        int n = end - j;
+        if (due) {
+            // The running state goes to the voices for their ticks, and all lanes come back.
+            for (int l = 0; l < N; ++l) {
+                if constexpr (kLaneGen) g.give(l, s[l]);
+                if constexpr (kFilter) f.give(l, s[l]);
             }
+            for (int l = 0; l < N; ++l) {
+                if (counter[l] >= tickLength) {
+                    counter[l] = 0;
+                    runTick(*w[l], s[l], j, tick, context[l]);
+                    c.take(l, s[l]);
+                } else {
+                    ++counter[l];
+                }
+            }
+            g.take(s);
+            f.take(s);
         } else {
-            a.chain[j] = z[0];
-            b.chain[j] = z[1];
+            for (int l = 0; l < N; ++l) ++counter[l];
         }
-    }
-}
-
-// The same word for two voices side by side, each with its own state, counter and ticks, so
-// the two voices' dependency chains overlap. Each voice computes exactly what it computes alone.
-template <Gen G, uint32_t S, Mix X>
-void runPair(WordState& wa, WordState& wb, int begin, int end, int& ca, int& cb, int tickLength, TickFn tick,
-             void* contextA, void* contextB) {
-    constexpr bool kLanes = (S & route::kGenerator) && kLaneGenerator<G>;
-    WordState a = wa, b = wb;
-    PairFilter f;
-    PairGenerator g;
-    f.takeHistory(a, b);
-    for (int j = begin; j < end;) {
-        // Ticks guard the filter state with the coefficients they bring, so it goes to the
-        // voices for them and comes back.
-        const bool due = (S & route::kFilter) && (ca >= tickLength || cb >= tickLength);
-        if (due) f.giveHistory(a, b);
-        bool newA, newB;
-        const int na = tickTest(wa, a, j, ca, tickLength, tick, contextA, newA);
-        const int nb = tickTest(wb, b, j, cb, tickLength, tick, contextB, newB);
-        if (due) f.takeHistory(a, b);
-        f.takeSetups(a, b);
-        if constexpr (kLanes) g.take(a, b);
-        int n = na < nb ? na : nb;
-        if (n > end - j) n = end - j;
-        ca += n - 1;
-        cb += n - 1;
+        for (int l = 0; l < N; ++l) {
+            const int free = 1 + (tickLength - counter[l]);  // frames from j on without a tick
+            n = free < n ? free : n;
+        }
+        for (int l = 0; l < N; ++l) counter[l] += n - 1;
         const int stop = j + n;
-        if (kLanes && g.gliding())
-            for (; j < stop; ++j) framePair<G, S, X, true>(a, b, f, g, j);
+        GeneratorLanes<N> gr = g;
+        FilterLanes<N> fr = f;
+        gr.prepare();
+        if (kLaneGen && gr.gliding())
+            for (; j < stop; ++j) frame<N, G, S, X, true>(gr, c, fr, s, b, filterOn, j);
         else
-            for (; j < stop; ++j) framePair<G, S, X, false>(a, b, f, g, j);
-        if constexpr (kLanes) g.give(a, b);
+            for (; j < stop; ++j) frame<N, G, S, X, false>(gr, c, fr, s, b, filterOn, j);
+        g.keep(gr);
+        f.keep(fr);
     }
-    f.giveHistory(a, b);
-    wa = a;
-    wb = b;
+    for (int l = 0; l < N; ++l) {
+        if constexpr (kLaneGen) g.give(l, s[l]);
+        if constexpr (kFilter) f.give(l, s[l]);
+        *w[l] = s[l];
+    }
 }
 
-using RunFn = void (*)(WordState&, int, int, int&, int, TickFn, void*);
-using PairFn = void (*)(WordState&, WordState&, int, int, int&, int&, int, TickFn, void*, void*);
-
-// The loops for a word's generator variant, stage set and interaction, alone and paired;
-// null for a stage set that no routing word carries.
-struct Loops {
-    RunFn single;
-    PairFn pair;
-};
-Loops select(Gen g, uint32_t stageBits, Mix x);
-
-}  // namespace kernel
-}  // namespace velmora
+}  // namespace velmora::kernel::VELMORA_KERNEL_ISA

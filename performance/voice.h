@@ -20,29 +20,52 @@ struct FilterBound {
     double ringing;
 };
 
-// A voice's state in one row. Besides the generator, filter and envelope state, it keeps the
-// results of its own set-ups and the inputs they came from, so that every voice follows the
-// parameters and its own note.
-struct RowRecord {
-    // Generator.
-    double noiseHold;      // samples until the next noise value (counts up to 0)
-    double amplitude;      // set on ticks
-    double pitchRatio;
-    double shapeValue;
-    int32_t shapeType, shapeBits;  // the generator and sample bit depth shapeValue was made for
+// A generator's running state and the values its per-sample loop reads, as the voice record
+// keeps them between words and a word's loop works on them.
+struct GeneratorState {
     double phase;          // cycle steps; frames for samples; the held value for noise
-    double rowActive;      // 1.0 when the note lies in the row's key range
     double baseIncrement;  // steps per sample for the note, moved by glide
     double glideLeft;      // samples of glide still to go (a whole number)
     double glideStep;
+    double amplitude;      // set on ticks
+    double pitchRatio;
+    double noiseHold;      // samples until the next noise value (counts up to 0)
     uint32_t noiseSeed;    // this voice's own random sequence
+};
 
-    // Filter.
+// A biquad's history.
+struct FilterState {
     double x1, x2, y1, y2;
     double inputPeak;  // the largest input the filter has had since note-on
+};
+
+// What the filter set-up gives the per-sample loop.
+struct FilterCoefficients {
     double b0, b1, b2, a1, a2;
     FilterBound bound;  // of the coefficients
     double postVolume;
+};
+
+// Access to the state parts of a record or a word's state, so that loading and storing a
+// word is a plain assignment of each part.
+template <typename T>
+struct StateParts {
+    GeneratorState& generator() { return static_cast<T&>(*this); }
+    const GeneratorState& generator() const { return static_cast<const T&>(*this); }
+    FilterState& filterState() { return static_cast<T&>(*this); }
+    const FilterState& filterState() const { return static_cast<const T&>(*this); }
+    FilterCoefficients& coefficients() { return static_cast<T&>(*this); }
+    const FilterCoefficients& coefficients() const { return static_cast<const T&>(*this); }
+};
+
+// A voice's state in one row. Besides the generator, filter and envelope state, it keeps the
+// results of its own set-ups and the inputs they came from, so that every voice follows the
+// parameters and its own note.
+struct RowRecord : GeneratorState, FilterState, FilterCoefficients, StateParts<RowRecord> {
+    // Generator.
+    double shapeValue;
+    int32_t shapeType, shapeBits;  // the generator and sample bit depth shapeValue was made for
+    double rowActive;      // 1.0 when the note lies in the row's key range
 
     // Envelope.
     double envLevel;
@@ -82,6 +105,14 @@ struct Voice {
 
     bool isNew() const { return state & kVoiceNew; }
     bool isEnding() const { return state == kVoiceEnding || state == kVoiceNewEnding; }
+    // A note-off for n ends this voice: it plays n and is not ending yet.
+    bool endsOnNoteOff(int n) const { return note == n && (state == kVoicePlaying || state == kVoiceNew); }
+    // A note-off at frame offset of the block: the release starts at the first tick from it on.
+    void beginEnding(int offset) {
+        endOffset = offset;
+        releaseAtOnce = false;
+        state = state == kVoiceNew ? kVoiceNewEnding : kVoiceEnding;
+    }
 };
 
 // The voices in the order of their note-ons; finished voices leave at the end of a block.

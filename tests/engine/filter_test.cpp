@@ -3,6 +3,8 @@
 
 #include <complex>
 
+// The loops built once more in a namespace of the test's own, to run one filter sample.
+#define VELMORA_KERNEL_ISA filter_test
 #include "engine/word_kernel.h"
 #include "tests/support/engine_fixture.h"
 
@@ -66,13 +68,13 @@ TEST_F(EngineTest, FilterResponseMatchesTheBiquad) {
 }
 
 TEST(Filter, ANaNInputSilencesThreeSamplesThenRecovers) {
-    WordState w{};
+    kernel::filter_test::FilterLanes<1> w{};
     w.b0 = 0.2, w.b1 = 0.3, w.b2 = 0.1, w.a1 = -0.5, w.a2 = 0.1;
-    EXPECT_NE(kernel::biquad(w, 1.0), 0.0);
-    EXPECT_EQ(kernel::biquad(w, NAN), 0.0);
-    EXPECT_EQ(kernel::biquad(w, 1.0), 0.0);
-    EXPECT_EQ(kernel::biquad(w, 1.0), 0.0);
-    const double y = kernel::biquad(w, 1.0);
+    EXPECT_NE(w.biquad(1.0), 0.0);
+    EXPECT_EQ(w.biquad(NAN), 0.0);
+    EXPECT_EQ(w.biquad(1.0), 0.0);
+    EXPECT_EQ(w.biquad(1.0), 0.0);
+    const double y = w.biquad(1.0);
     EXPECT_TRUE(std::isfinite(y));
     EXPECT_NE(y, 0.0);
 }

@@ -1,4 +1,4 @@
-// Voices rendered two at a time give exactly what they give rendered one by one: every
+// Voices rendered side by side in lanes give exactly what they give rendered one by one: every
 // generator, interaction, chain and output routing, odd voice counts, voices starting and
 // releasing at different frames, voices ending mid-render, rows whose key range leaves some
 // notes out.
@@ -68,7 +68,7 @@ protected:
     Stereo play(const Routing& r, bool paired) {
         SetUp();
         load(r);
-        synth->engine().setVoicePairing(paired);
+        synth->engine().setVoiceLanes(paired);
         Stereo out = render(*synth, performance(), 44100, 256);
         TearDown();
         return out;
@@ -109,7 +109,7 @@ TEST_F(VoicePairsTest, PairedPulsesGlideAndFallSilentAsAlone) {
         synth->setSampleRate(sampleRate);
         load(pulses);
         synth->setParameter(134, 0.05f);  // glide: about 2200 samples from the last note
-        synth->engine().setVoicePairing(paired);
+        synth->engine().setVoiceLanes(paired);
         Stereo out = render(*synth, notes, 12000, 256);
         TearDown();
         return out;

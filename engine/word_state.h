@@ -1,0 +1,158 @@
+// What the engine and the per-sample loops of a routing word share: the generator variants,
+// the stage sets, the interactions, the state a word's loop works on, and the choice of loop
+// for a word and a number of voices in lanes.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/routing.h"
+#include "performance/voice.h"
+
+namespace velmora {
+
+enum class Gen : int { Off, Pulse, Saw, Noise, Sample8, Sample16, Sample24 };
+enum class Mix : int { None, Sig, Ring, Freq };
+
+// Stage sets that routing words carry (bits 8..11).
+namespace stages {
+constexpr uint32_t kModulator = route::kGenerator;                                       // 0x200
+constexpr uint32_t kChained = route::kGenerator | route::kFilter;                         // 0x300
+constexpr uint32_t kOut = route::kGenerator | route::kFilter | route::kOutput;            // 0x700
+constexpr uint32_t kChainThrough = kChained | route::kChainInput;                         // 0xB00
+constexpr uint32_t kChainOut = kOut | route::kChainInput;                                 // 0xF00
+constexpr uint32_t kFilterOnly = route::kFilter | route::kChainInput;                     // 0x900
+constexpr uint32_t kFilterOut = route::kFilter | route::kChainInput | route::kOutput;     // 0xD00
+constexpr uint32_t kSets[] = {kModulator, kChained, kOut, kChainThrough, kChainOut, kFilterOnly, kFilterOut};
+constexpr int kCount = 7;
+}  // namespace stages
+
+// Everything a word's loop reads and writes for one voice, loaded at the word's start and
+// stored back at its end; ticks refresh the set-up values between runs of the loop. The
+// generator and filter parts are the voice record's own.
+struct WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<WordState> {
+    // Buffers, indexed by the frame within the host block.
+    float* left;
+    float* right;
+    double* chain;
+    double* mod;
+    const double* sine;  // 4096 entries
+
+    // Generator.
+    double cycle;  // cycle length: 4096 steps, or the sample's loop end in frames
+    bool loop;
+    double loopStart;
+    double rateFactor;
+    const uint8_t* data;
+    uint32_t frames;
+    double sampleGain;
+    // Values derived from the shape value on ticks.
+    double shape;
+    double sawNumerator, sawDenominator, sawTwoW;
+    int pulseHarmonics;
+    double pulseTwoW;
+    double pulseScale;  // 1 / (2w): the loop's one division is the one by the table value
+    int bitShift;
+
+    // Filter and output.
+    bool filterOn;
+    double leftGain, rightGain;
+
+    void deriveShape() {
+        const double w = shape;
+        sawNumerator = 1.0 - w * w;
+        sawDenominator = 1.0 + w * w;
+        sawTwoW = 2.0 * w;
+        pulseHarmonics = (w >= 0 && w < 1e6) ? int(w) : 0;
+        pulseTwoW = 2.0 * w;
+        pulseScale = 1.0 / pulseTwoW;
+        bitShift = (w >= 1 && w < 31) ? int(w) : 0;
+    }
+};
+
+namespace kernel {
+
+// Random integers 0..32767, one sequence per voice and row.
+[[gnu::always_inline]] inline int nextRandom(uint32_t& seed) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) & 0x7FFF);
+}
+
+// The quadratic form of a filter state under the word's feedback coefficients.
+[[gnu::always_inline]] inline double stateForm(const WordState& w) {
+    return w.y1 * w.y1 + w.a1 * w.y1 * w.y2 + w.a2 * w.y2 * w.y2;
+}
+
+// The square of what a resonant filter's state rings on to under the word's coefficients
+// (negative when the poles are real).
+[[gnu::always_inline]] inline double ringingSquared(const WordState& w) {
+    if (!w.bound.complex) return -1.0;
+    return stateForm(w) * w.bound.ringing * w.bound.ringing;
+}
+
+// How much louder a change of coefficients may make a state ring before it counts as made by
+// the change rather than by the input; a corner swept at the speed of a fast envelope stays
+// well below it.
+constexpr double kRingingGrowth = 2.0;
+
+// Coefficients that change while a resonance rings can make the same state ring far louder,
+// and changes that follow can lift it further, without end. A state that a change made ring
+// louder by more than kRingingGrowth, or that lies outside the bound of its coefficients, or
+// that is not finite, starts again from silence; a filter that keeps its coefficients, or
+// moves them smoothly, never gets there. before: ringingSquared under the coefficients that
+// the state came from (negative for none).
+[[gnu::always_inline]] inline void guardFilterState(WordState& w, double before) {
+    const FilterBound& f = w.bound;
+    const double x = w.inputPeak;
+    bool inside;
+    if (f.complex) {
+        const double q = stateForm(w);
+        const double limit = x * f.limit1;
+        inside = q <= limit * limit;
+        const double after = q * f.ringing * f.ringing;
+        if (before >= 0.0 && !(after <= before * (kRingingGrowth * kRingingGrowth))) inside = false;
+    } else {
+        inside = std::fabs(w.y1 - f.p2 * w.y2) <= x * f.limit1 && std::fabs(w.y1 - f.p1 * w.y2) <= x * f.limit2;
+    }
+    if (inside) return;
+    w.x1 = w.x2 = w.y1 = w.y2 = 0.0;
+}
+
+// The set-ups a control tick ran, besides the amplitude that every tick sets.
+enum TickResult : int { kNewGenerator = 1, kNewFilter = 2, kNewPan = 4 };
+
+// Runs a control tick at a frame; returns the TickResult bits of the set-ups it ran.
+using TickFn = int (*)(void* context, int frame);
+
+// Frames [begin, end) of one word for voices in lanes, one voice per lane: w[i], counter[i]
+// (its control tick counter) and context[i] (what tick is called with) belong to lane i's
+// voice. Each lane computes exactly what its voice computes alone.
+using RunFn = void (*)(WordState* const* w, int begin, int end, int* counter, int tickLength, TickFn tick,
+                       void* const* context);
+
+// The kernel paths: the portable one (SSE2, one or two voices at a time) is the reference;
+// the wide ones give bit-identical output with four or eight voices in the lanes.
+enum class Path : int { Portable, Avx2, Avx512 };
+constexpr int kMaxLanes = 8;
+
+// The widest path this processor runs.
+Path widestPath();
+// The path the engine starts with: the widest, or what VELMORA_KERNEL (portable, avx2,
+// avx512) asks for, where the processor has it (otherwise the widest it has below).
+Path chosenPath();
+// p, or the widest path below it that this processor runs.
+Path availablePath(Path p);
+const char* pathName(Path p);
+// The number of voices that p runs in lanes at most.
+int widestLanes(Path p);
+// The widest number of lanes, at most n, that p has loops for.
+int lanesAtMost(Path p, int n);
+// True when routing words carry this stage set, so its words have loops.
+bool hasLoops(uint32_t stageBits);
+// The loop for a word's generator variant, stage set and interaction with `lanes` voices
+// (1, 2, 4 or 8, as lanesAtMost gives) on path p; null for a stage set that no routing word
+// carries.
+RunFn select(Path p, int lanes, Gen g, uint32_t stageBits, Mix x);
+
+}  // namespace kernel
+}  // namespace velmora
