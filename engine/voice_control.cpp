@@ -107,11 +107,9 @@ void Engine::noteOn(int note, int velocity, int offset) {
 void Engine::noteOff(int note, int offset) {
     for (int i = 0; i < voices_.count; ++i) {
         Voice& v = voices_.voices[i];
-        if (v.note != note || (v.state != kVoicePlaying && v.state != kVoiceNew)) continue;
+        if (!v.endsOnNoteOff(note)) continue;
         setKeyDisplay(note, false);
-        v.endOffset = MidiInput::clampOffset(offset);
-        v.releaseAtOnce = false;
-        v.state = v.state == kVoiceNew ? kVoiceNewEnding : kVoiceEnding;
+        v.beginEnding(MidiInput::clampOffset(offset));
         return;
     }
 }
