@@ -7,6 +7,7 @@
 #   scan_plugin PLUGIN.so     scans a copy; sets plugin_copy, plugin_cache,
 #                             plugin_info (the <VST2Info ...> tag), plugin_id
 #   info_attr NAME            an attribute of plugin_info
+#   write_export_preset DIR   a 32-bit float export preset; sets export_preset_id
 #
 # ARDOUR_LUA and ARDOUR_VST_SCANNER override where the tools are looked for.
 # The caller defines fail().
@@ -71,3 +72,48 @@ scan_plugin() {
 }
 
 info_attr() { sed -n "s/.* $1=\"\\([^\"]*\\)\".*/\\1/p" <<<"$plugin_info"; }
+
+# A 32-bit float WAV export preset at the session rate, no dither, no conversion, no tags, in
+# FOLDER (the export folder of Ardour's private configuration); sets export_preset_id.
+write_export_preset() {
+  local folder=$1 format_id=7d3b8f0e-5c1a-4e2b-9f64-0a8c2d41b3e5
+  export_preset_id=c2e9a4d7-1f36-4b58-8e0d-93b6f5a7c140
+  cat >"$folder/test-float.format" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportFormatSpecification name="Test WAV float" id="$format_id" analyse="false">
+  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
+  <SampleRate rate="SR_Session"/>
+  <SRCQuality quality="SRC_SincBest"/>
+  <EncodingOptions>
+    <Option name="sample-format" value="SF_Float"/>
+    <Option name="dithering" value="D_None"/>
+    <Option name="tag-metadata" value="false"/>
+    <Option name="tag-support" value="false"/>
+    <Option name="broadcast-info" value="false"/>
+  </EncodingOptions>
+  <Processing>
+    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
+    <Silence>
+      <Start><Trim enabled="false"/><Add enabled="false"><Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/></Add></Start>
+      <End><Trim enabled="false"/><Add enabled="false"><Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/></Add></End>
+    </Silence>
+  </Processing>
+</ExportFormatSpecification>
+EOF
+  cat >"$folder/test-float.preset" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="$export_preset_id" name="Test WAV float">
+  <ExportFormat id="$format_id"/>
+  <ExportFilename>
+    <Folder relative="true" path="export"/>
+    <Field name="label" enabled="false"/>
+    <Field name="session" enabled="false"/>
+    <Field name="snapshot" enabled="false"/>
+    <Field name="timespan" enabled="true"/>
+    <Field name="revision" enabled="false"/>
+    <Field name="time" enabled="false" value="T_None"/>
+    <Field name="date" enabled="false" value="D_None"/>
+  </ExportFilename>
+</ExportPreset>
+EOF
+}

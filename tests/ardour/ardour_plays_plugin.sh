@@ -63,47 +63,7 @@ sed "s/^local schedule = .*/local schedule = { $schedule }/" "$here/note_player.
 grep -qF "local schedule = { $schedule }" "$config/scripts/note_player.lua" \
   || fail "could not write the note list into the note player"
 
-# 32-bit float at the session rate: no dither, no conversion, no tags.
-format_id=7d3b8f0e-5c1a-4e2b-9f64-0a8c2d41b3e5
-preset_id=c2e9a4d7-1f36-4b58-8e0d-93b6f5a7c140
-cat >"$config/export/test-float.format" <<EOF
-<?xml version="1.0" encoding="UTF-8"?>
-<ExportFormatSpecification name="Test WAV float" id="$format_id" analyse="false">
-  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
-  <SampleRate rate="SR_Session"/>
-  <SRCQuality quality="SRC_SincBest"/>
-  <EncodingOptions>
-    <Option name="sample-format" value="SF_Float"/>
-    <Option name="dithering" value="D_None"/>
-    <Option name="tag-metadata" value="false"/>
-    <Option name="tag-support" value="false"/>
-    <Option name="broadcast-info" value="false"/>
-  </EncodingOptions>
-  <Processing>
-    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
-    <Silence>
-      <Start><Trim enabled="false"/><Add enabled="false"><Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/></Add></Start>
-      <End><Trim enabled="false"/><Add enabled="false"><Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/></Add></End>
-    </Silence>
-  </Processing>
-</ExportFormatSpecification>
-EOF
-cat >"$config/export/test-float.preset" <<EOF
-<?xml version="1.0" encoding="UTF-8"?>
-<ExportPreset id="$preset_id" name="Test WAV float">
-  <ExportFormat id="$format_id"/>
-  <ExportFilename>
-    <Folder relative="true" path="export"/>
-    <Field name="label" enabled="false"/>
-    <Field name="session" enabled="false"/>
-    <Field name="snapshot" enabled="false"/>
-    <Field name="timespan" enabled="true"/>
-    <Field name="revision" enabled="false"/>
-    <Field name="time" enabled="false" value="T_None"/>
-    <Field name="date" enabled="false" value="D_None"/>
-  </ExportFilename>
-</ExportPreset>
-EOF
+write_export_preset "$config/export"
 
 # ---- 2. a headless session that plays and exports ----
 export_dir=$work/export
@@ -113,7 +73,7 @@ export_dir=$work/export
 for attempt in 1 2 3; do
   rm -rf "$work/session" "$export_dir"
   PLAY_PLUGIN_ID=$plugin_id PLAY_SESSION_DIR=$work/session PLAY_RATE=$rate \
-  PLAY_PARAMS="$*" PLAY_SECONDS=$export_seconds PLAY_PRESET=$preset_id \
+  PLAY_PARAMS="$*" PLAY_SECONDS=$export_seconds PLAY_PRESET=$export_preset_id \
   PLAY_EXPORT_DIR=$export_dir PLAY_EXPORT_NAME=take \
     "$lua_tool" "$here/play_session.lua" </dev/null >"$work/lua.log" 2>&1 \
     && lua_status=0 || lua_status=$?

@@ -21,47 +21,7 @@ ardour_config() {
   grep -qF "local schedule = { $schedule }" "$config/scripts/note_player.lua" \
     || fail "could not write the note list into the note player"
 
-  # 32-bit float at the session rate: no dither, no conversion, no tags.
-  local format_id=5e0c7a31-8d2f-4b6a-a1c9-3f7e2b90d458
-  export_preset_id=9a4f1c62-7b3e-4d05-8e21-c6d8f0a3b719
-  cat >"$config/export/test-float.format" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<ExportFormatSpecification name="Test WAV float" id="$format_id" analyse="false">
-  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
-  <SampleRate rate="SR_Session"/>
-  <SRCQuality quality="SRC_SincBest"/>
-  <EncodingOptions>
-    <Option name="sample-format" value="SF_Float"/>
-    <Option name="dithering" value="D_None"/>
-    <Option name="tag-metadata" value="false"/>
-    <Option name="tag-support" value="false"/>
-    <Option name="broadcast-info" value="false"/>
-  </EncodingOptions>
-  <Processing>
-    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
-    <Silence>
-      <Start><Trim enabled="false"/><Add enabled="false"><Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/></Add></Start>
-      <End><Trim enabled="false"/><Add enabled="false"><Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/></Add></End>
-    </Silence>
-  </Processing>
-</ExportFormatSpecification>
-XML
-  cat >"$config/export/test-float.preset" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<ExportPreset id="$export_preset_id" name="Test WAV float">
-  <ExportFormat id="$format_id"/>
-  <ExportFilename>
-    <Folder relative="true" path="export"/>
-    <Field name="label" enabled="false"/>
-    <Field name="session" enabled="false"/>
-    <Field name="snapshot" enabled="false"/>
-    <Field name="timespan" enabled="true"/>
-    <Field name="revision" enabled="false"/>
-    <Field name="time" enabled="false" value="T_None"/>
-    <Field name="date" enabled="false" value="D_None"/>
-  </ExportFilename>
-</ExportPreset>
-XML
+  write_export_preset "$config/export"
 }
 
 # Ardour 7.3's luasession now and then dies of a signal while it saves or closes a session,
