@@ -184,9 +184,7 @@ template <int N>
     if constexpr (N == 1) {
         return t[i];
     } else {
-        typename Lanes<N>::D v;
-        for (int l = 0; l < N; ++l) v[l] = t[i[l]];
-        return v;
+        return build<N, typename Lanes<N>::D>([&](int l) { return t[i[l]]; });
     }
 }
 
