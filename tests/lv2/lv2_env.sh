@@ -1,11 +1,11 @@
 # shellcheck shell=bash
 # Shared by the LV2 checks (sourced, not run): a private LV2 path that holds a copy of the
-# bundle and links to the specifications of lv2-dev (which describe no plug-in), so the tools
+# bundle and links to the extension bundles of lv2-dev (which describe no plug-in), so the tools
 # see Velmora.lv2 and no other plug-in of this machine.
 #
 #   private_lv2_path BUNDLE   sets work (removed on exit), lv2_dir and LV2_PATH
 #   fill_lv2_dir BUNDLE DIR   the same into a folder of the caller's; sets LV2_PATH
-# LV2_SPEC_DIR overrides where the specifications are (/usr/lib/lv2). The caller defines fail().
+# LV2_EXTENSION_DIR overrides where the extension bundles are (/usr/lib/lv2). The caller defines fail().
 
 velmora_uri=urn:morvex:velmora
 
@@ -22,11 +22,11 @@ fill_lv2_dir() {
   [[ -f $bundle/manifest.ttl ]] || fail "no bundle at $bundle"
   mkdir -p "$dir"
   cp -r "$bundle" "$dir/Velmora.lv2"
-  local spec
-  for spec in "${LV2_SPEC_DIR:-/usr/lib/lv2}"/*.lv2; do
-    [[ -f $spec/manifest.ttl ]] && ! grep -q 'lv2:binary' "$spec/manifest.ttl" || continue
-    ln -s "$spec" "$dir/$(basename "$spec")"
+  local extension
+  for extension in "${LV2_EXTENSION_DIR:-/usr/lib/lv2}"/*.lv2; do
+    [[ -f $extension/manifest.ttl ]] && ! grep -q 'lv2:binary' "$extension/manifest.ttl" || continue
+    ln -s "$extension" "$dir/$(basename "$extension")"
   done
-  [[ -e $dir/core.lv2 ]] || fail "no LV2 specifications: install Debian's lv2-dev"
+  [[ -e $dir/core.lv2 ]] || fail "no LV2 extension bundles: install Debian's lv2-dev"
   export LV2_PATH=$dir
 }

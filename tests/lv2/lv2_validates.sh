@@ -10,16 +10,16 @@ bundle=$(readlink -f "${1:?usage: $0 BUNDLE [LV2_SCHEMA_DIR]}")
 schemas=${2:-/usr/lib/lv2}
 command -v sord_validate >/dev/null || fail "sord_validate not found: install Debian's sordi"
 
-specs=()
-for spec in atom buf-size core event instance-access midi options presets state time ui units urid schemas; do
-  [[ -d $schemas/$spec.lv2 ]] || fail "no $spec.lv2 in $schemas: install Debian's lv2-dev"
-  while IFS= read -r file; do specs+=("$file"); done < <(find "$schemas/$spec.lv2" -name '*.ttl' | sort)
+schema_files=()
+for extension in atom buf-size core event instance-access midi options presets state time ui units urid schemas; do
+  [[ -d $schemas/$extension.lv2 ]] || fail "no $extension.lv2 in $schemas: install Debian's lv2-dev"
+  while IFS= read -r file; do schema_files+=("$file"); done < <(find "$schemas/$extension.lv2" -name '*.ttl' | sort)
 done
 ours=("$bundle"/*.ttl)
 [[ ${#ours[@]} -eq 3 ]] || fail "expected manifest.ttl, Velmora.ttl and presets.ttl in $bundle"
 
-sord_validate "${specs[@]}" >/dev/null 2>&1 || { sord_validate "${specs[@]}" 2>&1 | tail -20; fail "the schemas alone do not validate"; }
-out=$(sord_validate "${specs[@]}" "${ours[@]}" 2>&1) && status=0 || status=$?
+sord_validate "${schema_files[@]}" >/dev/null 2>&1 || { sord_validate "${schema_files[@]}" 2>&1 | tail -20; fail "the schemas alone do not validate"; }
+out=$(sord_validate "${schema_files[@]}" "${ours[@]}" 2>&1) && status=0 || status=$?
 # Long lines are the presets' base64 values; the errors are what matters.
 grep -E '^(error|warning)' -A4 <<<"$out" | cut -c1-200 | head -60 || true
 [[ $status -eq 0 ]] || fail "sord_validate exit status $status"
