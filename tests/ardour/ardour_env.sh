@@ -8,9 +8,13 @@
 #                             plugin_info (the <VST2Info ...> tag), plugin_id
 #   info_attr NAME            an attribute of plugin_info
 #   write_export_preset DIR   a 32-bit float export preset; sets export_preset_id
+#   ardour_config NOTE:ON:OFF...  Ardour's user configuration for a headless session: the
+#                             note player with these notes and the export preset
 #
 # ARDOUR_LUA and ARDOUR_VST_SCANNER override where the tools are looked for.
 # The caller defines fail().
+
+ardour_env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 find_ardour_tools() {
   lua_tool=${ARDOUR_LUA:-}
@@ -116,4 +120,21 @@ EOF
   </ExportFilename>
 </ExportPreset>
 EOF
+}
+
+ardour_config() {
+  local version config schedule="" n note on off
+  version=$(basename "$lua_tool" | sed -n 's/^ardour\([0-9][0-9]*\)-lua$/\1/p')
+  config=$XDG_CONFIG_HOME/ardour${version:-7}
+  mkdir -p "$config/scripts" "$config/export"
+  for n in "$@"; do
+    IFS=: read -r note on off <<<"$n"
+    schedule+="${schedule:+, }{ $note, $on, $off }"
+  done
+  sed "s/^local schedule = .*/local schedule = { $schedule }/" "$ardour_env_dir/note_player.lua" \
+    >"$config/scripts/note_player.lua"
+  grep -qF "local schedule = { $schedule }" "$config/scripts/note_player.lua" \
+    || fail "could not write the note list into the note player"
+
+  write_export_preset "$config/export"
 }

@@ -49,28 +49,15 @@ scan_plugin "$plugin"
 echo "scanned: id=$plugin_id name=\"$(info_attr name)\""
 
 # ---- Ardour's user configuration: the note player and an export format ----
-version=$(basename "$lua_tool" | sed -n 's/^ardour\([0-9][0-9]*\)-lua$/\1/p')
-config=$XDG_CONFIG_HOME/ardour${version:-7}
-mkdir -p "$config/scripts" "$config/export"
-
-schedule=
-for n in "${notes[@]}"; do
-  IFS=: read -r note on off <<<"$n"
-  schedule+="${schedule:+, }{ $note, $on, $off }"
-done
-sed "s/^local schedule = .*/local schedule = { $schedule }/" "$here/note_player.lua" \
-  >"$config/scripts/note_player.lua"
-grep -qF "local schedule = { $schedule }" "$config/scripts/note_player.lua" \
-  || fail "could not write the note list into the note player"
-
-write_export_preset "$config/export"
+ardour_config "${notes[@]}"
 
 # ---- 2. a headless session that plays and exports ----
 export_dir=$work/export
 # Ardour 7.3's luasession now and then dies of a signal while it saves or closes a session,
 # whichever plug-in it plays (seen with ZynAddSubFX as often as with Velmora, about one run in
-# six): a run killed by a signal is tried again, twice at most, in a fresh session folder.
-for attempt in 1 2 3; do
+# six, more often on a loaded machine): a run killed by a signal is tried again, four times at
+# most, in a fresh session folder.
+for attempt in 1 2 3 4 5; do
   rm -rf "$work/session" "$export_dir"
   PLAY_PLUGIN_ID=$plugin_id PLAY_SESSION_DIR=$work/session PLAY_RATE=$rate \
   PLAY_PARAMS="$*" PLAY_SECONDS=$export_seconds PLAY_PRESET=$export_preset_id \
@@ -78,8 +65,8 @@ for attempt in 1 2 3; do
     "$lua_tool" "$here/play_session.lua" </dev/null >"$work/lua.log" 2>&1 \
     && lua_status=0 || lua_status=$?
   cat "$work/lua.log"
-  [[ $lua_status -ge 128 && $attempt -lt 3 ]] || break
-  echo "ardour-lua died of signal $((lua_status - 128)); trying again ($attempt of 2)"
+  [[ $lua_status -ge 128 && $attempt -lt 5 ]] || break
+  echo "ardour-lua died of signal $((lua_status - 128)); trying again ($attempt of 4)"
 done
 [[ $lua_status -eq 0 ]] || fail "ardour-lua exited with status $lua_status"
 grep -qx 'play session passed' "$work/lua.log" || fail "the session script did not finish"
