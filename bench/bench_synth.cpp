@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/param_map.h"
+#include "core/params/param_map.h"
 
 namespace velmora::bench {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "platform/fake/fake_services.h"
 
 namespace velmora::bench {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench/patches.h"
-#include "core/param_map.h"
+#include "core/params/param_map.h"
 
 namespace velmora::bench {
 

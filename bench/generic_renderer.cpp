@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "core/value_math.h"
+#include "core/base/value_math.h"
 #include "engine/denormals.h"
 #include "engine/setups.h"
 #include "engine/word_state.h"

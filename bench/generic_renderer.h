@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "performance/modulation_matrix.h"
 #include "performance/voice.h"
 

@@ -1,6 +1,6 @@
 #include "bench/patches.h"
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 
 namespace velmora::bench {
 

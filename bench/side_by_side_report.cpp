@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/catalogue/factory_programs.h"
+#include "core/params/catalogue/factory_programs.h"
 
 namespace velmora::bench {
 

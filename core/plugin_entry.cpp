@@ -1,6 +1,6 @@
 // The binary's entry points. Hosts look for VSTPluginMain; older ones for main. Both give the
 // AEffect of a new instance, or null.
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "editor/synth_editor.h"
 #include "platform/services.h"
 

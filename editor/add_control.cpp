@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/param_desc.h"
-#include "core/synth_effect.h"
+#include "core/params/param_desc.h"
+#include "core/plugin/synth_effect.h"
 #include "editor/hidden_value_control.h"
 #include "editor/module_window.h"
 #include "editor/param_info_text.h"

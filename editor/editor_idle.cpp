@@ -2,8 +2,8 @@
 // threads, the mouse modulation sources, value box and module window drags, the info display.
 #include <algorithm>
 
-#include "core/pending_messages.h"
-#include "core/synth_effect.h"
+#include "core/plugin/pending_messages.h"
+#include "core/plugin/synth_effect.h"
 #include "editor/editor_window.h"
 #include "editor/synth_editor.h"
 #include "platform/services.h"

@@ -1,6 +1,6 @@
 #include "editor/module_window.h"
 
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "editor/synth_editor.h"
 
 namespace velmora {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/catalogue/keyboard_catalogue.h"
-#include "core/synth_effect.h"
-#include "core/value_math.h"
+#include "core/params/catalogue/keyboard_catalogue.h"
+#include "core/plugin/synth_effect.h"
+#include "core/base/value_math.h"
 #include "editor/value_words.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/param_map.h"
+#include "core/params/param_map.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/toolkit/draw_context.h"
-#include "resources/skin_bitmaps.h"
+#include "resources/embed/skin_bitmaps.h"
 
 namespace velmora {
 

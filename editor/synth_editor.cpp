@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/synth_effect.h"
-#include "core/value_math.h"
+#include "core/plugin/synth_effect.h"
+#include "core/base/value_math.h"
 #include "editor/editor_window.h"
 #include "editor/param_info_text.h"
 #include "editor/toolkit/option_menu.h"

@@ -20,8 +20,8 @@
 #include <memory>
 #include <thread>
 
-#include "core/param_map.h"
-#include "core/instrument_editor.h"
+#include "core/params/param_map.h"
+#include "core/plugin/instrument_editor.h"
 #include "editor/pending_changes.h"
 #include "editor/skin.h"
 #include "editor/toolkit/control.h"

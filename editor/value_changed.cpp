@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/catalogue/row_catalogue.h"
-#include "core/synth_effect.h"
-#include "core/value_math.h"
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/plugin/synth_effect.h"
+#include "core/base/value_math.h"
 #include "editor/synth_editor.h"
 #include "editor/toolkit/option_menu.h"
 

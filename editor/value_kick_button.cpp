@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/param_desc.h"
-#include "core/synth_effect.h"
-#include "core/value_math.h"
+#include "core/params/param_desc.h"
+#include "core/plugin/synth_effect.h"
+#include "core/base/value_math.h"
 #include "editor/synth_editor.h"
 
 namespace velmora {

@@ -6,8 +6,8 @@
 #include <new>
 #include <type_traits>
 
-#include "core/catalogue/row_catalogue.h"
-#include "core/value_math.h"
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/base/value_math.h"
 #include "engine/denormals.h"
 #include "engine/setups.h"
 #include "performance/envelope.h"

@@ -5,14 +5,14 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/engine_timing.h"
-#include "core/param_map.h"
-#include "core/modules/envelope_module.h"
-#include "core/modules/filter_module.h"
-#include "core/modules/global_module.h"
-#include "core/modules/modulation_module.h"
-#include "core/modules/pan_module.h"
-#include "core/modules/signal_module.h"
+#include "core/base/engine_timing.h"
+#include "core/params/param_map.h"
+#include "core/params/modules/envelope_module.h"
+#include "core/params/modules/filter_module.h"
+#include "core/params/modules/global_module.h"
+#include "core/params/modules/modulation_module.h"
+#include "core/params/modules/pan_module.h"
+#include "core/params/modules/signal_module.h"
 #include "engine/engine_host.h"
 #include "engine/routing.h"
 #include "engine/routing_exchange.h"

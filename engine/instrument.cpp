@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/catalogue/layout.h"
-#include "core/portable_math.h"
-#include "core/value_math.h"
+#include "core/params/catalogue/layout.h"
+#include "core/base/portable_math.h"
+#include "core/base/value_math.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/catalogue/global_catalogue.h"
+#include "core/params/catalogue/global_catalogue.h"
 #include "engine/engine.h"
 #include "engine/setups.h"
 #include "performance/held_rates.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/catalogue/row_catalogue.h"
-#include "core/modules/modulation_module.h"
-#include "core/portable_math.h"
-#include "core/value_math.h"
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/params/modules/modulation_module.h"
+#include "core/base/portable_math.h"
+#include "core/base/value_math.h"
 
 namespace velmora {
 

@@ -3,10 +3,10 @@
 // keep their results in the voice's row record, so every voice follows its own note.
 #pragma once
 
-#include "core/engine_timing.h"
-#include "core/modules/filter_module.h"
-#include "core/modules/pan_module.h"
-#include "core/modules/signal_module.h"
+#include "core/base/engine_timing.h"
+#include "core/params/modules/filter_module.h"
+#include "core/params/modules/pan_module.h"
+#include "core/params/modules/signal_module.h"
 #include "performance/voice.h"
 
 namespace velmora {

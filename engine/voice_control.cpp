@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/catalogue/keyboard_catalogue.h"
-#include "core/param_map.h"
+#include "core/params/catalogue/keyboard_catalogue.h"
+#include "core/params/param_map.h"
 #include "engine/engine.h"
 
 namespace velmora {

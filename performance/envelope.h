@@ -1,7 +1,7 @@
 // One envelope step per control tick: attack, decay, sustain with a sine swing, release.
 #pragma once
 
-#include "core/modules/envelope_module.h"
+#include "core/params/modules/envelope_module.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 // row's that uses it as a source) steps it at the same rate until the row's next word.
 #pragma once
 
-#include "core/modules/envelope_module.h"
-#include "core/value_math.h"
+#include "core/params/modules/envelope_module.h"
+#include "core/base/value_math.h"
 #include "performance/envelope.h"
 #include "performance/modulation_matrix.h"
 #include "performance/voice.h"

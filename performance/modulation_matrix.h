@@ -1,7 +1,7 @@
 // The evaluation of a row's four modulation slots for the voice being processed.
 #pragma once
 
-#include "core/modules/modulation_module.h"
+#include "core/params/modules/modulation_module.h"
 
 namespace velmora {
 

@@ -16,7 +16,7 @@
 // take the mutex too.
 #pragma once
 
-#include "core/relaxed.h"
+#include "core/base/relaxed.h"
 
 #include <cstdint>
 #include <mutex>

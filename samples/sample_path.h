@@ -3,7 +3,7 @@
 // first 0; and the "xINSTDIRx" placeholder that stands for the installation folder.
 #pragma once
 
-#include "core/relaxed.h"
+#include "core/base/relaxed.h"
 
 #include <cstddef>
 

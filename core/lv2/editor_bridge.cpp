@@ -1,7 +1,7 @@
 #include "core/lv2/editor_bridge.h"
 
 #include "core/lv2/instance.h"
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "editor/synth_editor.h"
 
 namespace velmora::lv2 {

@@ -7,9 +7,9 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
 
-#include "core/catalogue/layout.h"
+#include "core/params/catalogue/layout.h"
 #include "core/lv2/features.h"
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "editor/synth_editor.h"
 #include "platform/services.h"
 

@@ -1,6 +1,6 @@
 #include "core/lv2/port_map.h"
 
-#include "core/catalogue/global_catalogue.h"
+#include "core/params/catalogue/global_catalogue.h"
 
 namespace velmora::lv2 {
 

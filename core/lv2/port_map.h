@@ -6,8 +6,8 @@
 // this list, so ports and descriptions cannot part.
 #pragma once
 
-#include "core/param_desc.h"
-#include "core/param_map.h"
+#include "core/params/param_desc.h"
+#include "core/params/param_map.h"
 
 namespace velmora::lv2 {
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "core/lv2/features.h"
 #include "core/lv2/instance.h"
-#include "core/program_bank.h"
-#include "core/synth_effect.h"
+#include "core/params/program_bank.h"
+#include "core/plugin/synth_effect.h"
 #include "samples/sample_path.h"
 #include "samples/sample_slot.h"
 

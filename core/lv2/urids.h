@@ -4,7 +4,7 @@
 #include <lv2/urid/urid.h>
 
 #include "core/lv2/time_position.h"
-#include "core/param_map.h"
+#include "core/params/param_map.h"
 
 namespace velmora::lv2 {
 

@@ -1,7 +1,7 @@
 // The font files built into the toolkit: "regular" and "bold" (Liberation Sans).
 #pragma once
 
-#include "resources/embedded.h"
+#include "resources/embed/embedded.h"
 
 namespace gui {
 EmbeddedBytes embeddedFont(const char* name);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/value_math.h"
+#include "core/base/value_math.h"
 #include "editor/toolkit/draw_context.h"
 #include "editor/views/box_cut.h"
 

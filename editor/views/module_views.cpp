@@ -1,9 +1,9 @@
 #include "editor/views/module_views.h"
 
-#include "core/modules/envelope_module.h"
-#include "core/modules/filter_module.h"
-#include "core/modules/signal_module.h"
-#include "core/value_math.h"
+#include "core/params/modules/envelope_module.h"
+#include "core/params/modules/filter_module.h"
+#include "core/params/modules/signal_module.h"
+#include "core/base/value_math.h"
 #include "editor/views/envelope_view.h"
 #include "editor/views/key_range_view.h"
 #include "editor/views/sample_view.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <mutex>
 
-#include "core/value_math.h"
+#include "core/base/value_math.h"
 #include "editor/toolkit/draw_context.h"
 #include "samples/row_sample.h"
 #include "samples/sample_info.h"

@@ -3,7 +3,7 @@
 // nothing to show.
 #pragma once
 
-#include "core/relaxed.h"
+#include "core/base/relaxed.h"
 
 #include <cstddef>
 

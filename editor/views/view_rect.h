@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/param_desc.h"
+#include "core/params/param_desc.h"
 
 namespace velmora {
 

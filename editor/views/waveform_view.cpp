@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/value_math.h"
+#include "core/base/value_math.h"
 #include "editor/toolkit/draw_context.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@
 
 #include "platform/windows/module_handle.h"
 #include "platform/windows/win32.h"
-#include "resources/skin_bitmaps.h"
+#include "resources/embed/skin_bitmaps.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <numbers>
 
-#include "core/catalogue/layout.h"
-#include "core/param_map.h"
+#include "core/params/catalogue/layout.h"
+#include "core/params/param_map.h"
 
 namespace skin {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/param_desc.h"
+#include "core/params/param_desc.h"
 #include "editor/toolkit/geometry.h"
 
 namespace skin {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/editor_frame_request.h"
+#include "core/plugin/editor_frame_request.h"
 #include "host/plugin.h"
 #include "tests/support/xvfb_test.h"
 

@@ -1,7 +1,7 @@
 // The index map and the descriptors as the host and the editor see them.
 #include <gtest/gtest.h>
 
-#include "core/param_map.h"
+#include "core/params/param_map.h"
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {

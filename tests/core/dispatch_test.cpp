@@ -1,7 +1,7 @@
 // Every stored change reaches its module through the editor object, window open or not.
 #include <gtest/gtest.h>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "editor/synth_editor.h"
 #include "engine/routing.h"
 #include "tests/support/synth_fixture.h"

@@ -2,7 +2,7 @@
 // into the engine's own, note learning, and an instance without an editor.
 #include <gtest/gtest.h>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "tests/support/render_helpers.h"
 #include "tests/support/synth_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "core/catalogue/row_catalogue.h"
-#include "core/editor_frame_request.h"
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/plugin/editor_frame_request.h"
 #include "editor/synth_editor.h"
 #include "editor/toolkit/knob.h"
 #include "editor/toolkit/option_menu.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/row_catalogue.h"
-#include "core/modules/modulation_module.h"
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/params/modules/modulation_module.h"
 #include "editor/synth_editor.h"
 #include "platform/fake/fake_child_window.h"
 #include "tests/samples/sample_file_builder.h"

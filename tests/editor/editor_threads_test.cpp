@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "editor/param_info_text.h"
 #include "editor/synth_editor.h"
 #include "editor/toolkit/option_menu.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "editor/param_info_text.h"
 #include "tests/support/synth_fixture.h"
 

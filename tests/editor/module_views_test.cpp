@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "editor/module_window.h"
 #include "editor/synth_editor.h"
 #include "editor/toolkit/png_file.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/modules/modulation_module.h"
+#include "core/params/modules/modulation_module.h"
 #include "tests/support/engine_fixture.h"
 
 namespace velmora::test {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/catalogue/layout.h"
+#include "core/params/catalogue/layout.h"
 #include "core/lv2/midi_events.h"
 #include "core/lv2/port_map.h"
 #include "core/lv2/time_position.h"

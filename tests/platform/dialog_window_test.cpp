@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/file_chooser_dialog.h"
-#include "platform/linux/linux_services.h"
-#include "platform/linux/message_box_dialog.h"
+#include "platform/linux/dialogs/file_chooser_dialog.h"
+#include "platform/linux/services/linux_services.h"
+#include "platform/linux/dialogs/message_box_dialog.h"
 #include "tests/platform/test_support.h"
 #include "tests/support/xvfb_test.h"
 

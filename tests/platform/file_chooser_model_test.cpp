@@ -1,6 +1,6 @@
 // The sample file chooser's folder listing, filters, selection and navigation, on a real
 // temporary folder.
-#include "platform/linux/file_chooser_model.h"
+#include "platform/linux/dialogs/file_chooser_model.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/linux_services.h"
+#include "platform/linux/services/linux_services.h"
 
 #include <gtest/gtest.h>
 #include <time.h>

@@ -1,5 +1,5 @@
 // The message box's text wrapping and answers.
-#include "platform/linux/message_box_model.h"
+#include "platform/linux/dialogs/message_box_model.h"
 
 #include <gtest/gtest.h>
 

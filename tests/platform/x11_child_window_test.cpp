@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/linux_services.h"
+#include "platform/linux/services/linux_services.h"
 #include "tests/platform/test_support.h"
 #include "tests/support/xvfb_test.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "tests/support/engine_rig.h"
 
 namespace velmora::test {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/program_bank.h"
+#include "core/params/program_bank.h"
 #include "engine/instrument.h"
 #include "tests/support/signal_measures.h"
 

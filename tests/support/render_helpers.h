@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "tests/support/signal_measures.h"
 
 namespace velmora::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "editor/synth_editor.h"
 #include "platform/fake/fake_services.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "tests/support/render_helpers.h"
 #include "tests/support/synth_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "platform/fake/fake_services.h"
 #include "tools/manual/manual_page.h"
 

@@ -5,9 +5,9 @@
 #include <regex>
 #include <set>
 
-#include "core/param_map.h"
+#include "core/params/param_map.h"
 #include "tests/tools/test_support.h"
-#include "tools/render/catalogue_names.h"
+#include "core/params/catalogue_names.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/modules/signal_module.h"
-#include "core/param_map.h"
-#include "core/synth_effect.h"
-#include "tools/render/catalogue_names.h"
+#include "core/params/modules/signal_module.h"
+#include "core/params/param_map.h"
+#include "core/plugin/synth_effect.h"
+#include "core/params/catalogue_names.h"
 
 namespace velmora::manual {
 

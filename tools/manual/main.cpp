@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/synth_effect.h"
+#include "core/plugin/synth_effect.h"
 #include "editor/synth_editor.h"
 #include "editor/toolkit/png_file.h"
 #include "platform/fake/fake_services.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/editor_frame_request.h"
+#include "core/plugin/editor_frame_request.h"
 #include "editor/toolkit/png_file.h"
 #include "tools/render/output_guard.h"
 #include "tools/render/param_table.h"

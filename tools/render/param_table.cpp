@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/param_map.h"
-#include "tools/render/catalogue_names.h"
+#include "core/params/param_map.h"
+#include "core/params/catalogue_names.h"
 #include "tools/render/options.h"
 
 namespace velmora::render {

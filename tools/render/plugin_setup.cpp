@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/catalogue/global_catalogue.h"
-#include "core/catalogue/row_catalogue.h"
-#include "core/modules/signal_module.h"
-#include "core/param_map.h"
-#include "core/value_math.h"
+#include "core/params/catalogue/global_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/params/modules/signal_module.h"
+#include "core/params/param_map.h"
+#include "core/base/value_math.h"
 
 namespace velmora::render {
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "core/catalogue/layout.h"
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/layout.h"
+#include "core/params/catalogue/row_catalogue.h"
 #include "core/lv2/port_map.h"
 #include "core/lv2/uris.h"
-#include "core/modules/modulation_module.h"
-#include "core/program_bank.h"
+#include "core/params/modules/modulation_module.h"
+#include "core/params/program_bank.h"
 #include "editor/value_words.h"
-#include "tools/render/catalogue_names.h"
+#include "core/params/catalogue_names.h"
 
 namespace velmora::lv2 {
 

@@ -1,0 +1,121 @@
+#include "core/params/modules/signal_module.h"
+
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/params/modules/module_owner.h"
+#include "core/base/value_math.h"
+#include "samples/sample_locals.h"
+
+namespace velmora {
+
+static_assert(samplelocal::kLoad == rowlocal::kLoad && samplelocal::kSigWin == rowlocal::kSigWin &&
+              samplelocal::kChannel == rowlocal::kChannel && samplelocal::kLoopStart == rowlocal::kLoopStart &&
+              samplelocal::kLoopEnd == rowlocal::kLoopEnd && samplelocal::kPathFirst == rowlocal::kPathFirst &&
+              samplelocal::kPathLast == rowlocal::kPathLast && samplelocal::kLoadPoint == rowlocal::kLoadPoint &&
+              samplelocal::kSignalTypeSample == kSignalSample);
+
+namespace {
+// Rebuild plus repaint of locals 12..15 (the signal view and its lines).
+constexpr int32_t kSignalTypeResult = 1074182640;
+// Rebuild plus repaint of locals 17..19 (the mix lines).
+constexpr int32_t kMixResult = 1073760884;
+constexpr int32_t kRepaintSignalView = 13;
+constexpr int32_t kRepaintRangeView = 0x11;
+}  // namespace
+
+void SignalModule::initRow() {
+    for (int local = 0; local < kSignalCount; ++local) fillRowDescriptor(descs[local], kSignalFirst + local, row);
+}
+
+int32_t SignalModule::onChange(int local) {
+    using namespace rowlocal;
+    if (local < 0 || local >= kSignalCount) return 0;
+    const double v = values[local];
+    switch (local) {
+        case kSignalType:
+            signalType = truncToInt(clamp01(v) * 4);
+            markDirty();  // every voice redoes its set-up for the new type
+            descs[kWidth].setName(signalType == kSignalSample ? "bit width" : "sig width");
+            return kSignalTypeResult;
+        case kFinetune: markDirty(); return 0;
+        case kWidth: markDirty(); return kRepaintSignalView;
+        case kNoteRangeLower:
+        case kNoteRangeUpper:
+        case kNoteOfSample:
+        case kTranspose:
+            if (v != 0) {
+                if (owner) owner->armNoteLearn();
+                return 0;
+            }
+            return kRepaintRangeView;
+        case kPreVolume: touch(); return 0;
+        case kSigMix:
+        case kRingMod:
+        case kFreqMod: return onMixButton(local);
+        case kLoad: return afterSampleChange(onSampleLoadButton(sample, sampleContext(), editButtons()));
+        case kSigWin: return onSampleWindow(sample, sampleContext(), editButtons());
+        case kLoadPoint: return afterSampleChange(onSampleLoadPoint(sample, sampleContext()));
+        case kKeyLow:
+        case kKeyHigh:
+        case kSampleNote:
+        case kTransposeNote:
+            setNote(local - 532, truncToInt(v));
+            return kRepaintRangeView;
+        default: return 0;
+    }
+}
+
+// A new sample may have another bit depth, which the set-up's shape value depends on.
+int32_t SignalModule::afterSampleChange(int32_t result) {
+    markDirty();
+    return result;
+}
+
+SampleEditContext SignalModule::sampleContext() {
+    SampleEditContext c;
+    c.values = values;
+    c.row = row;
+    c.signalType = signalType;
+    if (owner) owner->fillSampleContext(c);
+    return c;
+}
+
+
+// Without an owner no edit is in progress: both buttons stay off.
+SampleEditButtons& SignalModule::editButtons() {
+    if (owner) return owner->sampleEditButtons();
+    noButtons_ = {};
+    return noButtons_;
+}
+
+// A button switched on sets its own mode; one switched off clears the mode only when the
+// other two are off as well.
+int32_t SignalModule::onMixButton(int local) {
+    using namespace rowlocal;
+    const int mode = local - kSigMix + 1;
+    if (truncToInt(values[local]) != 0) {
+        mixMode = mode;
+    } else {
+        bool othersOff = true;
+        for (int other = kSigMix; other <= kFreqMod; ++other)
+            if (other != local && truncToInt(values[other]) != 0) othersOff = false;
+        if (othersOff) mixMode = kMixNone;
+    }
+    return kMixResult;
+}
+
+int SignalModule::setNote(int local, int note) {
+    using namespace rowlocal;
+    note = note < 0 ? 0 : (note > 127 ? 127 : note);  // a MIDI note, whatever a host stored
+    switch (local) {
+        case kNoteRangeLower: keyRangeLower = note; break;
+        case kNoteRangeUpper: keyRangeUpper = note; break;
+        case kNoteOfSample: noteOfSample = note; break;
+        case kTranspose: transposeNote = note; break;
+        default: return note;
+    }
+    values[local + 532] = float(note);
+    descs[local].minimum = note;
+    return note;
+}
+
+}  // namespace velmora

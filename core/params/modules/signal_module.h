@@ -1,0 +1,48 @@
+// Row locals 0..539: the signal generator's settings, the interaction with the row above, the
+// key mapping and the sample path (one character per hidden value).
+#pragma once
+
+#include "core/params/param_map.h"
+#include "core/params/param_module.h"
+#include "samples/row_sample.h"
+
+namespace velmora {
+
+// How a row's signal goes into the row above it.
+enum MixMode : int { kMixNone = 0, kMixSig = 1, kMixRing = 2, kMixFreq = 3 };
+
+// Signal types.
+enum SignalType : int { kSignalOff = 0, kSignalPulse = 1, kSignalSaw = 2, kSignalNoise = 3, kSignalSample = 4 };
+
+class SignalModule : public ParamModuleOf<kSignalCount> {
+public:
+    explicit SignalModule(int row) : ParamModuleOf(row) {}
+    void initRow();
+    int32_t onChange(int local) override;
+    int setNote(int local, int note) override;
+
+    // Each voice keeps its own set-up results (volume, pitch ratio, shape value) and the inputs
+    // they came from; the module holds what the parameters and the pitch wheel say.
+    Relaxed<int> signalType = kSignalOff;
+    Relaxed<int> mixMode = kMixNone;
+    Relaxed<double> pitchBendSemitones = 0.0;
+
+    // Key mapping (MIDI notes).
+    Relaxed<int> keyRangeLower = 0;
+    Relaxed<int> keyRangeUpper = 127;
+    Relaxed<int> noteOfSample = 60;
+    Relaxed<int> transposeNote = 60;
+
+    // The row's sample: path, loop, peaks, and the view the engine plays.
+    RowSample sample;
+
+private:
+    int32_t onMixButton(int local);
+    SampleEditContext sampleContext();
+    int32_t afterSampleChange(int32_t result);
+    SampleEditButtons& editButtons();
+
+    SampleEditButtons noButtons_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+// Base of the seven parameter modules: current values, descriptors and the derived-state mark.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/base/relaxed.h"
+
+#include "core/params/param_desc.h"
+
+namespace gui {
+class CDrawContext;
+}
+
+namespace velmora {
+
+class ModuleOwner;
+
+// Change result of onChange: zero or negative is nothing more to do; this bit asks for a
+// rebuild of the routing; the other bits hold up to six 5-bit fields, each the local index
+// plus one of a parameter of the same module whose control must be repainted.
+constexpr int32_t kRebuildRouting = 0x40000000;
+
+class ParamModule {
+public:
+    ParamModule(Relaxed<float>* values, ParamDesc* descs, int count, int row);
+    virtual ~ParamModule() = default;
+    ParamModule(const ParamModule&) = delete;
+    ParamModule& operator=(const ParamModule&) = delete;
+
+    // Reacts to a new value of one of the module's parameters.
+    virtual int32_t onChange(int local);
+    // Fills the descriptors with the screen origin (x, y).
+    virtual void init(int x, int y);
+    // Adds the module's drawing to the module window of that local (the owner's views).
+    void draw(int local, gui::CDrawContext* context);
+    // Stores a note captured for one of the module's note markers.
+    virtual int setNote(int local, int note);
+
+    int count() const { return count_; }
+    float value(int local) const { return values[local]; }
+    ParamDesc& desc(int local) { return descs[local]; }
+    const ParamDesc& desc(int local) const { return descs[local]; }
+
+    // Marks the derived state as changed: the engine redoes its set-up for every voice.
+    void markDirty() {
+        dirty = 1;
+        touch();
+    }
+    // Counts a change that sounding voices must pick up, without asking for a full set-up.
+    void touch() { changes_.fetch_add(1, std::memory_order_relaxed); }
+    // Grows with every change; each voice compares it with the count its set-up last saw.
+    uint32_t changeCount() const { return changes_.load(std::memory_order_relaxed); }
+
+    Relaxed<float>* const values;
+    ParamDesc* const descs;
+    Relaxed<int> dirty = 1;
+    const int row;
+    // The instance the module belongs to; null for a module on its own.
+    ModuleOwner* owner = nullptr;
+
+private:
+    const int count_;
+    std::atomic<uint32_t> changes_{0};
+};
+
+// A module whose arrays are part of the object itself, so an instance lives in one fixed block.
+template <int N>
+class ParamModuleOf : public ParamModule {
+public:
+    static constexpr int kCount = N;
+    explicit ParamModuleOf(int row) : ParamModule(valueStore_, descStore_, N, row) {}
+
+private:
+    Relaxed<float> valueStore_[N] = {};
+    ParamDesc descStore_[N] = {};
+};
+
+}  // namespace velmora

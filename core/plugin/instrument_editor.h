@@ -1,0 +1,38 @@
+// What the plug-in object asks of its editor, which lives above it and is made for it by the
+// binary's entry point (or a test), so that the instance knows the editor only by this face.
+#pragma once
+
+#include "core/plugin/editor_frame_request.h"
+#include "core/vst/aeff_editor.h"
+
+namespace gui {
+class CDrawContext;
+}
+
+namespace velmora {
+
+class ParamModule;
+class SynthEffect;
+
+class InstrumentEditor : public vst::AEffEditor {
+public:
+    using vst::AEffEditor::AEffEditor;
+
+    // A stored change of a parameter: the editor passes it on to the parameter's module (on its
+    // own thread, or recorded for its next idle) and updates its controls.
+    virtual void setParameter(int index, float value) = 0;
+    // The native window of the editor, owner of its dialogs; null while closed or headless.
+    virtual void* nativeWindow() const = 0;
+    // True on the thread that opened the editor while it is open.
+    virtual bool onEditorThread() const = 0;
+    // The editor's picture as RGB (opened headless while closed); false when it cannot be had
+    // or does not fit.
+    virtual bool copyFrame(EditorFrameRequest& request) = 0;
+    // Adds what the module window of a module's local shows.
+    virtual void drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) = 0;
+};
+
+// Makes the editor of an instance; null when memory is short.
+using EditorMaker = InstrumentEditor* (*)(SynthEffect* synth);
+
+}  // namespace velmora

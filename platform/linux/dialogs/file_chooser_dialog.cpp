@@ -1,0 +1,143 @@
+#include "platform/linux/dialogs/file_chooser_dialog.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/toolkit/option_menu.h"
+#include "platform/linux/dialogs/dialog_views.h"
+#include "platform/linux/dialogs/file_list_view.h"
+
+namespace velmora::linux_platform {
+
+using namespace dialog_style;
+
+namespace {
+
+constexpr int kWidth = 560;
+constexpr int kHeight = 420;
+constexpr int kMargin = 14;
+constexpr int kLabelWidth = 58;
+constexpr int kFieldLeft = kMargin + kLabelWidth;
+constexpr int kStripTop = 346;
+constexpr gui::CRect kPathRect{kFieldLeft, 14, kWidth - kMargin, 36};
+constexpr gui::CRect kListRect{kMargin, 46, kWidth - kMargin, 46 + 16 * FileListView::kRowHeight + 2};
+constexpr gui::CRect kFilterRect{kFieldLeft, 356, 360, 378};
+constexpr gui::CRect kOpenRect{378, 354, 458, 380};
+constexpr gui::CRect kCancelRect{466, 354, kWidth - kMargin, 380};
+constexpr gui::CRect kNameRect{kFieldLeft, 388, kWidth - kMargin, 410};
+
+std::string homeFolder() {
+    if (const char* home = getenv("HOME"); home != nullptr && home[0] != 0) return home;
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+FileChooserDialog::FileChooserDialog(const char* entryPath, const char* homeFolder, SampleDialogHook* hook)
+    : model_(hook) {
+    model_.start(entryPath, homeFolder);
+    frame_ = std::make_unique<gui::CFrame>(gui::CRect{0, 0, kWidth, kHeight},
+                                           dialogBackground(kWidth, kHeight, kStripTop));
+    frame_->addView(std::make_unique<TextLabel>(gui::CRect{kMargin, kPathRect.top, kFieldLeft - 6, kPathRect.bottom},
+                                                "Folder", kLabelDim));
+    pathField_ = static_cast<TextField*>(frame_->addView(std::make_unique<TextField>(kPathRect)));
+    list_ = static_cast<FileListView*>(
+        frame_->addView(std::make_unique<FileListView>(kListRect, model_, [this](int index) { rowPressed(index); })));
+
+    frame_->addView(std::make_unique<TextLabel>(
+        gui::CRect{kMargin, kFilterRect.top, kFieldLeft - 6, kFilterRect.bottom}, "Type", kLabelDim));
+    auto menu = std::make_unique<gui::COptionMenu>(kFilterRect, static_cast<gui::CControlListener*>(this), 0);
+    for (int i = 0; i < kSampleFilterCount; ++i) menu->addEntry(sampleFilterName(SampleFilter(i)));
+    menu->setFont(kTextFont);
+    menu->setFontColor(kFieldText);
+    menu->setBackColor(kField);
+    menu->setFrameColor(kFieldFrame);
+    menu->setCurrent(int(model_.filter()));
+    filterMenu_ = static_cast<gui::COptionMenu*>(frame_->addView(std::move(menu)));
+
+    frame_->addView(std::make_unique<TextLabel>(gui::CRect{kMargin, kNameRect.top, kFieldLeft - 6, kNameRect.bottom},
+                                                "File", kLabelDim));
+    nameField_ = static_cast<TextField*>(frame_->addView(std::make_unique<TextField>(kNameRect)));
+    frame_->addView(std::make_unique<DialogButton>(kOpenRect, "Open", true, [this] { activate(model_.activateSelected()); }));
+    frame_->addView(std::make_unique<DialogButton>(kCancelRect, "Cancel", false, [this] { done_ = true; }));
+    refresh(true);
+}
+
+FileChooserDialog::~FileChooserDialog() = default;
+
+gui::CRect FileChooserDialog::rowRect(int index) const { return list_->rowRect(index); }
+
+gui::CRect FileChooserDialog::filterRect() const { return kFilterRect; }
+
+void FileChooserDialog::refresh(bool relisted) {
+    pathField_->setText(model_.folder());
+    const int selected = model_.selected();
+    nameField_->setText(selected >= 0 && !model_.entries()[size_t(selected)].folder
+                            ? model_.entries()[size_t(selected)].name
+                            : std::string());
+    if (relisted) list_->scrollTo(0);
+    list_->reveal(selected);
+    list_->setDirty();
+}
+
+void FileChooserDialog::activate(FileChooserModel::Activation result) {
+    if (result == FileChooserModel::Activation::Chosen) done_ = true;
+    refresh(result == FileChooserModel::Activation::Navigated);
+}
+
+void FileChooserDialog::rowPressed(int index) {
+    // The second press of a double click on the row the first one selected opens it.
+    if (clicks_ == 2 && index == model_.selected()) {
+        activate(model_.activate(index));
+        return;
+    }
+    model_.select(index);
+    refresh(false);
+}
+
+void FileChooserDialog::valueChanged(gui::CDrawContext*, gui::CControl* control) {
+    if (control != filterMenu_) return;
+    model_.setFilter(SampleFilter(filterMenu_->getCurrent()));
+    refresh(true);
+}
+
+void FileChooserDialog::onKey(DialogKey key) {
+    if (frame_->hasPopup()) {
+        // The filter's list is open: Escape closes it, everything else waits.
+        if (key == DialogKey::Escape) frame_->closePopup();
+        return;
+    }
+    const int page = std::max(1, list_->visibleRows() - 1);
+    switch (key) {
+        case DialogKey::Up: model_.moveSelection(-1); break;
+        case DialogKey::Down: model_.moveSelection(1); break;
+        case DialogKey::PageUp: model_.moveSelection(-page); break;
+        case DialogKey::PageDown: model_.moveSelection(page); break;
+        case DialogKey::Home: model_.select(0); break;
+        case DialogKey::End: model_.select(int(model_.entries().size()) - 1); break;
+        case DialogKey::Enter: activate(model_.activateSelected()); return;
+        case DialogKey::Backspace: refresh(model_.goUp()); return;
+        case DialogKey::Escape: done_ = true; return;
+        default: return;
+    }
+    refresh(false);
+}
+
+bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook) {
+    if (path == nullptr || capacity == 0) return false;
+    // The entry path need not be terminated within the buffer.
+    const std::string entry(path, strnlen(path, capacity));
+    const std::string home = homeFolder();
+    FileChooserDialog dialog(entry.c_str(), home.c_str(), hook);
+    if (!runModalDialog(owner, title != nullptr ? title : "", dialog) || !dialog.chosen()) return false;
+    const std::string& chosen = dialog.model().chosenPath();
+    if (chosen.size() + 1 > capacity) return false;
+    memcpy(path, chosen.c_str(), chosen.size() + 1);
+    return true;
+}
+
+}  // namespace velmora::linux_platform

@@ -1,0 +1,56 @@
+#include "platform/linux/services/linux_services.h"
+
+#include "platform/linux/dialogs/file_chooser_dialog.h"
+#include "platform/linux/installation_folder.h"
+#include "platform/linux/dialogs/message_box.h"
+#include "platform/linux/monotonic_clock.h"
+#include "platform/linux/open_document.h"
+#include "platform/linux/screen_size.h"
+#include "platform/linux/search_file.h"
+#include "platform/linux/x11_child_window.h"
+
+namespace velmora {
+
+namespace linux_platform {
+
+void LinuxServices::installationFolder(char* out, size_t capacity) {
+    linux_platform::installationFolder(out, capacity);
+}
+
+char LinuxServices::pathSeparator() const { return '/'; }
+
+bool LinuxServices::openDocument(const char* path) { return linux_platform::openDocument(path); }
+
+bool LinuxServices::searchFile(const char* name, char* out, size_t capacity) {
+    return linux_platform::searchFile(name, out, capacity);
+}
+
+MessageAnswer LinuxServices::messageBox(void* owner, const char* text, const char* caption,
+                                        MessageButtons buttons, MessageIcon icon) {
+    return linux_platform::messageBox(owner, text, caption, buttons, icon);
+}
+
+int LinuxServices::screenWidth() { return screenSize().width; }
+
+int LinuxServices::screenHeight() { return screenSize().height; }
+
+uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
+
+bool LinuxServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
+                                     SampleDialogHook* hook) {
+    return showFileChooserDialog(owner, title, path, capacity, hook);
+}
+
+std::unique_ptr<ChildWindow> LinuxServices::createChildWindow(void* parent, int width, int height,
+                                                             ChildWindowClient& client) {
+    return createX11ChildWindow(parent, width, height, client);
+}
+
+}  // namespace linux_platform
+
+PlatformServices& systemServices() {
+    static linux_platform::LinuxServices services;
+    return services;
+}
+
+}  // namespace velmora

@@ -1,4 +1,0 @@
-// Voices that reach up to the engine.
-#pragma once
-
-#include "engine/engine.h"
