@@ -17,29 +17,6 @@ namespace {
 constexpr int kHelpIndex = kGlobalFirst + 4;         // parameter 137, "view help"
 constexpr uint32_t kOpeningHoldMs = 4500;
 
-// The change result of a module's onChange, unpacked: whether to rebuild the routing, and the
-// module-local parameters whose controls must be repainted.
-struct ChangeResult {
-    bool rebuildRouting = false;
-    int repaintCount = 0;
-    int repaint[6] = {};
-
-    static ChangeResult decode(int32_t packed) {
-        ChangeResult r;
-        if (packed <= 0) return r;
-        if (packed & kRebuildRouting) {
-            r.rebuildRouting = true;
-            packed &= ~kRebuildRouting;
-        }
-        while (packed > 0 && r.repaintCount < 6) {
-            const int field = packed & 31;
-            if (field > 0) r.repaint[r.repaintCount++] = field - 1;
-            packed >>= 5;
-        }
-        return r;
-    }
-};
-
 }  // namespace
 
 InstrumentEditor* SynthEditor::make(SynthEffect* synth) { return new (std::nothrow) SynthEditor(synth); }
@@ -187,19 +164,17 @@ void SynthEditor::setParameter(int index, float value) {
 
     // Module changes run whether the window is open or not, option menus included, and a
     // result asking for a routing rebuild always gets one: the sound never depends on the window.
-    if (module->desc(loc.local).kind == kOptionMenu) {
+    const bool menu = module->desc(loc.local).kind == kOptionMenu;
+    if (menu) {
         if (onGuiThread) {
             if (auto* menu = static_cast<gui::COptionMenu*>(control(index))) menu->setCurrent(truncToInt(value));
         } else if (open) {
             pending_.recordValue(index, value);
         }
-        module->onChange(loc.local);
-        return;
     }
-
-    const ChangeResult result = ChangeResult::decode(module->onChange(loc.local));
+    const ChangeResult result = module->change(loc.local);
     if (result.rebuildRouting) synth_->rebuildRouting();
-    if (!open) return;
+    if (menu || !open) return;
     const int moduleFirst = index - loc.local;
     if (!onGuiThread) {
         for (int i = 0; i < result.repaintCount; ++i) pending_.recordRepaint(moduleFirst + result.repaint[i]);

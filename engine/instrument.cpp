@@ -78,8 +78,7 @@ void Instrument::setValue(int index, float value) {
     ParamModule* module = moduleFor(loc);
     if (!module) return;
     module->values[loc.local] = value;
-    const int32_t result = module->onChange(loc.local);
-    if (module->desc(loc.local).kind != kOptionMenu && result > 0 && (result & kRebuildRouting)) rebuildRouting();
+    if (module->change(loc.local).rebuildRouting) rebuildRouting();
 }
 
 float Instrument::value(int index) {

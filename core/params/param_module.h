@@ -6,6 +6,7 @@
 
 #include "core/base/relaxed.h"
 
+#include "core/params/change_result.h"
 #include "core/params/param_desc.h"
 
 namespace gui {
@@ -16,11 +17,6 @@ namespace velmora {
 
 class ModuleOwner;
 
-// Change result of onChange: zero or negative is nothing more to do; this bit asks for a
-// rebuild of the routing; the other bits hold up to six 5-bit fields, each the local index
-// plus one of a parameter of the same module whose control must be repainted.
-constexpr int32_t kRebuildRouting = 0x40000000;
-
 class ParamModule {
 public:
     ParamModule(Relaxed<float>* values, ParamDesc* descs, int count, int row);
@@ -28,8 +24,11 @@ public:
     ParamModule(const ParamModule&) = delete;
     ParamModule& operator=(const ParamModule&) = delete;
 
-    // Reacts to a new value of one of the module's parameters.
+    // Reacts to a new value of one of the module's parameters; returns the packed change result.
     virtual int32_t onChange(int local);
+    // Runs onChange for a stored change and unpacks what it asks for. An option menu's result
+    // asks for nothing: the menu repaints itself and its module rebuilds what it must.
+    ChangeResult change(int local);
     // Fills the descriptors with the screen origin (x, y).
     virtual void init(int x, int y);
     // Adds the module's drawing to the module window of that local (the owner's views).

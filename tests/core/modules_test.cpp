@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/params/catalogue/row_catalogue.h"
+#include "core/params/change_result.h"
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
@@ -151,6 +153,37 @@ TEST_F(SynthTest, ModulationSlots) {
     EXPECT_EQ(m.slotSource[1], 0);
     EXPECT_EQ(m.slotDestination[1], 0);
     EXPECT_EQ(synth->getParameter(rowParamIndex(0, kModDestFirst + 1)), 1e30f);  // the value stays
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// The packed change results the modules return, as the editor and the instrument read them.
+TEST(ChangeResultTest, PackedResultsReadBackAsWritten) {
+    struct { int32_t packed; bool rebuild; std::vector<int> repaint; } cases[] = {
+        {0, false, {}},
+        {-1, false, {}},
+        {13, false, {12}},
+        {329, false, {8, 9}},
+        {0x40000000, true, {}},
+        {1453629670, true, {5, 6, 7, 8, 9, 10}},
+        {1074182640, true, {15, 14, 13, 12}},
+        {1073760884, true, {19, 18, 17}},
+        {(3 << 5) | 0x40000000, true, {2}},  // an empty lowest field is skipped
+    };
+    for (const auto& c : cases) {
+        const ChangeResult r = ChangeResult::decode(c.packed);
+        EXPECT_EQ(r.rebuildRouting, c.rebuild) << c.packed;
+        EXPECT_EQ(std::vector<int>(r.repaint, r.repaint + r.repaintCount), c.repaint) << c.packed;
+    }
+    // The encoder writes what the decoder reads.
+    EXPECT_EQ(rebuildResult({5, 6, 7, 8, 9, 10}), 1453629670);
+    EXPECT_EQ(rebuildResult({15, 14, 13, 12}), 1074182640);
+    EXPECT_EQ(repaintResult({8, 9}), 329);
+    EXPECT_EQ(repaintResult({12}), 13);
 }
 
 }  // namespace

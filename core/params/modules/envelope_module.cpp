@@ -10,7 +10,8 @@ namespace velmora {
 namespace {
 constexpr int kAttack = 0, kDecay = 1, kRelease = 2, kSustain = 3, kSineTime = 4, kSineAmount = 5, kSync = 6;
 // Repaint results: the attack view, the decay view, the release view, and decay plus release.
-constexpr int32_t kRepaintAttack = 8, kRepaintDecay = 9, kRepaintRelease = 10, kRepaintDecayRelease = 329;
+constexpr int32_t kRepaintAttack = repaintResult({7}), kRepaintDecay = repaintResult({8}),
+                  kRepaintRelease = repaintResult({9}), kRepaintDecayRelease = repaintResult({8, 9});
 }  // namespace
 
 void EnvelopeModule::initRow() {

@@ -8,7 +8,7 @@ namespace velmora {
 namespace {
 constexpr int kType = 0, kFrequency = 1, kResonance = 2, kPostVolume = 3, kChain = 4;
 // Rebuild plus repaint of locals 5..10, the lines that "chain" shows and hides.
-constexpr int32_t kChainResult = 1453629670;
+constexpr int32_t kChainResult = rebuildResult({5, 6, 7, 8, 9, 10});
 }  // namespace
 
 void FilterModule::initRow() {
@@ -20,7 +20,7 @@ int32_t FilterModule::onChange(int local) {
         case kType:
             filterType = truncToInt(clamp01(values[kType]) * 3);
             markDirty();
-            return kRebuildRouting;
+            return rebuildResult();
         case kFrequency:
         case kResonance: markDirty(); return 0;
         case kPostVolume: touch(); return 0;

@@ -15,11 +15,13 @@ static_assert(samplelocal::kLoad == rowlocal::kLoad && samplelocal::kSigWin == r
 
 namespace {
 // Rebuild plus repaint of locals 12..15 (the signal view and its lines).
-constexpr int32_t kSignalTypeResult = 1074182640;
+constexpr int32_t kSignalTypeResult = rebuildResult({15, 14, 13, 12});
 // Rebuild plus repaint of locals 17..19 (the mix lines).
-constexpr int32_t kMixResult = 1073760884;
-constexpr int32_t kRepaintSignalView = 13;
-constexpr int32_t kRepaintRangeView = 0x11;
+constexpr int32_t kMixResult = rebuildResult({19, 18, 17});
+constexpr int32_t kRepaintSignalView = repaintResult({12});
+constexpr int32_t kRepaintRangeView = repaintResult({16});
+// The sample layer answers in the same form.
+static_assert(kSampleRepaintView == kRepaintSignalView);
 }  // namespace
 
 void SignalModule::initRow() {
