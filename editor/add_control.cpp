@@ -122,7 +122,6 @@ void SynthEditor::addControl(int index, ParamDesc& d) {
             break;
         }
         case kNoteMarker:
-        case kUnusedKind5:
         case kOnOffButton: {
             gui::BitmapRef bitmap = d.kind == kNoteMarker ? skin_.noteMarker(d.name) : nullptr;
             if (!bitmap) bitmap = skin_.bitmap(buttonBitmapId(d.name));

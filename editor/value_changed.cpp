@@ -1,8 +1,8 @@
 // What the editor does when the user works a control: the keyboard plays, edits snap to their
 // steps, are echoed to the host as MIDI controllers and stored through the host's automation.
 #include <cmath>
-#include <cstring>
 
+#include "core/params/catalogue/keyboard_catalogue.h"
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/plugin/synth_effect.h"
 #include "core/base/value_math.h"
@@ -13,15 +13,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int kUpperKeys = 84;
-constexpr int kWhiteSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr uint32_t kEditHoldMs = 1500;
-
-int keyNote(int tag) {
-    if (tag < kUpperKeys) return tag + 24;
-    const int white = tag - kUpperKeys;
-    return kWhiteSemitones[white % 7] + (white / 7 + 2) * 12;
-}
 
 // The nearest whole step of the display range (halves go down), as a value again. Computed
 // in double with floor, so negative steps round like positive ones and a stored step maps
@@ -35,8 +27,9 @@ float snapToStep(float value, const ParamDesc& d) {
     return float((k - d.minimum) / range);
 }
 
-bool isMixButton(const char* name) {
-    return std::strcmp(name, "sig mix") == 0 || std::strcmp(name, "ring mod") == 0 || std::strcmp(name, "freq mod") == 0;
+// The three buttons that choose how a row reaches into the row above.
+bool isMixButton(int rowLocal) {
+    return rowLocal == rowlocal::kSigMix || rowLocal == rowlocal::kRingMod || rowLocal == rowlocal::kFreqMod;
 }
 
 }  // namespace
@@ -49,7 +42,7 @@ void SynthEditor::valueChanged(gui::CDrawContext* context, gui::CControl* contro
     const int buttons = context ? context->getMouseButtons() : 0;
 
     if (tag >= 0 && tag < kKeyboardCount) {
-        const int note = keyNote(tag);
+        const int note = keyParamNote(tag);
         const int velocity = v != 0.0f ? 127 : 0;
         synth_->keyboardNote(note, velocity);
         synth_->sendNoteToHost(note, velocity);
@@ -68,15 +61,16 @@ void SynthEditor::valueChanged(gui::CDrawContext* context, gui::CControl* contro
     }
     if (d.curve == kCurveCentred && v > 0.48f && v < 0.52f) v = 0.5f;
     if (d.kind == kOptionMenu) v = float(static_cast<gui::COptionMenu*>(control)->getCurrent());
-    const bool acts = d.kind == kNoteMarker || d.kind == kUnusedKind5 || d.kind == kOnOffButton ||
+    const bool acts = d.kind == kNoteMarker || d.kind == kOnOffButton ||
                       d.kind == kModuleWindow || d.kind == kOptionMenu || d.kind == kLoadButton;
     if (!acts && o == v) {
         control->setValue(v);  // back onto its step; the parameter keeps its value
         return;
     }
-    if (isMixButton(d.name)) {
+    const int rowLocal = locateParam(tag).rowLocal;
+    if (isMixButton(rowLocal)) {
         // At most one way into the row above is on.
-        const int first = tag - locateParam(tag).rowLocal;
+        const int first = tag - rowLocal;
         for (int local : {rowlocal::kSigMix, rowlocal::kRingMod, rowlocal::kFreqMod})
             synth_->setParameterAutomated(first + local, 0.0f);
     }

@@ -26,4 +26,32 @@ bool appendText(char* dst, const char* src, size_t capacity) {
     return true;
 }
 
+bool copyWholeText(char* dst, const char* src, size_t length, size_t capacity) {
+    if (capacity == 0) return false;
+    if (length >= capacity) {
+        dst[0] = '\0';
+        return false;
+    }
+    memcpy(dst, src, length);
+    dst[length] = '\0';
+    return true;
+}
+
+bool copyWholeText(char* dst, const char* src, size_t capacity) { return copyWholeText(dst, src, strlen(src), capacity); }
+
+bool joinPath(char* dst, const char* folder, const char* name, size_t capacity) {
+    if (capacity == 0) return false;
+    const size_t folderLength = strlen(folder);
+    const size_t nameLength = strlen(name);
+    if (folderLength + 1 + nameLength >= capacity) {
+        dst[0] = '\0';
+        return false;
+    }
+    memcpy(dst, folder, folderLength);
+    dst[folderLength] = '/';
+    memcpy(dst + folderLength + 1, name, nameLength);
+    dst[folderLength + 1 + nameLength] = '\0';
+    return true;
+}
+
 }  // namespace velmora

@@ -17,7 +17,6 @@ namespace velmora::lv2 {
 
 namespace {
 
-constexpr intptr_t kHostVstVersion = 2400;
 constexpr int kDefaultBlock = 4096;
 
 // The host's largest block, from its options; the default without them.
@@ -88,7 +87,7 @@ intptr_t Instance::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t in
     // while it is built), the other calls have no answer.
     Instance* self = effect ? static_cast<Instance*>(effect->user) : nullptr;
     switch (opcode) {
-        case vst::audioMasterVersion: return kHostVstVersion;
+        case vst::audioMasterVersion: return vst::kVstVersion;
         case vst::audioMasterAutomate:
             // The plug-in set the parameter itself; the UI tells the host's port.
             if (self && index >= 0 && index < kNumParams) {

@@ -24,7 +24,7 @@ const char* sectionOf(ModuleClass module) {
 }
 
 bool everydayKind(int kind) {
-    return kind != kKeyUpper && kind != kKeyLower && kind != kUnusedKind5 && kind != kInfoDisplay &&
+    return kind != kKeyUpper && kind != kKeyLower && kind != kInfoDisplay &&
            kind != kModuleWindow && kind != kHiddenValue;
 }
 

@@ -14,7 +14,7 @@ enum ControlKind : int32_t {
     kTallSlider = 2,       // tall vertical slider
     kHorizontalSlider = 3,
     kNoteMarker = 4,       // note marker button
-    kUnusedKind5 = 5,
+    // 5 is no kind: no parameter has it and the editor builds nothing for it.
     kOnOffButton = 6,
     kLargeKnob = 7,
     kInfoDisplay = 8,

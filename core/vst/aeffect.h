@@ -13,6 +13,8 @@ constexpr int32_t fourCC(char a, char b, char c, char d) {
 }
 
 constexpr int32_t kEffectMagic = fourCC('V', 's', 't', 'P');
+// The interface's version as both sides report it: 2.4.
+constexpr int32_t kVstVersion = 2400;
 
 struct AEffect;
 

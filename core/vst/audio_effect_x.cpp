@@ -2,21 +2,11 @@
 
 #include <cstring>
 
+#include "core/base/text_copy.h"
+
 namespace vst {
 
 namespace {
-
-constexpr int32_t kVstVersion = 2400;
-
-// Copies a text into a host buffer of the given capacity, always terminated.
-void copyToHost(char* dst, const char* src, int capacity) {
-    int n = 0;
-    while (n + 1 < capacity && src[n] != 0) {
-        dst[n] = src[n];
-        ++n;
-    }
-    dst[n] = 0;
-}
 
 intptr_t dispatcherBridge(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     AudioEffectX* fx = AudioEffectX::fromAeffect(e);
@@ -114,7 +104,7 @@ intptr_t AudioEffectX::dispatch(int32_t opcode, int32_t index, intptr_t value, v
     auto textCall = [&](auto&& produce, int capacity) -> intptr_t {
         if (!text) return 0;
         intptr_t result = produce(scratch);
-        copyToHost(text, scratch, capacity);
+        velmora::copyText(text, scratch, capacity);
         return result;
     };
 
@@ -131,7 +121,7 @@ intptr_t AudioEffectX::dispatch(int32_t opcode, int32_t index, intptr_t value, v
         case effGetProgram: return getProgram();
         case effSetProgramName:
             if (text) {
-                copyToHost(scratch, text, kMaxProgNameLen);
+                velmora::copyText(scratch, text, kMaxProgNameLen);
                 setProgramName(scratch);
             }
             return 0;

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/linux/bounded_text.h"
+#include "core/base/text_copy.h"
 
 namespace velmora::linux_platform {
 
@@ -27,7 +27,7 @@ bool binaryFolderOf(const void* address, char* out, size_t capacity) {
     const char* lastSlash = strrchr(resolved, '/');
     // A binary directly in "/" has no folder that can be written without a trailing separator.
     if (lastSlash == nullptr || lastSlash == resolved) return false;
-    return copyText(resolved, static_cast<size_t>(lastSlash - resolved), out, capacity);
+    return copyWholeText(out, resolved, static_cast<size_t>(lastSlash - resolved), capacity);
 }
 
 bool ownBinaryFolder(char* out, size_t capacity) {

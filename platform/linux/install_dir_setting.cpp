@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/linux/bounded_text.h"
+#include "core/base/text_copy.h"
 
 namespace velmora::linux_platform {
 namespace {
@@ -76,7 +76,7 @@ bool InstallDirParser::finish(char* out, size_t capacity) {
     size_t length = settingLength_;
     while (length > 0 && setting_[length - 1] == '/') --length;
     if (length == 0 || setting_[0] != '/') return false;
-    return copyText(setting_, length, out, capacity);
+    return copyWholeText(out, setting_, length, capacity);
 }
 
 bool parseInstallDirSetting(const char* text, size_t length, char* out, size_t capacity) {

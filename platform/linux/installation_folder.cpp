@@ -1,7 +1,7 @@
 #include "platform/linux/installation_folder.h"
 
 #include "platform/linux/binary_folder.h"
-#include "platform/linux/bounded_text.h"
+#include "core/base/text_copy.h"
 #include "platform/linux/install_dir_setting.h"
 #include "platform/linux/settings_file.h"
 
@@ -24,8 +24,8 @@ FolderSources lookUpFolderSources() {
 
 void chooseInstallationFolder(const char* setting, const char* binaryFolder, char* out,
                               size_t capacity) {
-    if (setting[0] != '\0' && copyText(setting, out, capacity)) return;
-    copyText(binaryFolder, out, capacity);
+    if (setting[0] != '\0' && copyWholeText(out, setting, capacity)) return;
+    copyWholeText(out, binaryFolder, capacity);
 }
 
 void installationFolder(char* out, size_t capacity) {

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/linux/bounded_text.h"
+#include "core/base/text_copy.h"
 #include "platform/linux/child_reaper.h"
 #include "platform/linux/readable_file.h"
 
@@ -74,8 +74,8 @@ bool viewerArgument(const char* path, char* out, size_t capacity) {
         if (capacity > 0) out[0] = '\0';
         return false;
     }
-    if (path[0] == '/') return copyText(path, out, capacity);
-    return joinPath(".", path, out, capacity);
+    if (path[0] == '/') return copyWholeText(out, path, capacity);
+    return joinPath(out, ".", path, capacity);
 }
 
 bool openDocument(const char* path) {

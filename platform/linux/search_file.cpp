@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/linux/bounded_text.h"
+#include "core/base/text_copy.h"
 #include "platform/linux/installation_folder.h"
 #include "platform/linux/readable_file.h"
 
@@ -38,18 +38,18 @@ bool placeFolder(const SearchPlace& place, char* out, size_t capacity) {
         break;
     case Base::Home: {
         const char* home = getenv("HOME");
-        if (home == nullptr || home[0] != '/' || !copyText(home, base, sizeof base)) return false;
+        if (home == nullptr || home[0] != '/' || !copyWholeText(base, home, sizeof base)) return false;
         break;
     }
     case Base::None:
-        return copyText(place.folder, out, capacity);
+        return copyWholeText(out, place.folder, capacity);
     }
     if (base[0] == '\0') return false;
-    return joinPath(base, place.folder, out, capacity);
+    return joinPath(out, base, place.folder, capacity);
 }
 
 bool findIn(const char* folder, const char* name, char* out, size_t capacity) {
-    return joinPath(folder, name, out, capacity) && isReadableRegularFile(out);
+    return joinPath(out, folder, name, capacity) && isReadableRegularFile(out);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/linux/bounded_text.h"
+#include "core/base/text_copy.h"
 #include "platform/linux/install_dir_setting.h"
 
 namespace velmora::linux_platform {
@@ -25,8 +25,8 @@ bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 }  // namespace
 
 bool settingsFilePath(const char* xdgConfigHome, const char* home, char* out, size_t capacity) {
-    if (isAbsolute(xdgConfigHome)) return joinPath(xdgConfigHome, kFileInConfigHome, out, capacity);
-    if (isAbsolute(home)) return joinPath(home, kFileInHome, out, capacity);
+    if (isAbsolute(xdgConfigHome)) return joinPath(out, xdgConfigHome, kFileInConfigHome, capacity);
+    if (isAbsolute(home)) return joinPath(out, home, kFileInHome, capacity);
     if (capacity > 0) out[0] = '\0';
     return false;
 }

@@ -1,14 +1,16 @@
 // The six instrument-wide parameters (host indices 133..138).
 #pragma once
 
+#include "core/params/param_desc.h"
+
 namespace velmora {
 
 struct GlobalParamEntry {
     const char* name;
     const char* label;
-    int kind;
+    ControlKind kind;
     int controller;
-    int curve;
+    CurveCode curve;
     int a, b;       // display range, or the info display's size
     float newValue;
     int dx, dy;     // offset from the module's origin

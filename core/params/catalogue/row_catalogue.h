@@ -10,9 +10,9 @@ struct RowParamEntry {
     int local;           // place within the row, 0..576
     const char* name;
     const char* label;
-    int kind;
+    ControlKind kind;
     int controller;      // row 0's; row r adds r where it is not 0
-    int curve;
+    CurveCode curve;
     int a, b;            // display range, or size for module windows and menus
     float newValue;      // the value in a new program
     int x, y;            // row 0's position
