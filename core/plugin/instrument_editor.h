@@ -1,5 +1,11 @@
 // What the plug-in object asks of its editor, which lives above it and is made for it by the
 // binary's entry point (or a test), so that the instance knows the editor only by this face.
+//
+// Life cycle: made at the end of the instance's construction and deleted with it, window open
+// or not; the window's own calls (open, idle, close) are AEffEditor's. setParameter comes on
+// any thread that stores a change (host, audio, editor); onEditorThread on any thread;
+// nativeWindow where a dialog opens; copyFrame on the host's thread, through a vendor call;
+// drawModuleView while the editor draws.
 #pragma once
 
 #include "core/plugin/editor_frame_request.h"

@@ -1,4 +1,9 @@
 // The editor as the host boundary sees it: a rectangle, open with a native parent, close, idle.
+//
+// Life cycle, all on the thread that runs the host's windows: getRect (before open too, since
+// some hosts size the parent first), open with the parent window, idle now and then while open
+// (the editor's own work: pending repaints, the window's events), close. Open and close may
+// repeat for as long as the plug-in lives; the plug-in object deletes its editor.
 #pragma once
 
 #include "core/vst/aeffect.h"

@@ -1,6 +1,17 @@
 // The plug-in side of the VST 2.x boundary: publishes the AEffect, turns the host's dispatcher
 // calls into virtual operations and offers the calls back to the host. Every text written into
 // a host buffer is bounded by what the interface promises for that call.
+//
+// Life cycle, and the thread each call comes on:
+//   1. The entry point builds the object with the host's callback; the host reads the AEffect.
+//   2. Host thread: effOpen (open), effSetSampleRate and effSetBlockSize, then
+//      effMainsChanged 1 (resume). Rate and block size change only while suspended.
+//   3. Audio thread, while resumed: processEvents before the block it belongs to, then
+//      processReplacing (or process). setParameter may come here too, for automation.
+//   4. Host thread, at any time: parameter and program calls and their texts, canDo, the
+//      vendor calls; the editor's calls (effEditOpen, effEditIdle, effEditClose) on the thread
+//      that runs the host's windows.
+//   5. effMainsChanged 0 (suspend), then effClose: close, and the object deletes itself.
 #pragma once
 
 #include <cstdint>
