@@ -5,7 +5,7 @@
 
 #include "bench/patches.h"
 #include "bench/realtime.h"
-#include "core/params/catalogue/factory_programs.h"
+#include "core/params/programs/factory_programs.h"
 
 namespace velmora::bench {
 

@@ -12,7 +12,7 @@
 
 #include "bench/generic_renderer.h"
 #include "bench/patches.h"
-#include "core/params/catalogue/factory_programs.h"
+#include "core/params/programs/factory_programs.h"
 
 namespace velmora::bench {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "core/params/catalogue/factory_programs.h"
+#include "core/params/programs/factory_programs.h"
 #include "engine/word_state.h"
 
 namespace velmora::bench {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/params/catalogue/factory_programs.h"
+#include "core/params/programs/factory_programs.h"
 
 namespace velmora::bench {
 

@@ -6,7 +6,7 @@
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/lv2/features.h"
 #include "core/lv2/instance.h"
-#include "core/params/program_bank.h"
+#include "core/params/programs/program_bank.h"
 #include "core/plugin/synth_effect.h"
 #include "samples/sample_path.h"
 #include "samples/sample_slot.h"

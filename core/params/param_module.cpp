@@ -1,6 +1,6 @@
 #include "core/params/param_module.h"
 
-#include "core/params/modules/module_owner.h"
+#include "core/params/module_owner.h"
 
 namespace velmora {
 

@@ -9,10 +9,10 @@
 
 #include "core/base/engine_timing.h"
 #include "core/plugin/instrument_editor.h"
-#include "core/params/modules/module_owner.h"
+#include "core/params/module_owner.h"
 #include "core/params/param_map.h"
 #include "core/plugin/pending_messages.h"
-#include "core/params/program_bank.h"
+#include "core/params/programs/program_bank.h"
 #include "core/vst/audio_effect_x.h"
 #include "engine/engine_host.h"
 #include "engine/instrument.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/params/program_bank.h"
+#include "core/params/programs/program_bank.h"
 #include "engine/instrument.h"
 #include "tests/support/signal_measures.h"
 

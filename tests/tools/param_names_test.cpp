@@ -7,7 +7,7 @@
 
 #include "core/params/param_map.h"
 #include "tests/tools/test_support.h"
-#include "core/params/catalogue_names.h"
+#include "core/params/catalogue/catalogue_names.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/params/modules/signal_module.h"
 #include "core/params/param_map.h"
 #include "core/plugin/synth_effect.h"
-#include "core/params/catalogue_names.h"
+#include "core/params/catalogue/catalogue_names.h"
 
 namespace velmora::manual {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "core/params/param_map.h"
-#include "core/params/catalogue_names.h"
+#include "core/params/catalogue/catalogue_names.h"
 #include "tools/render/options.h"
 
 namespace velmora::render {

@@ -10,9 +10,9 @@
 #include "core/lv2/port_map.h"
 #include "core/lv2/uris.h"
 #include "core/params/modules/modulation_module.h"
-#include "core/params/program_bank.h"
+#include "core/params/programs/program_bank.h"
 #include "editor/value_words.h"
-#include "core/params/catalogue_names.h"
+#include "core/params/catalogue/catalogue_names.h"
 
 namespace velmora::lv2 {
 

@@ -1,5 +1,7 @@
 #include "core/params/catalogue/keyboard_catalogue.h"
 
+#include <cstdio>
+
 namespace velmora {
 
 const char* const kNoteLetters[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
@@ -7,6 +9,15 @@ const char* const kNoteLetters[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G",
 namespace {
 constexpr int kWhiteIndex[12] = {0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6};
 constexpr int kWhiteSemitone[7] = {0, 2, 4, 5, 7, 9, 11};
+constexpr int kUpperWidths[12] = {6, 7, 6, 6, 6, 6, 7, 5, 6, 5, 7, 5};
+constexpr int kLowerWidths[7] = {10, 10, 11, 10, 10, 11, 10};
+constexpr int kUpperHeight = 34;
+constexpr int kLowerHeight = 22;
+
+void keyName(char (&out)[16], int note) {
+    int n = note - kKeyboardLowestNote;
+    snprintf(out, sizeof out, "%s%d", kNoteLetters[n % 12], n / 12);
+}
 }  // namespace
 
 int lowerKeyParam(int note) {
@@ -23,6 +34,26 @@ int keyParamNote(int index) {
     int white = index - kUpperKeyCount;
     if (white >= kWhiteKeysPerOctave * 7) return -1;
     return kKeyboardLowestNote + 12 * (white / kWhiteKeysPerOctave) + kWhiteSemitone[white % kWhiteKeysPerOctave];
+}
+
+void describeKeys(ParamDesc* descs, int x, int y) {
+    char name[16];
+    int px = x;
+    for (int local = 0; local < kUpperKeyCount; ++local) {
+        int note = kKeyboardLowestNote + local;
+        int w = kUpperWidths[local % 12];
+        keyName(name, note);
+        descs[local].set(kKeyUpper, px, y, name, "keytop", note, w, kUpperHeight, kCurvePlain);
+        px += w;
+    }
+    px = x;
+    for (int local = kUpperKeyCount; local < kKeyboardCount; ++local) {
+        int note = keyParamNote(local);
+        int w = kLowerWidths[(local - kUpperKeyCount) % kWhiteKeysPerOctave];
+        keyName(name, note);
+        descs[local].set(kKeyLower, px, y + kUpperHeight, name, "keybot", note, w, kLowerHeight, kCurvePlain);
+        px += w;
+    }
 }
 
 }  // namespace velmora

@@ -2,6 +2,9 @@
 // lower parts of the 49 white keys.
 #pragma once
 
+#include "core/params/param_desc.h"
+#include "core/params/param_map.h"
+
 namespace velmora {
 
 constexpr int kKeyboardLowestNote = 24;
@@ -16,5 +19,8 @@ int lowerKeyParam(int note);
 
 // The MIDI note of keyboard parameter 0..132.
 int keyParamNote(int index);
+
+// Fills the descriptors of the 133 keys for a keyboard whose top-left corner is (x, y).
+void describeKeys(ParamDesc* descs, int x, int y);
 
 }  // namespace velmora

@@ -1,15 +1,13 @@
 #include "core/params/catalogue/layout.h"
 
 #include "core/params/catalogue/global_catalogue.h"
+#include "core/params/catalogue/keyboard_catalogue.h"
 #include "core/params/catalogue/row_catalogue.h"
-#include "core/params/modules/keyboard_module.h"
 
 namespace velmora {
 
 void describeAllParams(ParamDesc* out) {
-    KeyboardModule keyboard;
-    keyboard.init(kKeyboardX, kKeyboardY);
-    for (int local = 0; local < kKeyboardCount; ++local) out[kKeyboardFirst + local] = keyboard.desc(local);
+    describeKeys(out + kKeyboardFirst, kKeyboardX, kKeyboardY);
     for (int local = 0; local < kGlobalCount; ++local) {
         const GlobalParamEntry& e = kGlobalParams[local];
         out[kGlobalFirst + local].set(e.kind, kGlobalX + e.dx, kGlobalY + e.dy, e.name, e.label, e.controller, e.a,

@@ -36,6 +36,11 @@ constexpr int kModAmountFirst = 564, kModSourceFirst = 568, kModDestFirst = 572;
 constexpr int kPan = 576;
 }  // namespace rowlocal
 
+// The modulation slots of a row and the entries of their menus.
+constexpr int kModSlots = 4;
+constexpr int kModSources = 16;       // "(no src)" .. "mouse y"
+constexpr int kModDestinations = 10;  // "(no dst)" .. "env rel"
+
 // Fills the descriptor of row local l for row r (hidden values included).
 void fillRowDescriptor(ParamDesc& desc, int rowLocal, int row);
 

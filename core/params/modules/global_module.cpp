@@ -1,7 +1,7 @@
 #include "core/params/modules/global_module.h"
 
 #include "core/params/catalogue/global_catalogue.h"
-#include "core/params/modules/module_owner.h"
+#include "core/params/module_owner.h"
 #include "core/base/value_math.h"
 
 namespace velmora {

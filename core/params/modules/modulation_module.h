@@ -2,14 +2,11 @@
 // to one destination of the row.
 #pragma once
 
+#include "core/params/catalogue/row_catalogue.h"
 #include "core/params/param_map.h"
 #include "core/params/param_module.h"
 
 namespace velmora {
-
-constexpr int kModSlots = 4;
-constexpr int kModSources = 16;       // "(no src)" .. "mouse y"
-constexpr int kModDestinations = 10;  // "(no dst)" .. "env rel"
 
 enum ModSource : int {
     kSrcNone = 0, kSrcEnvRow1 = 1, kSrcEnvRow2 = 2, kSrcEnvRow3 = 3, kSrcPitchBend = 4, kSrcModWheel = 5,

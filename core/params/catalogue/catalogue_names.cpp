@@ -1,10 +1,9 @@
-#include "core/params/catalogue_names.h"
+#include "core/params/catalogue/catalogue_names.h"
 
 #include <cstring>
 
 #include "core/params/catalogue/layout.h"
 #include "core/params/catalogue/row_catalogue.h"
-#include "core/params/modules/modulation_module.h"
 
 namespace velmora::render {
 

@@ -1,7 +1,7 @@
 // The four factory programs that the bank starts with.
 #pragma once
 
-#include "core/params/program_bank.h"
+#include "core/params/programs/program_bank.h"
 
 namespace velmora {
 

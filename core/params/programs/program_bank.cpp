@@ -1,8 +1,8 @@
-#include "core/params/program_bank.h"
+#include "core/params/programs/program_bank.h"
 
 #include <cstdio>
 
-#include "core/params/catalogue/factory_programs.h"
+#include "core/params/programs/factory_programs.h"
 #include "core/params/catalogue/global_catalogue.h"
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/base/text_copy.h"

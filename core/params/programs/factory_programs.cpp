@@ -1,4 +1,4 @@
-#include "core/params/catalogue/factory_programs.h"
+#include "core/params/programs/factory_programs.h"
 
 namespace velmora {
 
