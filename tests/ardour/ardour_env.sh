@@ -1,7 +1,10 @@
 # shellcheck shell=bash
 # Shared by the Ardour checks (sourced, not run). Finds Ardour 7's tools, sets
-# up a private headless home and lets Ardour's VST scanner file a plug-in.
+# up a private headless home, lets Ardour's VST scanner file a plug-in and runs
+# ardour-lua scripts.
 #
+#   fail MESSAGE...           "FAIL: MESSAGE" on stderr, exit status 1
+#   start_ardour_check        find_ardour_tools, then make_private_home
 #   find_ardour_tools         sets lua_tool, scanner, ardour_libs
 #   make_private_home         sets work (removed on exit) and a fresh HOME
 #   scan_plugin PLUGIN.so     scans a copy; sets plugin_copy, plugin_cache,
@@ -10,11 +13,19 @@
 #   write_export_preset DIR   a 32-bit float export preset; sets export_preset_id
 #   ardour_config NOTE:ON:OFF...  Ardour's user configuration for a headless session: the
 #                             note player with these notes and the export preset
+#   run_lua [--once] [--fresh DIR]... LOG SCRIPT DONE [VAR=VALUE...]
+#                             ardour-lua runs SCRIPT with the variables set
 #
 # ARDOUR_LUA and ARDOUR_VST_SCANNER override where the tools are looked for.
-# The caller defines fail().
 
 ardour_env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_ardour_check() {
+  find_ardour_tools
+  make_private_home
+}
 
 find_ardour_tools() {
   lua_tool=${ARDOUR_LUA:-}
@@ -137,4 +148,32 @@ ardour_config() {
     || fail "could not write the note list into the note player"
 
   write_export_preset "$config/export"
+}
+
+# ardour-lua runs SCRIPT with the variables set, stdin empty, its output into LOG and then shown;
+# fails unless it exits 0 having printed the line DONE. Ardour 7.3's luasession now and then dies
+# of a signal while it saves or closes a session, whichever plug-in it plays (seen with
+# ZynAddSubFX as often as with Velmora, about one run in six, more often on a loaded machine):
+# a run killed by a signal is tried again, four times at most, unless --once. The --fresh
+# folders are removed before each run, so a new session or export starts in an empty place.
+run_lua() {
+  local attempts=5 fresh=() attempt status
+  while [[ ${1-} == --* ]]; do
+    case $1 in
+      --once) attempts=1; shift ;;
+      --fresh) fresh+=("$2"); shift 2 ;;
+      *) fail "run_lua: unknown option $1" ;;
+    esac
+  done
+  local log=$1 script=$2 done_line=$3
+  shift 3
+  for ((attempt = 1; ; attempt++)); do
+    rm -rf "${fresh[@]}"
+    env "$@" "$lua_tool" "$script" </dev/null >"$log" 2>&1 && status=0 || status=$?
+    cat "$log"
+    [[ $status -ge 128 && $attempt -lt $attempts ]] || break
+    echo "ardour-lua died of signal $((status - 128)); trying again ($attempt of $((attempts - 1)))"
+  done
+  [[ $status -eq 0 ]] || fail "ardour-lua exited with status $status"
+  grep -qx "$done_line" "$log" || fail "the session script did not finish"
 }

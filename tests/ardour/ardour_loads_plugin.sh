@@ -10,10 +10,9 @@
 # Needs Debian's "ardour" package (Ardour 7). ARDOUR_LUA and
 # ARDOUR_VST_SCANNER override where the tools are looked for.
 set -euo pipefail
-
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=ardour_env.sh
+source "$here/ardour_env.sh"
 
 [[ $# -eq 3 ]] || fail "usage: $0 PLUGIN.so EXPECTED_PARAMS EXPECTED_PROGRAMS"
 plugin=$(readlink -f "$1")
@@ -22,10 +21,7 @@ want_programs=$3
 [[ -f $plugin ]] || fail "no plug-in binary at $1"
 [[ $want_params =~ ^[0-9]+$ && $want_programs =~ ^[0-9]+$ ]] || fail "counts must be numbers"
 
-# shellcheck source=ardour_env.sh
-source "$here/ardour_env.sh"
-find_ardour_tools
-make_private_home
+start_ardour_check
 
 # ---- 1. the scanner ----
 scan_plugin "$plugin"
@@ -35,13 +31,9 @@ echo "scanned: id=$plugin_id name=\"$(info_attr name)\" outputs=$(info_attr n_ou
 
 # ---- 2. a headless session ----
 session_dir=$work/session
-CHECK_PLUGIN_ID=$plugin_id CHECK_PARAMS=$want_params CHECK_PROGRAMS=$want_programs \
-CHECK_SESSION_DIR=$session_dir \
-  "$lua_tool" "$here/session_check.lua" </dev/null >"$work/lua.log" 2>&1 \
-  && lua_status=0 || lua_status=$?
-cat "$work/lua.log"
-[[ $lua_status -eq 0 ]] || fail "ardour-lua exited with status $lua_status"
-grep -qx 'session check passed' "$work/lua.log" || fail "the session script did not finish"
+run_lua --once "$work/lua.log" "$here/session_check.lua" 'session check passed' \
+  CHECK_PLUGIN_ID="$plugin_id" CHECK_PARAMS="$want_params" CHECK_PROGRAMS="$want_programs" \
+  CHECK_SESSION_DIR="$session_dir"
 
 session_file=$session_dir/check.ardour
 [[ -f $session_file ]] || fail "no saved session at $session_file"

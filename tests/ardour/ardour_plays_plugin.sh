@@ -17,10 +17,9 @@
 # Needs Debian's "ardour" package (Ardour 7) and python3. ARDOUR_LUA and
 # ARDOUR_VST_SCANNER override where the tools are looked for.
 set -euo pipefail
-
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=ardour_env.sh
+source "$here/ardour_env.sh"
 
 # MIDI note:key down:key up, in seconds of transport time
 notes=(69:0.5:1.5 76:2.0:3.0)
@@ -38,10 +37,7 @@ for setting in "$@"; do
 done
 python=$(command -v python3) || fail "python3 not found"
 
-# shellcheck source=ardour_env.sh
-source "$here/ardour_env.sh"
-find_ardour_tools
-make_private_home
+start_ardour_check
 
 # ---- 1. the scanner ----
 scan_plugin "$plugin"
@@ -53,23 +49,11 @@ ardour_config "${notes[@]}"
 
 # ---- 2. a headless session that plays and exports ----
 export_dir=$work/export
-# Ardour 7.3's luasession now and then dies of a signal while it saves or closes a session,
-# whichever plug-in it plays (seen with ZynAddSubFX as often as with Velmora, about one run in
-# six, more often on a loaded machine): a run killed by a signal is tried again, four times at
-# most, in a fresh session folder.
-for attempt in 1 2 3 4 5; do
-  rm -rf "$work/session" "$export_dir"
-  PLAY_PLUGIN_ID=$plugin_id PLAY_SESSION_DIR=$work/session PLAY_RATE=$rate \
-  PLAY_PARAMS="$*" PLAY_SECONDS=$export_seconds PLAY_PRESET=$export_preset_id \
-  PLAY_EXPORT_DIR=$export_dir PLAY_EXPORT_NAME=take \
-    "$lua_tool" "$here/play_session.lua" </dev/null >"$work/lua.log" 2>&1 \
-    && lua_status=0 || lua_status=$?
-  cat "$work/lua.log"
-  [[ $lua_status -ge 128 && $attempt -lt 5 ]] || break
-  echo "ardour-lua died of signal $((lua_status - 128)); trying again ($attempt of 4)"
-done
-[[ $lua_status -eq 0 ]] || fail "ardour-lua exited with status $lua_status"
-grep -qx 'play session passed' "$work/lua.log" || fail "the session script did not finish"
+run_lua --fresh "$work/session" --fresh "$export_dir" \
+  "$work/lua.log" "$here/play_session.lua" 'play session passed' \
+  PLAY_PLUGIN_ID="$plugin_id" PLAY_SESSION_DIR="$work/session" PLAY_RATE="$rate" \
+  PLAY_PARAMS="$*" PLAY_SECONDS="$export_seconds" PLAY_PRESET="$export_preset_id" \
+  PLAY_EXPORT_DIR="$export_dir" PLAY_EXPORT_NAME=take
 
 wav=$export_dir/take.wav
 [[ -s $wav ]] || fail "no export at $wav"

@@ -18,18 +18,8 @@
 --   PLAY_EXPORT_NAME   name of the export (the file is NAME.wav)
 -- Prints "play session passed" at the end; any failure raises an error.
 
-io.stdout:setvbuf ("no")
-
-local function need (name)
-	local value = os.getenv (name)
-	if value == nil or value == "" then error ("missing environment variable " .. name, 0) end
-	return value
-end
-
-local function check (condition, message)
-	if not condition then error ("check failed: " .. message, 0) end
-	print ("ok: " .. message)
-end
+local helpers = dofile (debug.getinfo (1, "S").source:match ("^@(.-)[^/]*$") .. "check_helpers.lua")
+local need, check = helpers.need, helpers.check
 
 local plugin_id = need ("PLAY_PLUGIN_ID")
 local session_dir = need ("PLAY_SESSION_DIR")
@@ -44,31 +34,20 @@ for index, value in string.gmatch (os.getenv ("PLAY_PARAMS") or "", "(%d+)=([-+%
 	params[#params + 1] = { math.tointeger (tonumber (index)), tonumber (value) }
 end
 
-check (AudioEngine:set_backend ("None (Dummy)", "", "") ~= nil, "Dummy backend selected")
+helpers.use_dummy_backend ()
 
 local session = create_session (session_dir, "play", rate)
 check (session ~= nil, "session created in " .. session_dir)
 check (session:nominal_sample_rate () == rate, "session rate " .. session:nominal_sample_rate ())
 
-local info = nil
-for candidate in ARDOUR.LuaAPI.list_plugins ():iter () do
-	if candidate.type == ARDOUR.PluginType.LXVST and candidate.unique_id == plugin_id then
-		info = candidate
-	end
-end
+local info = helpers.find_plugin ("LXVST", plugin_id)
 check (info ~= nil, "Ardour lists the scanned plug-in " .. plugin_id)
 
-local tracks = session:new_midi_track (
-	ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-	ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
-	true, info, nil, nil, 1, "Instrument",
-	ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+local tracks = helpers.new_instrument_track (session, info)
 check (tracks:size () == 1, "one MIDI track with " .. info.name)
 local track = tracks:front ()
 
-local player = ARDOUR.LuaAPI.new_luaproc (session, "Fixed Note Player")
-check (not player:isnil (), "the Fixed Note Player script loads")
-check (track:add_processor_by_index (player, 0, nil, true) == 0, "the note player is added to the track")
+helpers.add_note_player (session, track)
 
 local first = track:nth_plugin (0)
 local instrument = track:nth_plugin (1)
@@ -85,13 +64,7 @@ for _, p in ipairs (params) do
 	check (math.abs (now - value) < 1e-6, string.format ("parameter %d reads back %g", index, now))
 end
 
-local export = session:simple_export ()
-check (export:set_preset (preset), "export preset " .. preset)
-export:set_name (export_name)
-export:set_folder (export_dir)
-export:set_range (0, math.floor (seconds * rate + 0.5))
-check (export:check_outputs (), "the export takes the master bus")
-check (export:run_export (), "export of " .. seconds .. " s to " .. export_dir .. "/" .. export_name .. ".wav")
+helpers.export_master (session, preset, export_dir, export_name, seconds, rate)
 
 session:save_state ("", false, false, false, false, false)
 close_session ()

@@ -13,35 +13,20 @@
 --   CHECK_SESSION_DIR     folder for the new session (must not exist)
 -- Prints "session check passed" at the end; any failure raises an error.
 
-io.stdout:setvbuf ("no")
-
-local function need (name)
-	local value = os.getenv (name)
-	if value == nil or value == "" then error ("missing environment variable " .. name, 0) end
-	return value
-end
+local helpers = dofile (debug.getinfo (1, "S").source:match ("^@(.-)[^/]*$") .. "check_helpers.lua")
+local need, check = helpers.need, helpers.check
 
 local plugin_id = need ("CHECK_PLUGIN_ID")
 local want_params = tonumber (need ("CHECK_PARAMS"))
 local want_programs = tonumber (need ("CHECK_PROGRAMS"))
 local session_dir = need ("CHECK_SESSION_DIR")
 
-local function check (condition, message)
-	if not condition then error ("check failed: " .. message, 0) end
-	print ("ok: " .. message)
-end
-
-check (AudioEngine:set_backend ("None (Dummy)", "", "") ~= nil, "Dummy backend selected")
+helpers.use_dummy_backend ()
 
 local session = create_session (session_dir, "check", 48000)
 check (session ~= nil, "session created in " .. session_dir)
 
-local info = nil
-for candidate in ARDOUR.LuaAPI.list_plugins ():iter () do
-	if candidate.type == ARDOUR.PluginType.LXVST and candidate.unique_id == plugin_id then
-		info = candidate
-	end
-end
+local info = helpers.find_plugin ("LXVST", plugin_id)
 check (info ~= nil, "Ardour lists the scanned plug-in " .. plugin_id)
 print ("plugin: " .. info.name .. " by " .. info.creator .. " from " .. info.path)
 check (info:is_instrument (), "Ardour classes " .. info.name .. " as an instrument")
@@ -53,11 +38,7 @@ end
 check (factory_programs == want_programs,
 	"program count " .. factory_programs .. " (expected " .. want_programs .. ")")
 
-local tracks = session:new_midi_track (
-	ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-	ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
-	true, info, nil, nil, 1, "Instrument",
-	ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+local tracks = helpers.new_instrument_track (session, info)
 check (tracks:size () == 1, "one MIDI track created")
 
 local track = tracks:front ()

@@ -7,21 +7,14 @@
 # Needs Debian's "ardour" package (Ardour 7), lv2-dev and python3.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-ardour_tests=$here/../ardour
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=ardour_lv2_env.sh
+source "$here/ardour_lv2_env.sh"
 [[ $# -eq 2 ]] || fail "usage: $0 VELMORA.so VELMORA.lv2"
 vst=$(readlink -f "$1")
 bundle=$(readlink -f "$2")
 python=$(command -v python3) || fail "python3 not found"
 
-# shellcheck source=../ardour/ardour_env.sh
-source "$ardour_tests/ardour_env.sh"
-# shellcheck source=lv2_env.sh
-source "$here/lv2_env.sh"
-# shellcheck source=ardour_lv2_env.sh
-source "$here/ardour_lv2_env.sh"
-find_ardour_tools
-make_private_home
+start_ardour_check
 fill_lv2_dir "$bundle" "$work/lv2"
 scan_plugin "$vst"
 # Chords, a repeated note and a held one, over the factory program's envelopes.

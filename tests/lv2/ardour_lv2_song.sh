@@ -9,21 +9,14 @@
 # Needs Debian's "ardour" package (Ardour 7), lv2-dev and python3.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-ardour_tests=$here/../ardour
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=ardour_lv2_env.sh
+source "$here/ardour_lv2_env.sh"
 [[ $# -eq 2 ]] || fail "usage: $0 VELMORA.lv2 MAKE_SONG_PRESET"
 bundle=$(readlink -f "$1")
 make_preset=$(readlink -f "$2")
 python=$(command -v python3) || fail "python3 not found"
 
-# shellcheck source=../ardour/ardour_env.sh
-source "$ardour_tests/ardour_env.sh"
-# shellcheck source=lv2_env.sh
-source "$here/lv2_env.sh"
-# shellcheck source=ardour_lv2_env.sh
-source "$here/ardour_lv2_env.sh"
-find_ardour_tools
-make_private_home
+start_ardour_check
 fill_lv2_dir "$bundle" "$work/lv2"
 ardour_config 57:0.25:1.25 64:1.5:2.5
 rate=48000

@@ -21,18 +21,8 @@
 --   PLAY_EXPORT_NAME   name of the export (the file is NAME.wav)
 -- Prints "ardour session passed" at the end; any failure raises an error.
 
-io.stdout:setvbuf ("no")
-
-local function need (name)
-	local value = os.getenv (name)
-	if value == nil or value == "" then error ("missing environment variable " .. name, 0) end
-	return value
-end
-
-local function check (condition, message)
-	if not condition then error ("check failed: " .. message, 0) end
-	print ("ok: " .. message)
-end
+local helpers = dofile (debug.getinfo (1, "S").source:match ("^@(.-)[^/]*$") .. "../ardour/check_helpers.lua")
+local need, check = helpers.need, helpers.check
 
 local mode = need ("PLAY_MODE")
 local session_dir = need ("PLAY_SESSION_DIR")
@@ -43,7 +33,7 @@ local export_dir = os.getenv ("PLAY_EXPORT_DIR") or ""
 local export_name = need ("PLAY_EXPORT_NAME")
 local preset_label = os.getenv ("PLAY_PRESET_LABEL") or ""
 
-check (AudioEngine:set_backend ("None (Dummy)", "", "") ~= nil, "Dummy backend selected")
+helpers.use_dummy_backend ()
 
 local session
 if mode == "new" then
@@ -52,23 +42,14 @@ if mode == "new" then
 	session = create_session (session_dir, "play", rate)
 	check (session ~= nil, "session created in " .. session_dir)
 
-	local info = nil
-	for candidate in ARDOUR.LuaAPI.list_plugins ():iter () do
-		if candidate.type == ARDOUR.PluginType[kind] and candidate.unique_id == plugin_id then info = candidate end
-	end
+	local info = helpers.find_plugin (kind, plugin_id)
 	check (info ~= nil, "Ardour lists the " .. kind .. " plug-in " .. plugin_id)
 
-	local tracks = session:new_midi_track (
-		ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-		ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
-		true, info, nil, nil, 1, "Instrument",
-		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+	local tracks = helpers.new_instrument_track (session, info)
 	check (tracks:size () == 1, "one MIDI track with " .. info.name)
 	local track = tracks:front ()
 
-	local player = ARDOUR.LuaAPI.new_luaproc (session, "Fixed Note Player")
-	check (not player:isnil (), "the Fixed Note Player script loads")
-	check (track:add_processor_by_index (player, 0, nil, true) == 0, "the note player is added to the track")
+	helpers.add_note_player (session, track)
 	local instrument = track:nth_plugin (1)
 	check (not instrument:isnil () and instrument:to_insert ():plugin (0):unique_id () == plugin_id,
 		"the instrument follows the note player")
@@ -88,13 +69,7 @@ if preset_label ~= "" then
 end
 
 if export_dir ~= "" then
-	local export = session:simple_export ()
-	check (export:set_preset (preset), "export preset " .. preset)
-	export:set_name (export_name)
-	export:set_folder (export_dir)
-	export:set_range (0, math.floor (seconds * rate + 0.5))
-	check (export:check_outputs (), "the export takes the master bus")
-	check (export:run_export (), "export of " .. seconds .. " s to " .. export_dir .. "/" .. export_name .. ".wav")
+	helpers.export_master (session, preset, export_dir, export_name, seconds, rate)
 end
 
 if mode == "new" or preset_label ~= "" then session:save_state ("", false, false, false, false, false) end
