@@ -17,7 +17,7 @@
 #include "editor/toolkit/param_display.h"
 #include "editor/toolkit/slider.h"
 #include "editor/value_kick_button.h"
-#include "editor/value_words.h"
+#include "core/params/catalogue/value_words.h"
 
 namespace velmora {
 
@@ -65,9 +65,9 @@ Patch patchAt(const Skin& skin, int templateId, int x, int y) {
 // The option menu entries a parameter's name asks for.
 void addMenuEntries(gui::COptionMenu& menu, const char* name) {
     if (startsWith(name, "mod s"))
-        for (int i = 0; i < kSourceCount; ++i) menu.addEntry(kSourceNames[i], i);
+        for (int i = 0; i < kModSources; ++i) menu.addEntry(kSourceNames[i], i);
     else if (startsWith(name, "mod d"))
-        for (int i = 0; i < kDestinationCount; ++i) menu.addEntry(kDestinationNames[i], i);
+        for (int i = 0; i < kModDestinations; ++i) menu.addEntry(kDestinationNames[i], i);
 }
 
 // One wheel notch: a whole step where the value moves in steps (value boxes show whole

@@ -8,6 +8,7 @@
 #include "core/params/catalogue/layout.h"
 #include "core/plugin/editor_frame_request.h"
 #include "core/base/text_copy.h"
+#include "core/params/modules/value_text.h"
 #include "core/plugin/host_records.h"
 #include "core/base/value_math.h"
 #include "platform/services.h"
@@ -140,12 +141,17 @@ void SynthEffect::getParameterLabel(int32_t index, char* text) {
     copyText(text, d ? d->label : "", vst::kMaxParamStrLen);
 }
 
+// The value in the unit the label names, as the info display shows it; a plain number where the
+// value is one of the module's own.
 void SynthEffect::getParameterDisplay(int32_t index, char* text) {
-    if (!descriptor(index)) {
+    const ParamLocation loc = locateParam(index);
+    const ParamModule* module = moduleFor(loc);
+    if (!module) {
         text[0] = 0;
         return;
     }
-    formatPlainNumber(getParameter(index), text);
+    if (!hostValueText(*module, loc.module, loc.local, text, vst::kMaxParamStrLen))
+        formatPlainNumber(getParameter(index), text);
 }
 
 // --- programs ---------------------------------------------------------------------------

@@ -144,7 +144,7 @@ TEST_F(VelmoraBinary, ParametersAndPrograms) {
     EXPECT_EQ(plugin.parameterName(141), "sig width");
     EXPECT_EQ(plugin.parameterLabel(140), "cents");
     EXPECT_EQ(plugin.parameterName(1869), "pan");
-    EXPECT_EQ(plugin.parameterDisplay(715), "0.500000");
+    EXPECT_EQ(plugin.parameterDisplay(715), "centre");
     EXPECT_EQ(plugin.parameterName(1870), "");
     EXPECT_EQ(plugin.parameter(-1), 0.0f);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/params/catalogue/keyboard_catalogue.h"
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
@@ -42,7 +43,7 @@ TEST_F(SynthTest, TextsAreBoundedByTheCall) {
         {vst::effGetParamName, 136, "pitch bend range", 32},
         {vst::effGetParamLabel, 140, "cents", 32},
         {vst::effGetParamLabel, 142, "", 32},
-        {vst::effGetParamDisplay, 715, "0.500000", 32},
+        {vst::effGetParamDisplay, 715, "centre", 32},
         {vst::effGetParamDisplay, 1253, "127.0000", 32},
         {vst::effGetParamName, 1870, "", 32},
         {vst::effGetParamDisplay, -1, "", 32},
@@ -61,15 +62,62 @@ TEST_F(SynthTest, TextsAreBoundedByTheCall) {
         EXPECT_EQ(dispatch(op, 0, 0, nullptr), 0) << op;
 }
 
-TEST_F(SynthTest, ParameterDisplaysArePlainNumbers) {
+// The host reads a value in the unit of its label, as the info display shows it: menus by their
+// entry, switches as on and off; the values that are plain numbers of their own stay numbers.
+TEST_F(SynthTest, ParameterDisplaysShowTheValueInItsUnit) {
+    using namespace rowlocal;
+    const int row0 = rowParamIndex(0, 0);
+    struct { int index; float value; const char* text; const char* label; } cases[] = {
+        {0, 0.0f, "off", "keytop"},                              // keyboard key
+        {kUpperKeyCount + 3, 1.0f, "on", "keybot"},
+        {133, 0.0f, "0.000000", ""},                              // info display
+        {134, 0.25f, "25", "%"},                                  // glide, large knob
+        {135, 1.0f, "100", "%"},                                  // volume
+        {136, 0.125f, "3", "semitones"},                          // pitch bend range, value box
+        {137, 1.0f, "on", ""},                                    // view help, switch
+        {138, 0.5f, "63", ""},                                    // user midi cc, value box
+        {row0 + kSignalType, 0.50001f, "saw", ""},                // stepped knob read as its entry
+        {row0 + kFinetune, 0.5f, "0", "cents"},                   // centred range
+        {row0 + kFinetune, 0.0f, "-99", "cents"},
+        {row0 + kWidth, 0.5f, "50", "%"},
+        {row0 + kLoad, 0.0f, "0.000000", ""},                     // load button
+        {row0 + kTranspose, 0.0f, "0", ""},                      // note marker, by its note
+        {row0 + kSigMix, 0.0f, "off", ""},
+        {row0 + kSigWin, 0.0f, "0.000000", ""},                   // module window
+        {row0 + kChannel, 1.0f, "1.000000", ""},                  // hidden value
+        {row0 + kKeyHigh, 127.0f, "127.0000", ""},
+        {row0 + kFilterType, 0.33334f, "low pass", ""},
+        {row0 + kFrequency, 0.6f, "60", "%"},
+        {row0 + kAttack, 1.0f, "1", "ms"},                        // falling range, horizontal slider
+        {row0 + kSustain, 0.5f, "50", "%"},                       // short slider
+        {row0 + kSynchronize, 1.0f, "on", ""},
+        {row0 + kModSourceFirst + 1, 2.0f, "env row 2", ""},      // menus by their entry
+        {row0 + kModDestFirst, 2.0f, "sig width", ""},
+        {row0 + kModAmountFirst, 1.0f, "100", "%"},
+        {row0 + kPan, 0.25f, "50% left", ""},
+        {rowParamIndex(2, kPan), 0.5f, "centre", ""},
+    };
+    for (const auto& c : cases) {
+        synth->setParameter(c.index, c.value);
+        char text[64] = {};
+        synth->getParameterDisplay(c.index, text);
+        EXPECT_STREQ(text, c.text) << c.index;
+        synth->getParameterLabel(c.index, text);
+        EXPECT_STREQ(text, c.label) << c.index;
+    }
+}
+
+// Values of their own read as plain numbers of at most eight characters.
+TEST_F(SynthTest, PlainNumberDisplays) {
     struct { float value; const char* text; } cases[] = {
         {0.5f, "0.500000"}, {1.0f, "1.000000"}, {-0.25f, "-0.25000"}, {60.0f, "60.00000"},
         {1e9f, "1.00e+09"}, {0.0f, "0.000000"},
     };
+    const int loopStart = rowParamIndex(0, rowlocal::kLoopStart);
     for (auto c : cases) {
-        synth->setParameter(680, c.value);
+        synth->setParameter(loopStart, c.value);
         char text[64] = {};
-        synth->getParameterDisplay(680, text);
+        synth->getParameterDisplay(loopStart, text);
         EXPECT_STREQ(text, c.text);
     }
 }

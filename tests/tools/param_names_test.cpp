@@ -75,7 +75,7 @@ TEST(VelmoraListing, NamesParametersByWhereTheyLiveWithTheirValues) {
     EXPECT_NE(lineOf(everyday.out, 705).find("row 1 mod 3 amount"), std::string::npos);
     // The value as the plug-in shows it, then its unit.
     EXPECT_NE(lineOf(everyday.out, 1257).find("row 2 filter frequency"), std::string::npos);
-    EXPECT_NE(lineOf(everyday.out, 1257).find(" 0.250000 %"), std::string::npos) << lineOf(everyday.out, 1257);
+    EXPECT_NE(lineOf(everyday.out, 1257).find(" 25 %"), std::string::npos) << lineOf(everyday.out, 1257);
     for (int hidden : {0, 84, 133, 151, 160, 700})
         EXPECT_EQ(lineOf(everyday.out, hidden), "") << "listed without --all: " << hidden;
 
@@ -94,9 +94,9 @@ TEST(VelmoraListing, SetTakesNamesAndIndicesAndRefusesValuesAParameterCannotHold
         int line = -1;
     };
     const Case cases[] = {
-        {{"-s", "ROW 2 filter FREQUENCY=0.5"}, 0, "0.500000 %", 1257},
-        {{"-s", "1257=0.75"}, 0, "0.750000 %", 1257},
-        {{"-s", "row 1 mod 1 source=15"}, 0, "15", 707},
+        {{"-s", "ROW 2 filter FREQUENCY=0.5"}, 0, " 50 %", 1257},
+        {{"-s", "1257=0.75"}, 0, " 75 %", 1257},
+        {{"-s", "row 1 mod 1 source=15"}, 0, "mouse y", 707},
         {{"-s", "row 1 mod 1 source=16"}, 2, "is a menu of 16 entries, numbered 0 to 15, not 16"},
         {{"-s", "row 1 mod 2 dest=-1"}, 2, "is a menu of 10 entries"},
         {{"-s", "row 1 filter frequency=1.01"}, 2, "runs from 0 to 1, not 1.01"},

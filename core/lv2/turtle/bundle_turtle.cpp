@@ -11,7 +11,7 @@
 #include "core/lv2/uris.h"
 #include "core/params/modules/modulation_module.h"
 #include "core/params/programs/program_bank.h"
-#include "editor/value_words.h"
+#include "core/params/catalogue/value_words.h"
 #include "core/params/catalogue/catalogue_names.h"
 
 namespace velmora::lv2 {

@@ -1,14 +1,13 @@
-// The words the editor shows for menu entries and stepped values, shared by the option menus
-// and the info display.
+// The words shown for menu entries and stepped values: the editor's option menus and info
+// display, the host's value texts and the LV2 ports' entries.
 #pragma once
+
+#include "core/params/catalogue/row_catalogue.h"
 
 namespace velmora {
 
-constexpr int kSourceCount = 16;
-constexpr int kDestinationCount = 10;
-
-extern const char* const kSourceNames[kSourceCount];
-extern const char* const kDestinationNames[kDestinationCount];
+extern const char* const kSourceNames[kModSources];
+extern const char* const kDestinationNames[kModDestinations];
 
 // "off", "pulse", "saw", "noise", "sample"; "error" outside.
 const char* signalTypeName(int type);

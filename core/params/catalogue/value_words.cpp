@@ -1,13 +1,13 @@
-#include "editor/value_words.h"
+#include "core/params/catalogue/value_words.h"
 
 namespace velmora {
 
-const char* const kSourceNames[kSourceCount] = {
+const char* const kSourceNames[kModSources] = {
     "(no src)", "env row 1", "env row 2", "env row 3", "pitch bnd", "mod wheel", "key pitch", "key vel",
     "mono aft", "poly aft",  "foot ped",  "expr ped",  "breath",    "user cc",   "mouse x",   "mouse y",
 };
 
-const char* const kDestinationNames[kDestinationCount] = {
+const char* const kDestinationNames[kModDestinations] = {
     "(no dst)", "sig pitch", "sig width", "sig vol", "flt freq", "flt res", "flt vol", "mix pan", "env att", "env rel",
 };
 
