@@ -5,6 +5,7 @@
 #   run_session LOG VAR=VALUE...   runs ardour_session.lua with the variables
 # The caller defines fail() and has run find_ardour_tools and make_private_home.
 
+ardour_lv2_env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Ardour 7.3's luasession now and then dies of a signal while it saves or closes a session,
 # whichever plug-in it plays: a run killed by a signal is tried again, four times at most. A new
@@ -17,7 +18,7 @@ run_session() {
       local var
       for var in "$@"; do [[ $var == PLAY_SESSION_DIR=* ]] && rm -rf "${var#PLAY_SESSION_DIR=}"; done
     fi
-    env "$@" PLAY_PRESET="$export_preset_id" "$lua_tool" "$here/ardour_session.lua" </dev/null >"$log" 2>&1 \
+    env "$@" PLAY_PRESET="$export_preset_id" "$lua_tool" "$ardour_lv2_env_dir/ardour_session.lua" </dev/null >"$log" 2>&1 \
       && status=0 || status=$?
     cat "$log"
     [[ $status -ge 128 && $attempt -lt 5 ]] || break
