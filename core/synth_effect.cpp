@@ -192,14 +192,14 @@ int32_t SynthEffect::setChunk(const void* data, size_t size, bool isPreset) {
     ChunkReader chunk;
     if (!chunk.open(data, size, isPreset ? ChunkKind::Program : ChunkKind::Bank)) return 0;
     // A bank brings every record and its current program; a program replaces the current one.
-    const int live = isPreset ? curProgram_ : chunk.current();
+    const int target = isPreset ? curProgram_ : chunk.current();
     if (isPreset)
-        chunk.read(0, programs_[live]);
+        chunk.read(0, programs_[target]);
     else
         for (int p = 0; p < kNumPrograms; ++p) chunk.read(p, programs_[p]);
     // Loaded as a program change loads it, without storing back what the chunk replaces.
-    switchProgram(programs_, -1, live, *this);
-    curProgram_ = live;
+    switchProgram(programs_, -1, target, *this);
+    curProgram_ = target;
     rebuildRouting();
     updateDisplay();
     return 1;
