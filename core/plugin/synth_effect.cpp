@@ -55,6 +55,7 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     setNumOutputs(2);
     setFlag(vst::effFlagsCanReplacing, true);
     setFlag(vst::effFlagsIsSynth, true);
+    programsAreChunks(true);
     setUniqueID(kUniqueId);
 
     initFactoryPrograms(programs_);
@@ -183,6 +184,31 @@ bool SynthEffect::copyProgram(int32_t destination) {
     if (destination < 0 || destination >= kNumPrograms) return false;
     if (destination != curProgram_) programs_[destination] = programs_[curProgram_];
     return true;
+}
+
+int32_t SynthEffect::getChunk(void** data, bool isPreset) {
+    float live[kProgramValues];
+    for (int k = 0; k < kProgramValues; ++k) live[k] = getParameter(kGlobalFirst + k);
+    const ChunkKind kind = isPreset ? ChunkKind::Program : ChunkKind::Bank;
+    *data = chunk_;
+    return int32_t(writeChunk(chunk_, kind, programs_, curProgram_, live));
+}
+
+int32_t SynthEffect::setChunk(const void* data, size_t size, bool isPreset) {
+    ChunkReader chunk;
+    if (!chunk.open(data, size, isPreset ? ChunkKind::Program : ChunkKind::Bank)) return 0;
+    // A bank brings every record and its current program; a program replaces the current one.
+    const int target = isPreset ? curProgram_ : chunk.current();
+    if (isPreset)
+        chunk.read(0, programs_[target]);
+    else
+        for (int p = 0; p < kNumPrograms; ++p) chunk.read(p, programs_[p]);
+    // Loaded as a program change loads it, without storing back what the chunk replaces.
+    switchProgram(programs_, -1, target, *this);
+    curProgram_ = target;
+    rebuildRouting();
+    updateDisplay();
+    return 1;
 }
 
 // --- identity ---------------------------------------------------------------------------

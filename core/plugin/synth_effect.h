@@ -13,6 +13,7 @@
 #include "core/params/param_map.h"
 #include "core/plugin/pending_messages.h"
 #include "core/params/programs/program_bank.h"
+#include "core/params/programs/program_chunk.h"
 #include "core/vst/audio_effect_x.h"
 #include "engine/engine_host.h"
 #include "engine/instrument.h"
@@ -47,6 +48,10 @@ public:
     bool copyProgram(int32_t destination) override;
     // Renames a stored program without selecting it (a restored song's program names).
     void setProgramNameIndexed(int program, const char* name);
+    // The state chunk a host saves: the bank, or the current program (isPreset).
+    int32_t getChunk(void** data, bool isPreset) override;
+    // Restores a bank or a program as a program change sets it; a damaged chunk changes nothing.
+    int32_t setChunk(const void* data, size_t size, bool isPreset) override;
 
     // Identity and capabilities.
     bool getOutputProperties(int32_t index, vst::VstPinProperties* properties) override;
@@ -158,6 +163,7 @@ private:
     vst::VstMidiEvent midiOut_{};
     vst::VstEvents midiOutList_{};
     char installFolder_[kPathSize] = {};
+    unsigned char chunk_[kMaxChunkSize] = {};  // the last chunk handed to the host
     std::atomic<bool> manualOpened_{false};
     std::atomic<uint32_t> manualOpenedAt_{0};
     std::mutex manualMutex_;

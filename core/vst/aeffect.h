@@ -112,6 +112,7 @@ enum HostOpcode : int32_t {
     audioMasterProcessEvents = 8,
     audioMasterGetSampleRate = 16,
     audioMasterGetBlockSize = 17,
+    audioMasterUpdateDisplay = 42,
 };
 
 enum PlugCategory : int32_t {

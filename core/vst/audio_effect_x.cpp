@@ -86,6 +86,10 @@ void AudioEffectX::wantEvents(int32_t filter) {
     if (audioMaster_) audioMaster_(&effect_, audioMasterWantMidi, 0, filter, nullptr, 0);
 }
 
+void AudioEffectX::updateDisplay() {
+    if (audioMaster_) audioMaster_(&effect_, audioMasterUpdateDisplay, 0, 0, nullptr, 0);
+}
+
 VstTimeInfo* AudioEffectX::getTimeInfo(int32_t filter) {
     if (!audioMaster_) return nullptr;
     return reinterpret_cast<VstTimeInfo*>(audioMaster_(&effect_, audioMasterGetTime, 0, filter, nullptr, 0));
@@ -161,8 +165,8 @@ intptr_t AudioEffectX::dispatch(int32_t opcode, int32_t index, intptr_t value, v
         case effEditIdle:
             if (editor_) editor_->idle();
             return editor_ ? 1 : 0;
-        case effGetChunk: return 0;  // programs travel as parameter values
-        case effSetChunk: return 0;
+        case effGetChunk: return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
+        case effSetChunk: return ptr && value > 0 ? setChunk(ptr, size_t(value), index != 0) : 0;
         case effProcessEvents: return ptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
         case effCanBeAutomated: return canParameterBeAutomated(index) ? 1 : 0;
         case effGetProgramNameIndexed:

@@ -14,6 +14,7 @@
 //   5. effMainsChanged 0 (suspend), then effClose: close, and the object deletes itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/vst/aeff_editor.h"
@@ -48,6 +49,11 @@ public:
     virtual void getProgramName(char* text) { text[0] = 0; }
     virtual bool getProgramNameIndexed(int32_t, int32_t, char*) { return false; }
     virtual bool copyProgram(int32_t) { return false; }
+    // The state chunk of the bank (isPreset false) or of the current program: its size, with
+    // *data pointing at memory that stays valid until the next call; 0 for none.
+    virtual int32_t getChunk(void** /*data*/, bool /*isPreset*/) { return 0; }
+    // Restores a chunk; 1 when it was taken, 0 when it was refused.
+    virtual int32_t setChunk(const void* /*data*/, size_t /*size*/, bool /*isPreset*/) { return 0; }
 
     virtual void setParameter(int32_t, float) {}
     virtual float getParameter(int32_t) { return 0; }
@@ -76,6 +82,8 @@ public:
     // Sets the parameter and tells the host, as if the user had moved it.
     void setParameterAutomated(int32_t index, float value);
     void wantEvents(int32_t filter = 1);
+    // Tells the host that program names or parameter values changed beyond single edits.
+    void updateDisplay();
     VstTimeInfo* getTimeInfo(int32_t filter);
     bool sendVstEventsToHost(VstEvents* events);
 
@@ -91,6 +99,7 @@ protected:
     void setNumOutputs(int32_t n) { effect_.numOutputs = n; }
     void setUniqueID(int32_t id) { effect_.uniqueID = id; }
     void setFlag(int32_t flag, bool on);
+    void programsAreChunks(bool on) { setFlag(effFlagsProgramChunks, on); }
 
     AudioMasterCallback audioMaster_;
     AEffEditor* editor_ = nullptr;

@@ -86,7 +86,7 @@ TEST_F(VelmoraBinary, IdentityAsTheHostSeesIt) {
     EXPECT_EQ(plugin.numParams(), 1870);
     EXPECT_EQ(plugin.numInputs(), 0);
     EXPECT_EQ(plugin.numOutputs(), 2);
-    EXPECT_EQ(plugin.flags(), effFlagsHasEditor | effFlagsCanReplacing | effFlagsIsSynth);
+    EXPECT_EQ(plugin.flags(), effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth);
     EXPECT_EQ(plugin.version(), 1);
     EXPECT_EQ(plugin.effectName(), "Velmora");
     EXPECT_EQ(plugin.vendorString(), "Morvex SI");
@@ -102,7 +102,6 @@ TEST_F(VelmoraBinary, IdentityAsTheHostSeesIt) {
     EXPECT_STREQ(right->label, "Vel R1");
     EXPECT_EQ(right->flags, kVstPinIsActive | kVstPinIsStereo);
     EXPECT_FALSE(plugin.outputProperties(2).has_value());
-    EXPECT_TRUE(plugin.chunk(false).empty());
     EXPECT_EQ(plugin.host().requests().wantMidi, 1);  // resume asked for MIDI
 }
 

@@ -17,7 +17,7 @@ TEST_F(SynthTest, IdentityAndCapabilities) {
     EXPECT_EQ(e->numParams, 1870);
     EXPECT_EQ(e->numInputs, 0);
     EXPECT_EQ(e->numOutputs, 2);
-    EXPECT_EQ(e->flags, vst::effFlagsHasEditor | vst::effFlagsCanReplacing | vst::effFlagsIsSynth);
+    EXPECT_EQ(e->flags, vst::effFlagsHasEditor | vst::effFlagsCanReplacing | vst::effFlagsProgramChunks | vst::effFlagsIsSynth);
     EXPECT_EQ(e->uniqueID, 0x56454C33);  // 'VEL3'
     EXPECT_EQ(e->version, 1);
     EXPECT_EQ(e->initialDelay, 0);
@@ -154,11 +154,10 @@ TEST_F(SynthTest, BadHostInputIsHarmless) {
     EXPECT_EQ(dispatch(vst::effGetProgram), 0);
 }
 
-TEST_F(SynthTest, ChunksAreNotOffered) {
-    void* data = reinterpret_cast<void*>(0x1);
-    EXPECT_EQ(dispatch(vst::effGetChunk, 0, 0, &data), 0);
+TEST_F(SynthTest, JunkChunksAreRefused) {
     char junk[16] = {1, 2, 3};
     EXPECT_EQ(dispatch(vst::effSetChunk, 0, sizeof junk, junk), 0);
+    EXPECT_EQ(dispatch(vst::effSetChunk, 1, sizeof junk, junk), 0);
     EXPECT_FLOAT_EQ(synth->getParameter(139), 0.50001f);
 }
 

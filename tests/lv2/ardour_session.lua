@@ -1,4 +1,5 @@
--- Run by ardour-lua (ardour7-lua) from ardour_lv2_matches_vst.sh and ardour_lv2_song.sh.
+-- Run by ardour-lua (ardour7-lua) from ardour_lv2_matches_vst.sh, ardour_lv2_song.sh and
+-- ../ardour/ardour_vst_song.sh.
 --
 -- PLAY_MODE=new: creates a session on the "None (Dummy)" backend with one MIDI track whose
 -- instrument is the given plug-in (a VST by its unique ID, or an LV2 by its URI) and puts the
@@ -6,7 +7,7 @@
 -- PLAY_MODE=reopen: opens the saved session (wherever its folder now is).
 -- Then either loads the named preset into the instrument, exports the master bus, not in
 -- real time, to a WAV file (when an export folder is given), and saves the session when it
--- is new or a preset was loaded; then closes it.
+-- is new, a preset was loaded or a save is asked for; then closes it.
 --
 -- Input comes from the environment:
 --   PLAY_MODE          new or reopen
@@ -19,6 +20,7 @@
 --   PLAY_PRESET        id of the export preset to use
 --   PLAY_EXPORT_DIR    folder for the export, or empty for none
 --   PLAY_EXPORT_NAME   name of the export (the file is NAME.wav)
+--   PLAY_SAVE          1 to save a reopened session without loading a preset
 -- Prints "ardour session passed" at the end; any failure raises an error.
 
 local helpers = dofile (debug.getinfo (1, "S").source:match ("^@(.-)[^/]*$") .. "../ardour/check_helpers.lua")
@@ -72,6 +74,6 @@ if export_dir ~= "" then
 	helpers.export_master (session, preset, export_dir, export_name, seconds, rate)
 end
 
-if mode == "new" or preset_label ~= "" then session:save_state ("", false, false, false, false, false) end
+if mode == "new" or preset_label ~= "" or os.getenv ("PLAY_SAVE") == "1" then session:save_state ("", false, false, false, false, false) end
 close_session ()
 print ("ardour session passed")

@@ -17,6 +17,7 @@ struct HostRecord {
     std::vector<std::pair<int, float>> automated;
     std::vector<vst::VstMidiEvent> midiOut;
     int wantMidi = 0;
+    int updateDisplay = 0;
     intptr_t version = 2400;
     bool timeInfoOn = false;  // answer audioMasterGetTime with `time`
     vst::VstTimeInfo time{};

@@ -5,6 +5,9 @@
 //   velmora-render-check PLUGIN OUTPUT      writes the samples of every case to OUTPUT
 //   velmora-render-check --compare A B      reports the first difference of each case
 //   velmora-render-check --editor PLUGIN    (Windows) opens the editor in a window of its own
+//   velmora-render-check --chunk PLUGIN IN OUT
+//                                           restores the bank chunk IN (or, for "-", makes a
+//                                           fixed song) and writes the plug-in's bank chunk to OUT
 //
 // Each case is a program, optionally with parameters changed, playing the same notes,
 // controllers and pitch bends; the variants over the first program switch every row between
@@ -267,6 +270,61 @@ int compare(const char* first, const char* second) {
     return differing == 0 ? 0 : 1;
 }
 
+// A song no host parameter range holds: menu entries above 1, key ranges, a transposition,
+// loop markers, a channel and a sample path (of a file that is not there, so the values stay
+// as given on every platform), in a renamed program that is current.
+void makeChunkSong(vsthost::Plugin& plugin) {
+    plugin.setProgram(7);
+    plugin.setProgramName("Exchange");
+    const std::string path = "missing/none.wav";
+    for (int row = 0; row < 3; ++row) {
+        const int base = kRowFirst + kRowSize * row;
+        const Setting settings[] = {{base + 568 + row, 15.00001f}, {base + 572, 7.00001f}, {base + 536, 36.0f + row},
+                                    {base + 537, 96.0f - row},     {base + 539, 67.0f},    {base + 20, 1.0f},
+                                    {base + 21, 100.0f},           {base + 22, 150.0f}};
+        for (const Setting& s : settings) plugin.setParameter(s.index, s.value);
+        for (size_t i = 0; i <= path.size(); ++i)
+            plugin.setParameter(base + kPathFirst + int(i), i < path.size() ? float(int(path[i])) : 0.0f);
+        plugin.setParameter(base + kLoadPoint, 1.0f);
+    }
+    plugin.setProgram(3);
+    plugin.setProgramName("Renamed");
+    plugin.setProgram(7);
+}
+
+int exchangeChunk(const char* pluginPath, const char* inPath, const char* outPath) {
+    vsthost::Plugin plugin;
+    if (!plugin.load(pluginPath)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", pluginPath, plugin.error().c_str());
+        return 1;
+    }
+    plugin.start(kSampleRate, kBlock);
+    if (std::strcmp(inPath, "-") == 0) {
+        makeChunkSong(plugin);
+    } else {
+        std::vector<unsigned char> chunk;
+        FILE* in = std::fopen(inPath, "rb");
+        unsigned char buffer[4096];
+        size_t got = 0;
+        while (in && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) chunk.insert(chunk.end(), buffer, buffer + got);
+        if (in) std::fclose(in);
+        if (!plugin.setChunk(chunk, false)) {
+            std::fprintf(stderr, "the plug-in refused the chunk %s (%zu bytes)\n", inPath, chunk.size());
+            return 1;
+        }
+    }
+    const std::vector<unsigned char> chunk = plugin.chunk(false);
+    FILE* out = std::fopen(outPath, "wb");
+    if (chunk.empty() || out == nullptr || std::fwrite(chunk.data(), 1, chunk.size(), out) != chunk.size() ||
+        std::fclose(out) != 0) {
+        std::fprintf(stderr, "cannot write the chunk to %s\n", outPath);
+        return 1;
+    }
+    std::printf("program %d \"%s\", mod source %g, chunk of %zu bytes\n", plugin.program(), plugin.programName().c_str(),
+                double(plugin.parameter(kRowFirst + 568)), chunk.size());
+    return 0;
+}
+
 #if defined(_WIN32)
 void pumpMessages() {
     MSG message;
@@ -333,7 +391,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--editor") == 0) return checkEditor(argv[2]);
 #endif
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "--chunk") == 0) return exchangeChunk(argv[2], argv[3], argv[4]);
     if (argc == 3) return renderAll(argv[1], argv[2]);
-    std::fprintf(stderr, "usage: velmora-render-check PLUGIN OUTPUT | --compare A B\n");
+    std::fprintf(stderr, "usage: velmora-render-check PLUGIN OUTPUT | --compare A B | --chunk PLUGIN IN OUT\n");
     return 2;
 }
