@@ -48,6 +48,8 @@ struct PortMap {
     int param[kMaxControlPorts];    // control port k's parameter index
     PortScale scale[kMaxControlPorts];
     int portOf[kNumParams];         // a parameter's control port number (0-based), or -1
+    // The MIDI output follows the control ports, so that adding it moved none of them.
+    int midiOutPort() const { return kFirstControlPort + count; }
 };
 
 PortScale portScale(int index, const ParamDesc& desc);

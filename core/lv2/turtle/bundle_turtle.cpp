@@ -222,7 +222,12 @@ std::string pluginTurtle() {
          "    lv2:symbol \"out_r\" ;\n    lv2:name \"Out R\"\n  ]";
     const PortMap& map = catalogue().map;
     for (int k = 0; k < map.count; ++k) t += " ,\n" + controlPort(k, map.param[k]);
-    t += " .\n\n";
+    // What the editor plays and edits goes out as MIDI, with the word that a sample loaded in
+    // the editor changed the state.
+    t += " , [\n    a lv2:OutputPort , atom:AtomPort ;\n    atom:bufferType atom:Sequence ;\n"
+         "    atom:supports midi:MidiEvent , state:StateChanged ;\n"
+         "    lv2:index " + std::to_string(map.midiOutPort()) + " ;\n    lv2:symbol \"midi_out\" ;\n"
+         "    lv2:name \"MIDI Out\"\n  ] .\n\n";
     t += "<" VELMORA_LV2_UI_URI ">\n  a ui:X11UI ;\n"
          "  lv2:requiredFeature ui:idleInterface , ui:parent , <http://lv2plug.in/ns/ext/instance-access> ;\n"
          "  lv2:optionalFeature ui:resize , ui:noUserResize ;\n"
