@@ -33,17 +33,30 @@ int maxBlock(const LV2_Feature* const* features, LV2_URID_Map* map) {
     return kDefaultBlock;
 }
 
-// The descriptors as the catalogue defines them, for the port map.
-const PortMap& catalogueMap() {
-    static ParamDesc all[kNumParams];
-    static PortMap map;
+// The descriptors as the catalogue defines them, and the port map made from them.
+struct Catalogue {
+    ParamDesc all[kNumParams];
+    PortMap map;
+};
+
+const Catalogue& catalogue() {
+    static Catalogue c;
     static const bool built = [] {
-        describeAllParams(all);
-        buildPortMap(all, map);
+        describeAllParams(c.all);
+        buildPortMap(c.all, c.map);
         return true;
     }();
     (void)built;
-    return map;
+    return c;
+}
+
+// A row value that is part of the saved state though no port shows it: a sample's path,
+// channel and loop, the note markers. Buttons that act (load) and the module windows go back
+// to where they were.
+bool stateBeyondThePorts(int index) {
+    const Catalogue& c = catalogue();
+    const int kind = c.all[index].kind;
+    return index >= kRowFirst && c.map.portOf[index] < 0 && kind != kLoadButton && kind != kModuleWindow;
 }
 
 }  // namespace
@@ -54,7 +67,7 @@ Instance* Instance::create(double sampleRate, const LV2_Feature* const* features
     Instance* self = new (std::nothrow) Instance;
     if (!self) return nullptr;
     self->urids_ = mapUrids(map);
-    self->ports_ = catalogueMap();
+    self->ports_ = catalogue().map;
     self->blockCapacity_ = maxBlock(features, map);
 
     vst::AEffect* effect = createEffectInstance(hostCallback, systemServices(), &SynthEditor::make);
@@ -92,7 +105,7 @@ void Instance::portsRestored() {
 bool Instance::hiddenValuesChanged() {
     bool changed = false;
     for (int index = kRowFirst; index < kNumParams; ++index) {
-        if (ports_.portOf[index] >= 0) continue;
+        if (!stateBeyondThePorts(index)) continue;
         const float v = effect_->getParameter(index);
         float& seen = hiddenSeen_[index - kRowFirst];
         // Compared as bits: a NaN that stays is no change.
