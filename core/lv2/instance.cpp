@@ -135,8 +135,9 @@ intptr_t Instance::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t in
             }
             return 0;
         case vst::audioMasterProcessEvents:
-            // The editor's MIDI for the host (its thread is the one sender): to the output port.
-            if (self && ptr) {
+            // The editor's MIDI for the host, to the output port. The queue takes one sender:
+            // the editor's thread, the only one that sends.
+            if (self && ptr && self->effect_->onEditorThread()) {
                 const auto* list = static_cast<const vst::VstEvents*>(ptr);
                 for (int32_t i = 0; i < list->numEvents; ++i) {
                     const vst::VstEvent* e = list->events[i];
