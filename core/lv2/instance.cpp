@@ -1,6 +1,7 @@
 #include "core/lv2/instance.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include <lv2/atom/atom.h>
@@ -32,17 +33,30 @@ int maxBlock(const LV2_Feature* const* features, LV2_URID_Map* map) {
     return kDefaultBlock;
 }
 
-// The descriptors as the catalogue defines them, for the port map.
-const PortMap& catalogueMap() {
-    static ParamDesc all[kNumParams];
-    static PortMap map;
+// The descriptors as the catalogue defines them, and the port map made from them.
+struct Catalogue {
+    ParamDesc all[kNumParams];
+    PortMap map;
+};
+
+const Catalogue& catalogue() {
+    static Catalogue c;
     static const bool built = [] {
-        describeAllParams(all);
-        buildPortMap(all, map);
+        describeAllParams(c.all);
+        buildPortMap(c.all, c.map);
         return true;
     }();
     (void)built;
-    return map;
+    return c;
+}
+
+// A row value that is part of the saved state though no port shows it: a sample's path,
+// channel and loop, the note markers. Buttons that act (load) and the module windows go back
+// to where they were.
+bool stateBeyondThePorts(int index) {
+    const Catalogue& c = catalogue();
+    const int kind = c.all[index].kind;
+    return index >= kRowFirst && c.map.portOf[index] < 0 && kind != kLoadButton && kind != kModuleWindow;
 }
 
 }  // namespace
@@ -53,7 +67,7 @@ Instance* Instance::create(double sampleRate, const LV2_Feature* const* features
     Instance* self = new (std::nothrow) Instance;
     if (!self) return nullptr;
     self->urids_ = mapUrids(map);
-    self->ports_ = catalogueMap();
+    self->ports_ = catalogue().map;
     self->blockCapacity_ = maxBlock(features, map);
 
     vst::AEffect* effect = createEffectInstance(hostCallback, systemServices(), &SynthEditor::make);
@@ -73,6 +87,7 @@ Instance* Instance::create(double sampleRate, const LV2_Feature* const* features
         self->changed_[k].store(false, std::memory_order_relaxed);
     }
 
+    self->hiddenValuesChanged();  // the values as they start
     connectBridge(self->bridge_, self);
     return self;
 }
@@ -82,7 +97,26 @@ Instance::~Instance() {
     if (aeffect_) aeffect_->dispatcher(aeffect_, vst::effClose, 0, 0, nullptr, 0);
 }
 
-intptr_t Instance::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t, void*, float opt) {
+void Instance::portsRestored() {
+    hiddenValuesChanged();  // what the host restored is no news to it
+    resync_.store(true, std::memory_order_release);
+}
+
+bool Instance::hiddenValuesChanged() {
+    bool changed = false;
+    for (int index = kRowFirst; index < kNumParams; ++index) {
+        if (!stateBeyondThePorts(index)) continue;
+        const float v = effect_->getParameter(index);
+        float& seen = hiddenSeen_[index - kRowFirst];
+        // Compared as bits: a NaN that stays is no change.
+        if (memcmp(&v, &seen, sizeof v) == 0) continue;
+        seen = v;
+        changed = true;
+    }
+    return changed;
+}
+
+intptr_t Instance::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t, void* ptr, float opt) {
     // Until the AEffect carries the instance (the plug-in object asks only for the version
     // while it is built), the other calls have no answer.
     Instance* self = effect ? static_cast<Instance*>(effect->user) : nullptr;
@@ -95,14 +129,30 @@ intptr_t Instance::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t in
                 if (port >= 0) {
                     self->fromPlugin_[port].store(self->ports_.scale[port].toPort(opt), std::memory_order_relaxed);
                     self->changed_[port].store(true, std::memory_order_release);
+                } else if (index >= kRowFirst && self->effect_->onEditorThread() && self->hiddenValuesChanged()) {
+                    self->midiOut_.stateChanged();
                 }
+            }
+            return 0;
+        case vst::audioMasterProcessEvents:
+            // The editor's MIDI for the host, to the output port. The queue takes one sender:
+            // the editor's thread, the only one that sends.
+            if (self && ptr && self->effect_->onEditorThread()) {
+                const auto* list = static_cast<const vst::VstEvents*>(ptr);
+                for (int32_t i = 0; i < list->numEvents; ++i) {
+                    const vst::VstEvent* e = list->events[i];
+                    if (!e || e->type != vst::kVstMidiType) continue;
+                    const auto* m = reinterpret_cast<const vst::VstMidiEvent*>(e);
+                    self->midiOut_.send(uint8_t(m->midiData[0]), uint8_t(m->midiData[1]), uint8_t(m->midiData[2]));
+                }
+                return 1;
             }
             return 0;
         case vst::audioMasterWantMidi: return 1;
         case vst::audioMasterGetTime: return self ? reinterpret_cast<intptr_t>(&self->time_.info()) : 0;
         case vst::audioMasterGetSampleRate: return self ? intptr_t(self->time_.info().sampleRate) : 0;
         case vst::audioMasterGetBlockSize: return self ? self->blockCapacity_ : 0;
-        default: return 0;  // no MIDI output port: notes of the on-screen keyboard stay inside
+        default: return 0;
     }
 }
 
@@ -118,6 +168,8 @@ int Instance::nextChange(int from, float* value) {
 void Instance::connect(uint32_t port, void* data) {
     if (port == kEventsPort) {
         events_ = static_cast<const LV2_Atom_Sequence*>(data);
+    } else if (port == uint32_t(ports_.midiOutPort())) {
+        midiOutPort_ = static_cast<LV2_Atom_Sequence*>(data);
     } else if (port == kLeftPort) {
         left_ = static_cast<float*>(data);
     } else if (port == kRightPort) {
@@ -156,6 +208,7 @@ void Instance::render(float* left, float* right, int frames) {
 }
 
 void Instance::run(uint32_t frames) {
+    midiOut_.write(midiOutPort_, urids_.out);
     applyPorts();
     time_.read(events_, urids_.time);
     bool more = midiFromSequence(events_, urids_.midiEvent, midi_);

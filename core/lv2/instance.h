@@ -11,6 +11,7 @@
 
 #include "core/lv2/editor_bridge.h"
 #include "core/lv2/midi_events.h"
+#include "core/lv2/midi_out.h"
 #include "core/lv2/port_map.h"
 #include "core/lv2/time_position.h"
 #include "core/lv2/urids.h"
@@ -37,7 +38,7 @@ public:
     // After a restore the parameters hold the song's values; the ports' values as the host
     // then holds them are taken as seen, not applied (a port can lag behind a value that a
     // MIDI controller set while no UI was open to tell the host).
-    void portsRestored() { resync_.store(true, std::memory_order_release); }
+    void portsRestored();
     // The next control port from `from` on whose parameter the plug-in changed since it was
     // last asked, with its port value; -1 when none is left (the UI's thread).
     int nextChange(int from, float* value);
@@ -47,6 +48,10 @@ private:
     static intptr_t hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                  float opt);
     void applyPorts();
+    // Takes the row values that are no ports (a row's sample, its loop) as seen; true when
+    // any differs from those seen last. A change the editor made there is one the host
+    // cannot know from its ports.
+    bool hiddenValuesChanged();
     void render(float* left, float* right, int frames);
 
     // First, so that the instance-access pointer (the instance) is also the bridge's address.
@@ -56,6 +61,8 @@ private:
     Urids urids_{};
     PortMap ports_;
     const LV2_Atom_Sequence* events_ = nullptr;
+    LV2_Atom_Sequence* midiOutPort_ = nullptr;
+    MidiOut midiOut_;
     float* left_ = nullptr;
     float* right_ = nullptr;
     const float* controls_[kMaxControlPorts] = {};
@@ -68,6 +75,7 @@ private:
     std::atomic<float> fromPlugin_[kMaxControlPorts];
     std::atomic<bool> changed_[kMaxControlPorts];
     std::atomic<bool> resync_{false};
+    float hiddenSeen_[kNumParams - kRowFirst] = {};
 };
 
 }  // namespace velmora::lv2

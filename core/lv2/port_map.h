@@ -22,12 +22,25 @@ constexpr int kMaxControlPorts = kNumParams;
 
 // A port shows its parameter in the editor's display units: port = offset + value * span,
 // where the catalogue's display range runs from offset to offset + span (falling ranges have a
-// negative span). Switches and menus carry the parameter's own value.
+// negative span).
+//
+// Whole-number ports (switches, the signal and filter types, the modulation menus and the
+// value boxes) show the whole number the plug-in plays: the whole part of offset + value *
+// span + bias, held to first..last. A port value comes back as the value of exactly that
+// whole number, so port -> value -> port gives the port's number again, while a stored value
+// between steps (a factory program's 0.50001) shows as its whole number and stays as it is.
 struct PortScale {
     double offset = 0.0;
     double span = 1.0;
-    float toPort(float value) const { return float(offset + double(value) * span); }
-    float fromPort(float port) const { return float((double(port) - offset) / span); }
+    bool whole = false;
+    bool toggle = false;  // a switch: 0 or 1
+    double bias = 0.0;
+    int first = 0, last = 0;
+    float toPort(float value) const;
+    float fromPort(float port) const;
+    // The port's range, lowest first.
+    float lowest() const;
+    float highest() const;
 };
 
 struct PortMap {
@@ -35,9 +48,15 @@ struct PortMap {
     int param[kMaxControlPorts];    // control port k's parameter index
     PortScale scale[kMaxControlPorts];
     int portOf[kNumParams];         // a parameter's control port number (0-based), or -1
+    // The MIDI output follows the control ports, so that adding it moved none of them.
+    int midiOutPort() const { return kFirstControlPort + count; }
 };
 
-PortScale portScale(const ParamDesc& desc);
+PortScale portScale(int index, const ParamDesc& desc);
+
+// The number of entries of a port that picks one of a list (the signal and filter types, the
+// modulation menus), or 0.
+int entryCount(int index, const ParamDesc& desc);
 
 // True when the parameter with this descriptor is a control port.
 bool isControlPort(int index, const ParamDesc& desc);

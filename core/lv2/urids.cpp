@@ -2,6 +2,7 @@
 
 #include <lv2/atom/atom.h>
 #include <lv2/midi/midi.h>
+#include <lv2/state/state.h>
 #include <lv2/time/time.h>
 
 #include "core/lv2/uris.h"
@@ -37,6 +38,7 @@ Urids mapUrids(LV2_URID_Map* m) {
     t.atomLong = u(LV2_ATOM__Long);
     t.atomObject = u(LV2_ATOM__Object);
     t.atomBlank = u(LV2_ATOM__Blank);
+    r.out = {u(LV2_ATOM__Sequence), t.atomObject, r.midiEvent, u(LV2_STATE__StateChanged)};
     return r;
 }
 

@@ -3,6 +3,7 @@
 
 #include <lv2/urid/urid.h>
 
+#include "core/lv2/midi_out.h"
 #include "core/lv2/time_position.h"
 #include "core/params/param_map.h"
 
@@ -12,6 +13,7 @@ struct Urids {
     LV2_URID midiEvent, atomPath, atomString, atomInt, atomChunk;
     LV2_URID stateValues, stateSample[kNumRows], stateProgram, stateNames;
     TimeUrids time;
+    MidiOutUrids out;
 };
 
 Urids mapUrids(LV2_URID_Map* map);

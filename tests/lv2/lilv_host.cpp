@@ -57,6 +57,7 @@ Instance::Instance(Host& host) : host_(host) {
     lilv_plugin_get_port_ranges_float(host.plugin(), nullptr, nullptr, defaults.data());
     controls_ = defaults;
     events_.assign(8192, 0);
+    output_.assign(8192, 0);
     left_.assign(kLargestBlock, 0.0f);
     right_.assign(kLargestBlock, 0.0f);
     LilvNode* audio = lilv_new_uri(host.world(), LV2_CORE__AudioPort);
@@ -70,6 +71,9 @@ Instance::Instance(Host& host) : host_(host) {
             lilv_instance_connect_port(instance_, p, &controls_[p]);
         } else if (lilv_port_is_a(host.plugin(), port, audio) && lilv_port_is_a(host.plugin(), port, output)) {
             lilv_instance_connect_port(instance_, p, audioOuts++ == 0 ? left_.data() : right_.data());
+        } else if (lilv_port_is_a(host.plugin(), port, output)) {
+            outputPort_ = int(p);
+            lilv_instance_connect_port(instance_, p, output_.data());
         } else {
             lilv_instance_connect_port(instance_, p, events_.data());
         }
@@ -114,13 +118,40 @@ std::vector<float> Instance::render(int frames, const std::vector<Note>& notes, 
             e.bytes[2] = uint8_t(note.velocity || note.status ? note.velocity : 64);
             lv2_atom_sequence_append_event(seq, uint32_t(events_.size() * 8), &e.event);
         }
-        lilv_instance_run(instance_, uint32_t(n));
+        runOnce(uint32_t(n));
         for (int i = 0; i < n; ++i) {
             out.push_back(left_[size_t(i)]);
             out.push_back(right_[size_t(i)]);
         }
     }
     return out;
+}
+
+// The host's part of a run: the output's room before, what the plug-in wrote there after.
+void Instance::runOnce(uint32_t frames) {
+    UridTable& u = host_.urids();
+    auto* out = reinterpret_cast<LV2_Atom_Sequence*>(output_.data());
+    out->atom.type = u.map(LV2_ATOM__Chunk);
+    out->atom.size = uint32_t(output_.size() * 8 - sizeof(LV2_Atom));
+    lilv_instance_run(instance_, frames);
+    if (outputPort_ < 0 || out->atom.type != u.map(LV2_ATOM__Sequence)) return;
+    const LV2_URID midiType = u.map(LV2_MIDI__MidiEvent), objectType = u.map(LV2_ATOM__Object);
+    LV2_ATOM_SEQUENCE_FOREACH(out, ev) {
+        const auto* body = static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&ev->body));
+        if (ev->body.type == midiType) {
+            midiOut_.emplace_back(body, body + ev->body.size);
+        } else if (ev->body.type == objectType &&
+                   reinterpret_cast<const LV2_Atom_Object*>(&ev->body)->body.otype == u.map(LV2_STATE__StateChanged)) {
+            ++stateChanges_;
+        }
+    }
+}
+
+void Instance::run(int frames) {
+    auto* seq = reinterpret_cast<LV2_Atom_Sequence*>(events_.data());
+    seq->atom.type = host_.urids().map(LV2_ATOM__Sequence);
+    seq->atom.size = sizeof(LV2_Atom_Sequence_Body);
+    runOnce(uint32_t(frames));
 }
 
 StoredState Instance::save() {

@@ -78,6 +78,13 @@ public:
     // in blocks of the given length (the last one shorter).
     std::vector<float> render(int frames, const std::vector<Note>& notes, int block = kBlock);
 
+    // What the plug-in wrote to its MIDI output over every run so far: the MIDI messages in
+    // order, and how many state:StateChanged objects came with them.
+    const std::vector<std::vector<uint8_t>>& midiOut() const { return midiOut_; }
+    int stateChanges() const { return stateChanges_; }
+    // One run of frames without notes and without rendering audio into the result.
+    void run(int frames = kBlock);
+
     StoredState save();
     LV2_State_Status restore(const StoredState& state, const LV2_Feature* const* features = nullptr);
 
@@ -92,6 +99,11 @@ private:
     std::map<std::string, int> portOf_;
     std::vector<float> controls_;
     std::vector<uint64_t> events_;  // the atom sequence's buffer, 8-byte aligned
+    std::vector<uint64_t> output_;  // the MIDI output's buffer
+    int outputPort_ = -1;
+    std::vector<std::vector<uint8_t>> midiOut_;
+    int stateChanges_ = 0;
+    void runOnce(uint32_t frames);
     std::vector<float> left_, right_;
 };
 

@@ -5,6 +5,7 @@
 #include <lv2/atom/atom.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -242,6 +243,124 @@ TEST_F(Lv2HostTest, LongBlocksPlayAsTheirPieces) {
     }
     ASSERT_GT(peak(a), 0.01f);
     EXPECT_EQ(largestDifference(a, b), 0.0f);
+}
+
+// What lilv lists: every enumeration is an integer port whose default, range and scale points
+// are whole numbers, a scale point for each number of its range; the other integer ports have
+// whole defaults too. Glide, pitch bend range and the user controller have units with a text
+// to show their values in (with the units schema loaded, as hosts have it).
+TEST_F(Lv2HostTest, EnumerationsAreWholeNumbersAndGlobalsHaveUnits) {
+    LilvWorld* world = host_.world();
+    LilvNode* units = lilv_new_file_uri(world, nullptr, "/usr/lib/lv2/units.lv2/");
+    lilv_world_load_bundle(world, units);
+    lilv_world_load_specifications(world);
+    lilv_node_free(units);
+    auto uri = [&](const char* u) { return lilv_new_uri(world, u); };
+    LilvNode* enumeration = uri(LV2_CORE__enumeration);
+    LilvNode* integer = uri(LV2_CORE__integer);
+    LilvNode* control = uri(LV2_CORE__ControlPort);
+    LilvNode* unitKey = uri("http://lv2plug.in/ns/extensions/units#unit");
+    LilvNode* renderKey = uri("http://lv2plug.in/ns/extensions/units#render");
+    const LilvPlugin* plugin = host_.plugin();
+    auto whole = [](const LilvNode* n) {
+        return n && lilv_node_as_float(n) == std::floor(lilv_node_as_float(n));
+    };
+    int enumerations = 0;
+    for (uint32_t p = 0; p < lilv_plugin_get_num_ports(plugin); ++p) {
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
+        if (!lilv_port_is_a(plugin, port, control)) continue;
+        const std::string symbol = lilv_node_as_string(lilv_port_get_symbol(plugin, port));
+        LilvNode *def = nullptr, *lo = nullptr, *hi = nullptr;
+        lilv_port_get_range(plugin, port, &def, &lo, &hi);
+        if (lilv_port_has_property(plugin, port, integer)) {
+            EXPECT_TRUE(whole(def) && whole(lo) && whole(hi)) << symbol;
+        }
+        if (lilv_port_has_property(plugin, port, enumeration)) {
+            ++enumerations;
+            EXPECT_TRUE(lilv_port_has_property(plugin, port, integer)) << symbol << " is not lv2:integer";
+            LilvScalePoints* points = lilv_port_get_scale_points(plugin, port);
+            std::vector<float> values;
+            LILV_FOREACH (scale_points, i, points) {
+                const LilvNode* v = lilv_scale_point_get_value(lilv_scale_points_get(points, i));
+                EXPECT_TRUE(whole(v)) << symbol;
+                values.push_back(lilv_node_as_float(v));
+            }
+            lilv_scale_points_free(points);
+            std::sort(values.begin(), values.end());
+            ASSERT_FALSE(values.empty()) << symbol;
+            EXPECT_EQ(values.front(), lilv_node_as_float(lo)) << symbol;
+            EXPECT_EQ(values.back(), lilv_node_as_float(hi)) << symbol;
+            EXPECT_EQ(values.size(), size_t(values.back() - values.front() + 1)) << symbol;
+            EXPECT_TRUE(std::binary_search(values.begin(), values.end(), lilv_node_as_float(def))) << symbol;
+        }
+        lilv_node_free(def);
+        lilv_node_free(lo);
+        lilv_node_free(hi);
+    }
+    EXPECT_EQ(enumerations, 3 * (2 + 4 + 4)) << "per row: signal and filter type, four sources, four destinations";
+
+    const struct {
+        const char* symbol;
+        float value;
+        const char* shown;
+    } globals[] = {{"glide", 20, "20%"}, {"pitch_bend_range", 3, "3 semi"}, {"user_midi_cc", 74, "CC 74"}};
+    for (const auto& g : globals) {
+        LilvNode* symbol = lilv_new_string(world, g.symbol);
+        const LilvPort* port = lilv_plugin_get_port_by_symbol(plugin, symbol);
+        lilv_node_free(symbol);
+        ASSERT_NE(port, nullptr) << g.symbol;
+        LilvNodes* unit = lilv_port_get_value(plugin, port, unitKey);
+        ASSERT_EQ(lilv_nodes_size(unit), 1u) << g.symbol << " has no unit";
+        LilvNode* render = lilv_world_get(world, lilv_nodes_get_first(unit), renderKey, nullptr);
+        ASSERT_NE(render, nullptr) << g.symbol << "'s unit has no text";
+        // The schema's texts print %f; a host shows an integer port's value without decimals.
+        std::string format = lilv_node_as_string(render);
+        if (const size_t f = format.find("%f"); f != std::string::npos) format.replace(f, 2, "%.0f");
+        char text[64];
+        std::snprintf(text, sizeof text, format.c_str(), double(g.value));
+        EXPECT_EQ(std::string(text), g.shown) << g.symbol;
+        lilv_node_free(render);
+        lilv_nodes_free(unit);
+    }
+    for (LilvNode* n : {enumeration, integer, control, unitKey, renderKey}) lilv_node_free(n);
+}
+
+// After a preset the host's ports hold whole numbers on every integer port (as presets.ttl
+// has them), the plug-in takes them without moving its stored values off their steps, and
+// nothing of it comes back as MIDI or as a change of state the host did not make.
+TEST_F(Lv2HostTest, PresetsGiveWholeNumbersAndTheHostsChangesAreNoNews) {
+    LilvNode* integer = lilv_new_uri(host_.world(), LV2_CORE__integer);
+    std::vector<std::string> integers;
+    const LilvPlugin* plugin = host_.plugin();
+    for (uint32_t p = 0; p < lilv_plugin_get_num_ports(plugin); ++p) {
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
+        if (lilv_port_has_property(plugin, port, integer))
+            integers.emplace_back(lilv_node_as_string(lilv_port_get_symbol(plugin, port)));
+    }
+    lilv_node_free(integer);
+    ASSERT_GT(integers.size(), 30u);
+
+    Instance fresh(host_), instance(host_);
+    fresh.run();
+    for (const char* uri : {"urn:morvex:velmora#preset03", "urn:morvex:velmora#preset01"}) {
+        LilvNode* node = lilv_new_uri(host_.world(), uri);
+        lilv_world_load_resource(host_.world(), node);
+        LilvState* preset = lilv_state_new_from_world(host_.world(), host_.urids().mapFeature(), node);
+        lilv_node_free(node);
+        ASSERT_NE(preset, nullptr);
+        lilv_state_restore(preset, instance.lilv(), Instance::setPortValue, &instance, 0, host_.features());
+        lilv_state_free(preset);
+        instance.render(Instance::kBlock, {{0, 60, 100}, {200, 60, 0}});
+        for (const std::string& symbol : integers)
+            EXPECT_EQ(instance.control(symbol), std::floor(instance.control(symbol))) << uri << " " << symbol;
+    }
+    // The first program again: exactly what a new instance holds, 0.50001 and all.
+    EXPECT_EQ(valuesOf(host_, instance.save()), valuesOf(host_, fresh.save()));
+    instance.control("row1_signal_type") = 4.0f;
+    instance.control("row2_mod1_source") = 3.0f;
+    instance.run();
+    EXPECT_EQ(instance.stateChanges(), 0);
+    EXPECT_TRUE(instance.midiOut().empty()) << "the host's notes or port changes were echoed";
 }
 
 }  // namespace

@@ -2,13 +2,26 @@
 // event list, time:Position into its time info, and which parameters are ports.
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
 #include <lv2/midi/midi.h>
+#include <lv2/state/state.h>
 #include <lv2/time/time.h>
+
+#include <cmath>
+#include <functional>
 
 #include <vector>
 
+#include "core/params/catalogue/global_catalogue.h"
 #include "core/params/catalogue/layout.h"
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/params/modules/filter_module.h"
+#include "core/params/modules/global_module.h"
+#include "core/params/modules/modulation_module.h"
+#include "core/params/modules/signal_module.h"
+#include "core/params/programs/program_bank.h"
 #include "core/lv2/midi_events.h"
+#include "core/lv2/midi_out.h"
 #include "core/lv2/port_map.h"
 #include "core/lv2/time_position.h"
 #include "core/lv2/urids.h"
@@ -171,6 +184,180 @@ TEST(Lv2Ports, AudibleRowControlsFirstThenGlobalsAndNoKeys) {
     EXPECT_FLOAT_EQ(s.toPort(1.0f), 1.0f);
     EXPECT_FLOAT_EQ(s.fromPort(s.toPort(0.25f)), 0.25f);
     EXPECT_EQ(map.portOf[kGlobalFirst + 4], -1) << "view help opens the manual: not a port";
+}
+
+// The whole number a whole-number port shows is the one the parameter's module plays, for
+// every port value (which comes back as the value of exactly that number) and for stored
+// values between the steps, as factory programs and hosts hold them.
+TEST(Lv2Ports, WholeNumberPortsShowWhatTheModulesPlay) {
+    std::vector<ParamDesc> all(kNumParams);
+    describeAllParams(all.data());
+    PortMap map;
+    buildPortMap(all.data(), map);
+    SignalModule signal(0);
+    FilterModule filter(0);
+    ModulationModule modulation(0);
+    GlobalModule global;
+    using namespace rowlocal;
+    // A parameter's module, its local index and what the module made of its value.
+    struct Reading {
+        ParamModule* module;
+        int local;
+        std::function<int()> played;
+    };
+    auto reading = [&](int index) -> Reading {
+        const int g = index - kGlobalFirst;
+        if (index == rowParamIndex(0, kSignalType)) return {&signal, 0, [&] { return int(signal.signalType); }};
+        if (index == rowParamIndex(0, kFilterType)) return {&filter, 0, [&] { return int(filter.filterType); }};
+        if (index == rowParamIndex(0, kModSourceFirst + 1))
+            return {&modulation, 4 + 1, [&] { return int(modulation.slotSource[1]); }};
+        if (index == rowParamIndex(0, kModDestFirst + 2))
+            return {&modulation, 8 + 2, [&] { return int(modulation.slotDestination[2]); }};
+        if (g == globallocal::kPitchBendRange)
+            return {&global, g, [&] { return int(std::lround(global.bendScale * 8192)); }};
+        if (g == globallocal::kUserCc) return {&global, g, [&] { return int(global.userController); }};
+        return {nullptr, 0, nullptr};
+    };
+    const int indices[] = {rowParamIndex(0, kSignalType), rowParamIndex(0, kFilterType),
+                           rowParamIndex(0, kModSourceFirst + 1), rowParamIndex(0, kModDestFirst + 2),
+                           kGlobalFirst + globallocal::kPitchBendRange, kGlobalFirst + globallocal::kUserCc};
+    for (int index : indices) {
+        const int port = map.portOf[index];
+        ASSERT_GE(port, 0) << index;
+        const PortScale& s = map.scale[size_t(port)];
+        ASSERT_TRUE(s.whole) << index;
+        Reading r = reading(index);
+        auto play = [&](float value) {
+            r.module->values[r.local] = value;
+            r.module->onChange(r.local);
+            return r.played();
+        };
+        for (int k = s.first; k <= s.last; ++k) {
+            const float value = s.fromPort(float(k));
+            EXPECT_EQ(s.toPort(value), float(k)) << all[size_t(index)].name << " " << k;
+            EXPECT_EQ(play(value), k) << all[size_t(index)].name << " " << k;
+            EXPECT_EQ(s.fromPort(float(k) + 0.3f), value) << "a port between steps: the nearest";
+        }
+        // Between the steps: what the module plays, within the port's range.
+        for (float step : {0.25f, 0.5f, 0.75f, 0.33f})
+            for (float off : {-0.00002f, 0.00001f, 0.00004f}) {
+                const float value = index >= kRowFirst && all[size_t(index)].kind == kOptionMenu
+                                        ? step * 10 + off
+                                        : step + off;
+                const int played = play(value);
+                if (played >= s.first && played <= s.last)
+                    EXPECT_EQ(s.toPort(value), float(played)) << all[size_t(index)].name << " " << value;
+            }
+    }
+}
+
+// Every factory program shows whole numbers on every whole-number port; switches are 0 or 1
+// and come back on above 0, as a toggled port reads.
+TEST(Lv2Ports, FactoryProgramsShowWholeNumbers) {
+    std::vector<ParamDesc> all(kNumParams);
+    describeAllParams(all.data());
+    PortMap map;
+    buildPortMap(all.data(), map);
+    static ProgramRecord bank[kNumPrograms];
+    for (ProgramRecord& r : bank) r.setNew();
+    initFactoryPrograms(bank);
+    int whole = 0;
+    for (int k = 0; k < map.count; ++k) {
+        const PortScale& s = map.scale[size_t(k)];
+        const ParamDesc& d = all[size_t(map.param[k])];
+        EXPECT_EQ(s.whole, d.kind == kOnOffButton || d.kind == kOptionMenu || d.kind == kValueBox ||
+                               entryCount(map.param[k], d) > 0)
+            << d.name;
+        if (!s.whole) continue;
+        ++whole;
+        for (const ProgramRecord& r : bank) {
+            const float v = s.toPort(r.valueOf(map.param[k]));
+            EXPECT_EQ(v, std::floor(v)) << r.name << " " << d.name;
+            EXPECT_GE(v, float(s.first));
+            EXPECT_LE(v, float(s.last));
+        }
+        if (s.toggle) {
+            EXPECT_EQ(s.fromPort(0.0f), 0.0f);
+            EXPECT_EQ(s.fromPort(0.2f), 1.0f);
+            EXPECT_EQ(s.toPort(1.00001f), 1.0f);
+        }
+    }
+    EXPECT_GT(whole, 3 * (1 + 1 + 8 + 4));  // per row at least the types, the menus and the switches
+}
+
+// The output port's sequence: the editor's messages at frame 0 in the order sent, then the
+// state's change; what does not fit waits for the next run, and without a port nothing is lost.
+TEST(Lv2MidiOut, MessagesThenTheStateChangeAsRoomAllows) {
+    lv2test::UridTable u;
+    const MidiOutUrids urids = mapUrids(u.mapFeature()).out;
+    std::vector<uint64_t> buffer(64);
+    auto* port = reinterpret_cast<LV2_Atom_Sequence*>(buffer.data());
+    struct Out {
+        std::vector<std::vector<uint8_t>> midi;
+        int changes = 0;
+    };
+    auto read = [&] {
+        Out out;
+        EXPECT_EQ(port->atom.type, urids.atomSequence);
+        LV2_ATOM_SEQUENCE_FOREACH(port, ev) {
+            EXPECT_EQ(ev->time.frames, 0);
+            const auto* body = static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&ev->body));
+            if (ev->body.type == urids.midiEvent) out.midi.emplace_back(body, body + ev->body.size);
+            if (ev->body.type == urids.atomObject &&
+                reinterpret_cast<const LV2_Atom_Object*>(&ev->body)->body.otype == urids.stateChanged)
+                ++out.changes;
+        }
+        return out;
+    };
+    auto give = [&](uint32_t room) {
+        port->atom.type = 0;
+        port->atom.size = room;
+    };
+
+    MidiOut out;
+    out.write(nullptr, urids);  // not connected: everything waits
+    EXPECT_TRUE(out.send(0x90, 60, 127));
+    EXPECT_TRUE(out.send(0xC0, 5, 0));
+    out.stateChanged();
+    EXPECT_TRUE(out.send(0xB0, 7, 64));
+    out.write(nullptr, urids);
+
+    // Room for the header and two events (16 bytes of head, the message padded to 8).
+    give(sizeof(LV2_Atom_Sequence_Body) + 2 * 24);
+    out.write(port, urids);
+    Out first = read();
+    ASSERT_EQ(first.midi.size(), 2u);
+    EXPECT_EQ(first.midi[0], (std::vector<uint8_t>{0x90, 60, 127}));
+    EXPECT_EQ(first.midi[1], (std::vector<uint8_t>{0xC0, 5})) << "a program change is two bytes";
+    EXPECT_EQ(first.changes, 0);
+
+    give(uint32_t(buffer.size() * 8 - sizeof(LV2_Atom)));
+    out.write(port, urids);
+    Out second = read();
+    ASSERT_EQ(second.midi.size(), 1u);
+    EXPECT_EQ(second.midi[0], (std::vector<uint8_t>{0xB0, 7, 64}));
+    EXPECT_EQ(second.changes, 1);
+
+    // Nothing waiting: an empty sequence, every run.
+    give(uint32_t(buffer.size() * 8 - sizeof(LV2_Atom)));
+    out.write(port, urids);
+    EXPECT_EQ(port->atom.size, sizeof(LV2_Atom_Sequence_Body));
+    Out third = read();
+    EXPECT_TRUE(third.midi.empty());
+    EXPECT_EQ(third.changes, 0);
+
+    // A full queue drops what comes after, and hands over all it took.
+    for (uint32_t i = 0; i < MidiOut::kCapacity; ++i) EXPECT_TRUE(out.send(0x90, uint8_t(i & 0x7F), 1));
+    EXPECT_FALSE(out.send(0x90, 1, 1));
+    size_t got = 0;
+    while (got < MidiOut::kCapacity) {
+        give(uint32_t(buffer.size() * 8 - sizeof(LV2_Atom)));
+        out.write(port, urids);
+        Out part = read();
+        ASSERT_FALSE(part.midi.empty());
+        for (const auto& m : part.midi) EXPECT_EQ(m[1], (got++) & 0x7F);
+    }
+    EXPECT_EQ(got, size_t(MidiOut::kCapacity));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/ui/ui.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -179,6 +182,22 @@ TEST_F(Lv2UiTest, EditorChangesReachTheHostsPorts) {
               0);
     idle(5);
     EXPECT_NEAR(written("glide"), 20.0f, 1e-4) << "glide's port is in %";
+    // Glide carries controller 5: the editor echoes it to the host, as the VST build does.
+    ASSERT_FALSE(instance_->midiOut().empty());
+    const std::vector<uint8_t>& echo = instance_->midiOut().back();
+    ASSERT_EQ(echo.size(), 3u);
+    EXPECT_EQ(echo[0], 0xB0);
+    EXPECT_EQ(echo[1], 5);
+    EXPECT_EQ(instance_->stateChanges(), 0) << "a port change is no news to the host";
+    // Row 1's signal type knob dragged up: its port gets the entry's number.
+    const float type = written("row1_signal_type");
+    ASSERT_EQ(xdotool({"mousemove", "--window", w, "16", "69", "mousedown", "1", "mousemove", "--window", w, "16",
+                       "49", "mousemove", "--window", w, "16", "29", "mouseup", "1"}),
+              0);
+    idle(5);
+    EXPECT_NE(written("row1_signal_type"), type);
+    EXPECT_EQ(written("row1_signal_type"), std::floor(written("row1_signal_type")));
+    instance_->control("row1_signal_type") = written("row1_signal_type");
     // The host takes the values on; the next blocks leave them as they are.
     instance_->control("row3_signal_sig_mix") = written("row3_signal_sig_mix");
     instance_->control("glide") = written("glide");
@@ -193,6 +212,11 @@ TEST_F(Lv2UiTest, ControllerChangesReachTheHostsPorts) {
     idle(3, {{10, 7, 64, 0xB0}});  // controller 7 drives the volume
     EXPECT_NEAR(written("volume"), 100.0f * 64 / 127, 0.01f);
     EXPECT_EQ(writes_.size(), 1u);
+    // Controller 24 drives the signal types: 100 / 127 plays "noise", entry 3, which is what
+    // the menu's port gets, not 3.15.
+    idle(3, {{10, 24, 100, 0xB0}});
+    EXPECT_EQ(written("row1_signal_type"), 3.0f);
+    EXPECT_TRUE(instance_->midiOut().empty()) << "the host's controllers went back to it";
 }
 
 TEST_F(Lv2UiTest, HostChangesShowInTheEditor) {
@@ -215,6 +239,86 @@ TEST_F(Lv2UiTest, HostChangesShowInTheEditor) {
     idle(5);
     EXPECT_EQ(button(), off);
     EXPECT_TRUE(writes_.empty()) << "a host change was written back to the host";
+}
+
+// A key of the on-screen keyboard played with the mouse goes out of the MIDI output port, its
+// press and its release, so that a host can record what is played in the editor.
+TEST_F(Lv2UiTest, KeyboardNotesReachTheMidiOutput) {
+    openUi();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string w = std::to_string(windows[0]);
+    // The lower part of C5's white key (note 60): x 288..297, y 402..423.
+    ASSERT_EQ(xdotool({"mousemove", "--window", w, "292", "412", "mousedown", "1"}), 0);
+    idle(5);
+    ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
+    idle(5);
+    const std::vector<std::vector<uint8_t>> expected = {{0x90, 60, 127}, {0x90, 60, 0}};
+    EXPECT_EQ(instance_->midiOut(), expected);
+    EXPECT_EQ(instance_->stateChanges(), 0);
+}
+
+// A sample unloaded in the editor (a right click on the row's load button) changes what the
+// host would save, which no port shows: the plug-in says the state changed. Restoring a song
+// with a sample is the host's own doing and no news to it.
+TEST_F(Lv2UiTest, ASampleChangedInTheEditorTellsTheHost) {
+    char folder[] = "/tmp/velmora-lv2-ui.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/tone.wav";
+    {
+        // A tenth of a second of a 16-bit mono 440 Hz tone.
+        std::vector<int16_t> tone(4800);
+        for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / 48000));
+        const uint32_t data = uint32_t(tone.size() * 2);
+        auto u32 = [](std::string& s, uint32_t v) { for (int b = 0; b < 4; ++b) s += char(v >> (8 * b)); };
+        auto u16 = [](std::string& s, uint16_t v) { s += char(v); s += char(v >> 8); };
+        std::string wav = "RIFF";
+        u32(wav, 36 + data);
+        wav += "WAVEfmt ";
+        u32(wav, 16);
+        u16(wav, 1);
+        u16(wav, 1);
+        u32(wav, 48000);
+        u32(wav, 96000);
+        u16(wav, 2);
+        u16(wav, 16);
+        wav += "data";
+        u32(wav, data);
+        wav.append(reinterpret_cast<const char*>(tone.data()), data);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(wav.data(), 1, wav.size(), f);
+        std::fclose(f);
+    }
+    UridTable& u = host_.urids();
+    StoredState state = instance_->save();
+    state[u.map("urn:morvex:velmora#sample1")] = {u.map(LV2_ATOM__Path),
+                                                  std::vector<char>(path.c_str(), path.c_str() + path.size() + 1)};
+    ASSERT_EQ(instance_->restore(state), LV2_STATE_SUCCESS);
+    auto sample1 = [&] {
+        const StoredState now = instance_->save();
+        auto it = now.find(u.map("urn:morvex:velmora#sample1"));
+        return it == now.end() ? std::string() : std::string(it->second.bytes.data());
+    };
+    ASSERT_EQ(sample1(), path);
+    openUi();
+    idle(3);
+    EXPECT_EQ(instance_->stateChanges(), 0) << "the host's restore came back as news";
+
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string w = std::to_string(windows[0]);
+    // Row 1's load button: x 40..54, y 88..97.
+    ASSERT_EQ(xdotool({"mousemove", "--window", w, "47", "92", "click", "3"}), 0);
+    idle(5);
+    EXPECT_EQ(sample1(), "") << "the sample is still loaded";
+    EXPECT_EQ(instance_->stateChanges(), 1);
+    // Once more: nothing left to unload, nothing changed.
+    ASSERT_EQ(xdotool({"mousemove", "--window", w, "47", "92", "click", "3"}), 0);
+    idle(5);
+    EXPECT_EQ(instance_->stateChanges(), 1);
+    std::remove(path.c_str());
+    rmdir(folder);
 }
 
 }  // namespace

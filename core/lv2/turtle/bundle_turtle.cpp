@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/params/catalogue/global_catalogue.h"
 #include "core/params/catalogue/layout.h"
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/lv2/port_map.h"
@@ -106,30 +107,30 @@ const Catalogue& catalogue() {
     return c;
 }
 
-// A menu's entries, where the parameter is one.
-std::vector<std::string> entriesOf(int index) {
+// The entries of a port that picks one of a list, by name.
+std::vector<std::string> entriesOf(int index, const ParamDesc& d) {
     using namespace rowlocal;
-    const ParamLocation where = locateParam(index);
+    const int l = locateParam(index).rowLocal;
     std::vector<std::string> out;
-    if (where.row < 0) return out;
-    const int l = where.rowLocal;
-    if (l == kSignalType)
-        for (int k = 0; k <= 4; ++k) out.push_back(signalTypeName(k));
-    else if (l == kFilterType)
-        for (int k = 0; k <= 3; ++k) out.push_back(filterTypeName(k));
-    else if (l >= kModSourceFirst && l < kModSourceFirst + kModSlots)
-        for (int k = 0; k < kModSources; ++k) out.push_back(sourceName(k));
-    else if (l >= kModDestFirst && l < kModDestFirst + kModSlots)
-        for (int k = 0; k < kModDestinations; ++k) out.push_back(destinationName(k));
+    for (int k = 0; k < entryCount(index, d); ++k)
+        out.push_back(l == kSignalType   ? signalTypeName(k)
+                      : l == kFilterType ? filterTypeName(k)
+                      : l >= kModSourceFirst && l < kModSourceFirst + kModSlots ? sourceName(k)
+                                                                                 : destinationName(k));
     return out;
 }
 
-std::string unitOf(const ParamDesc& d) {
+// The port's unit as the units extension names it, with the text hosts show its values in.
+std::string unitOf(int index, const ParamDesc& d) {
     const std::string label = d.label;
     if (label == "%") return "units:pc";
     if (label == "ms") return "units:ms";
     if (label == "cents") return "units:cent";
     if (label == "semitones") return "units:semitone12TET";
+    // The user controller's value is a controller number.
+    if (index == kGlobalFirst + globallocal::kUserCc)
+        return "[\n      a units:Unit ;\n      rdfs:label \"MIDI controller\" ;\n      units:symbol \"CC\" ;\n"
+               "      units:render \"CC %.0f\"\n    ]";
     return "";
 }
 
@@ -138,14 +139,11 @@ std::string controlPort(int port, int index) {
     const ParamDesc& d = c.desc[index];
     const PortScale& scale = c.map.scale[port];
     const std::string& name = render::catalogueParams()[index].name;
-    const float start = scale.toPort(0.0f), end = scale.toPort(1.0f);
-    const float lo = start < end ? start : end, hi = start < end ? end : start;
+    const float lo = scale.lowest(), hi = scale.highest();
     float value = scale.toPort(c.bank[0].valueOf(index));
-    std::vector<std::string> entries = entriesOf(index);
-    const bool menu = d.kind == kOptionMenu;
-    const float maximum = menu ? float(entries.size() - 1) : hi;
+    std::vector<std::string> entries = entriesOf(index, d);
     if (value < lo) value = lo;
-    if (value > maximum) value = maximum;
+    if (value > hi) value = hi;
 
     std::string t = "  [\n    a lv2:InputPort , lv2:ControlPort ;\n";
     t += "    lv2:index " + std::to_string(kFirstControlPort + port) + " ;\n";
@@ -153,17 +151,17 @@ std::string controlPort(int port, int index) {
     t += "    lv2:name " + quoted(capitalised(name)) + " ;\n";
     t += "    lv2:default " + number(value) + " ;\n";
     t += "    lv2:minimum " + number(lo) + " ;\n";
-    t += "    lv2:maximum " + number(maximum);
+    t += "    lv2:maximum " + number(hi);
     if (d.kind == kOnOffButton) t += " ;\n    lv2:portProperty lv2:toggled";
     if (!entries.empty()) {
-        t += " ;\n    lv2:portProperty lv2:enumeration";
-        if (menu) t += " , lv2:integer";
-        // The knobs' steps: entry k at the port value the knob shows for it.
+        t += " ;\n    lv2:portProperty lv2:enumeration , lv2:integer";
         for (size_t k = 0; k < entries.size(); ++k)
             t += " ;\n    lv2:scalePoint [ rdfs:label " + quoted(entries[k]) + " ; rdf:value " + number(float(k)) + " ]";
-    } else if (const std::string unit = unitOf(d); !unit.empty() && d.kind != kOnOffButton) {
-        t += " ;\n    units:unit " + unit;
+    } else if (scale.whole && !scale.toggle) {
+        t += " ;\n    lv2:portProperty lv2:integer";
     }
+    if (const std::string unit = unitOf(index, d); entries.empty() && !unit.empty() && d.kind != kOnOffButton)
+        t += " ;\n    units:unit " + unit;
     return t + "\n  ]";
 }
 
@@ -224,7 +222,12 @@ std::string pluginTurtle() {
          "    lv2:symbol \"out_r\" ;\n    lv2:name \"Out R\"\n  ]";
     const PortMap& map = catalogue().map;
     for (int k = 0; k < map.count; ++k) t += " ,\n" + controlPort(k, map.param[k]);
-    t += " .\n\n";
+    // What the editor plays and edits goes out as MIDI, with the word that a sample loaded in
+    // the editor changed the state.
+    t += " , [\n    a lv2:OutputPort , atom:AtomPort ;\n    atom:bufferType atom:Sequence ;\n"
+         "    atom:supports midi:MidiEvent , state:StateChanged ;\n"
+         "    lv2:index " + std::to_string(map.midiOutPort()) + " ;\n    lv2:symbol \"midi_out\" ;\n"
+         "    lv2:name \"MIDI Out\"\n  ] .\n\n";
     t += "<" VELMORA_LV2_UI_URI ">\n  a ui:X11UI ;\n"
          "  lv2:requiredFeature ui:idleInterface , ui:parent , <http://lv2plug.in/ns/ext/instance-access> ;\n"
          "  lv2:optionalFeature ui:resize , ui:noUserResize ;\n"
