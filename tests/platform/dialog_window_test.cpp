@@ -208,7 +208,7 @@ TEST_F(DialogWindowTest, FileChooserPreviewsAClickedFileAndChoosesADoubleClicked
     test::TempFolder folder;
     for (const char* name : {"a.wav", "bb.wav", "notes.txt", "sub/c.wav"}) test::writeFile(folder / name, "x");
     const std::string entry = folder / "a.wav";
-    const FileChooserDialog layout(entry.c_str(), nullptr, nullptr);
+    const FileChooserDialog layout(entry.c_str(), FileChooserSurroundings{}, nullptr);
     const auto rowOf = [&](const char* name) {
         for (size_t i = 0; i < layout.model().entries().size(); ++i)
             if (layout.model().entries()[i].name == name) return layout.rowRect(int(i));

@@ -1,5 +1,6 @@
 #include "platform/linux/dialogs/dialog_views.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace velmora::linux_platform {
@@ -52,7 +53,19 @@ void TextLabel::draw(gui::CDrawContext& context) {
     context.drawString(text_.c_str(), getViewSize(), false, align_);
 }
 
+void drawFolderMark(gui::CDrawContext& context, int x, int y, gui::CColor color) {
+    context.setFillColor(color);
+    context.fillRect({x, y, x + 6, y + 2});
+    context.fillRect({x, y + 2, x + 14, y + 11});
+}
+
 TextField::TextField(const gui::CRect& size) : CView(size) {}
+
+void TextField::setCaret(bool shown) {
+    if (shown == caret_) return;
+    caret_ = shown;
+    setDirty();
+}
 
 void TextField::setText(std::string text) {
     if (text == text_) return;
@@ -82,6 +95,11 @@ void TextField::draw(gui::CDrawContext& context) {
     context.setFont(font.id, font.size, font.style);
     context.setFontColor(kFieldText);
     context.drawString(shown.c_str(), inside, false, gui::TextAlign::Left);
+    if (caret_) {
+        const int x = std::min(inside.right - 1, inside.left + gui::textWidth(shown.c_str(), font) + 1);
+        context.setFillColor(kFieldText);
+        context.fillRect({x, r.top + 4, x + 1, r.bottom - 4});
+    }
 }
 
 DialogButton::DialogButton(const gui::CRect& size, std::string label, bool isDefault, std::function<void()> clicked)
