@@ -201,7 +201,8 @@ TEST_F(FileChooserModelTest, AnUnreadableFolderListsOnlyItsParent) {
 
 std::vector<std::string> placeLabels(const FileChooserModel& model) {
     std::vector<std::string> result;
-    for (const FileChooserPlace& place : model.places()) result.push_back(place.label + "=" + place.folder);
+    for (const FileChooserPlace& place : model.places())
+        result.push_back((place.recent ? "recent " : "") + place.label + "=" + place.folder);
     return result;
 }
 
@@ -242,7 +243,7 @@ TEST_F(FileChooserModelTest, PlacesAreHomeDesktopMusicTheSampleFolderAndRecentOn
     EXPECT_EQ(placeLabels(model_), (std::vector<std::string>{"Home=" + temp_.path(),
                                                              "Music=" + (temp_ / "ambient"),
                                                              "Sample folder=" + (temp_ / "Drums"),
-                                                             "Empty=" + (temp_ / "Empty")}));
+                                                             "recent Empty=" + (temp_ / "Empty")}));
     EXPECT_EQ(model_.currentPlace(), 2);
 
     EXPECT_EQ(model_.openPlace(1), FileChooserModel::Activation::Navigated);

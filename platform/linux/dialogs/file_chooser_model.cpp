@@ -131,12 +131,12 @@ void FileChooserModel::start(const char* entryPath, const FileChooserSurrounding
     if (folder.empty()) folder.push_back('/');  // the root
 
     places_.clear();
-    const auto offer = [this](std::string label, const std::string& path) {
+    const auto offer = [this](std::string label, const std::string& path, bool recent = false) {
         const std::string resolved = resolvedFolder(path);
         if (resolved.empty()) return;
         for (const FileChooserPlace& place : places_)
             if (place.folder == resolved) return;
-        places_.push_back({std::move(label), resolved});
+        places_.push_back({std::move(label), resolved, recent});
     };
     offer("Home", home_);
     offer("Desktop", surroundings.desktop);
@@ -144,7 +144,7 @@ void FileChooserModel::start(const char* entryPath, const FileChooserSurrounding
     offer("Sample folder", entryFolder);
     for (const std::string& recent : surroundings.recentFolders) {
         const std::string resolved = resolvedFolder(recent);
-        offer(resolved == "/" ? "/" : resolved.substr(resolved.rfind('/') + 1), resolved);
+        offer(resolved == "/" ? "/" : resolved.substr(resolved.rfind('/') + 1), resolved, true);
     }
 
     enter(folder);

@@ -27,6 +27,7 @@ struct FileChooserEntry {
 struct FileChooserPlace {
     std::string label;
     std::string folder;  // absolute, resolved
+    bool recent = false;  // one of the recent folders (after the fixed places)
 };
 
 // What the chooser knows of the user besides the file it starts from.

@@ -37,6 +37,11 @@ void PlacesView::draw(gui::CDrawContext& context) {
         const gui::CRect row = rowRect(i);
         if (row.empty()) break;
         const bool here = i == current;
+        // A line sets the recent folders apart from the fixed places.
+        if (model_.places()[size_t(i)].recent && (i == 0 || !model_.places()[size_t(i) - 1].recent)) {
+            context.setFillColor(kFieldMuted);
+            context.fillRect({row.left + 6, row.top, row.right - 6, row.top + 1});
+        }
         if (here) {
             context.setFillColor(kField);
             context.fillRect(row);

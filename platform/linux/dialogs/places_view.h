@@ -1,6 +1,6 @@
 // The file chooser's places: one row per place of the model (home, Desktop, Music, the
-// sample's folder, recent folders), the one that is the current folder marked. A press on a row
-// goes there.
+// sample's folder, then below a line the recent folders), the one that is the current folder
+// marked. A press on a row goes there.
 #pragma once
 
 #include <functional>
