@@ -322,7 +322,7 @@ TEST_F(DialogWindowTest, FileChooserStartsWhereItWasLastUsedOffersPlacesAndTakes
           focus, type("Music/m.wav"), {"sleep", "0.3"}},
          temp / "home/Music/m.wav"},
         // A name that is nowhere: Enter leaves the dialog open, Escape cancels.
-        {"a missing name", "", {focus, type("nothing.wav"), {"key", "Return", "sleep", "0.2", "key", "Escape"}}, ""},
+        {"a missing name", "", {focus, type("nothing.wav"), {"key", "Return", "sleep", "0.3"}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,6 +337,9 @@ TEST_F(DialogWindowTest, FileChooserStartsWhereItWasLastUsedOffersPlacesAndTakes
                 if (std::string(c.what) == "a place") {
                     keepWindowPicture(display, window, "file-chooser-places-typed");
                     xdotool(display, window, enter);
+                } else if (std::string(c.what) == "a missing name") {
+                    keepWindowPicture(display, window, "file-chooser-missing-name");
+                    xdotool(display, window, {"key", "Escape"});
                 }
             });
         EXPECT_EQ(result, !c.path.empty());

@@ -61,6 +61,12 @@ void drawFolderMark(gui::CDrawContext& context, int x, int y, gui::CColor color)
 
 TextField::TextField(const gui::CRect& size) : CView(size) {}
 
+void TextField::setNote(std::string note) {
+    if (note == note_) return;
+    note_ = std::move(note);
+    setDirty();
+}
+
 void TextField::setCaret(bool shown) {
     if (shown == caret_) return;
     caret_ = shown;
@@ -80,7 +86,13 @@ void TextField::draw(gui::CDrawContext& context) {
     context.setFrameColor(kFieldFrame);
     context.drawRect(r);
     const gui::FontSpec font{kTextFont, 0, gui::kPlainFace};
-    const gui::CRect inside{r.left + 6, r.top, r.right - 6, r.bottom};
+    gui::CRect inside{r.left + 6, r.top, r.right - 6, r.bottom};
+    if (!note_.empty()) {
+        context.setFont(font.id, font.size, gui::kPlainFace);
+        context.setFontColor(kFieldMuted);
+        context.drawString(note_.c_str(), inside, false, gui::TextAlign::Right);
+        inside.right -= gui::textWidth(note_.c_str(), {kTextFont, 0, gui::kPlainFace}) + 12;
+    }
     std::string shown = text_;
     if (gui::textWidth(shown.c_str(), font) > inside.width()) {
         // Characters off the front (whole UTF-8 sequences) until the rest fits after the ellipsis.

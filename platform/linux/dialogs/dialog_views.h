@@ -65,18 +65,21 @@ void drawFolderMark(gui::CDrawContext& context, int x, int y, gui::CColor color)
 
 // A pale field with one line of text. Too long a text loses its beginning (shown as an
 // ellipsis), so that the end of a path stays readable. While the user types into it, a caret
-// follows the text.
+// follows the text; a note may stand at its right end.
 class TextField final : public gui::CView {
 public:
     explicit TextField(const gui::CRect& size);
     void setText(std::string text);
     const std::string& text() const { return text_; }
     void setCaret(bool shown);
+    // A short note at the field's right end, in a dim colour (empty for none).
+    void setNote(std::string note);
     void draw(gui::CDrawContext& context) override;
     bool hitTest(gui::CPoint) const override { return false; }
 
 private:
     std::string text_;
+    std::string note_;
     bool caret_ = false;
 };
 

@@ -98,6 +98,7 @@ void FileChooserDialog::refresh(bool relisted) {
                                 ? model_.entries()[size_t(selected)].name
                                 : std::string());
     nameField_->setCaret(typing_);
+    nameField_->setNote({});
     if (relisted) list_->scrollTo(0);
     list_->reveal(selected);
     list_->setDirty();
@@ -114,10 +115,14 @@ void FileChooserDialog::activate(FileChooserModel::Activation result) {
 }
 
 void FileChooserDialog::open() {
-    if (typing_ && !typed_.empty())
-        activate(model_.takeTyped(typed_));
-    else
+    if (!typing_ || typed_.empty()) {
         activate(model_.activateSelected());
+        return;
+    }
+    const FileChooserModel::Activation result = model_.takeTyped(typed_);
+    activate(result);
+    // The name stays for mending, with a word on why nothing happened.
+    if (result == FileChooserModel::Activation::Nothing) nameField_->setNote("no such folder or file");
 }
 
 void FileChooserDialog::rowPressed(int index) {
