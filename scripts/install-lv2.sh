@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs a built Velmora.lv2 bundle into one folder on the default LV2 path of Ardour, jalv,
 # Carla and others: as root /usr/local/lib/lv2, otherwise ~/.lv2 (see install-places.sh). The
-# installed binaries have no debug information: that stays in the built bundle, beside each
-# binary (Velmora.so.debug). A copy an earlier install left in the other folder is removed when
-# it is this user's.
+# installed binaries have no debug information: that stays beside the built bundle, in
+# Velmora.lv2.debug/ (Velmora.so.debug, Velmora_ui.so.debug), so that the bundle copied by hand
+# stays as small. A copy an earlier install left in the other folder is removed when it is this
+# user's.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bundle=${1:?usage: install-lv2.sh path/to/Velmora.lv2}
@@ -17,17 +18,18 @@ mkdir -p "$lv2_dir"
 staging=$lv2_dir/.Velmora.lv2.new
 rm -rf "$staging"
 mkdir "$staging"
+debug_dir=${bundle%/}.debug
 for item in "$bundle"/*; do
   name=$(basename "$item")
   case $name in
-    *.debug) ;;
-    *.so) split_debug "$item" "$staging/$name"; chmod 0755 "$staging/$name" ;;
+    *.so) split_debug "$item" "$staging/$name" "$debug_dir/$name.debug"; chmod 0755 "$staging/$name" ;;
     *) cp -r "$item" "$staging/$name" ;;
   esac
 done
 rm -rf "$lv2_dir/Velmora.lv2"
 mv "$staging" "$lv2_dir/Velmora.lv2"
 echo "  $lv2_dir/Velmora.lv2"
+echo "Debug information: $debug_dir/"
 
 for place in "${lv2_places[@]}"; do
   [[ -L $place || $place -ef $lv2_dir || ! -e $place/Velmora.lv2 ]] && continue

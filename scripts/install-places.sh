@@ -87,11 +87,12 @@ warn_foreign_copy() {
        "(as its owner: scripts/uninstall.sh)" >&2
 }
 
-# Writes DEST: SRC without its debug information, which goes to SRC.debug beside SRC and is
-# named in DEST's .gnu_debuglink (a debugger finds it there or through debug-file-directory).
-# OBJCOPY (objcopy) is the tool.
+# Writes DEST: SRC without its debug information, which goes to DEBUG (SRC.debug beside SRC
+# unless named) and is named in DEST's .gnu_debuglink (a debugger finds it beside the binary or
+# through its debug-file-directory). OBJCOPY (objcopy) is the tool.
 split_debug() {
-  local src=$1 dest=$2 objcopy=${OBJCOPY:-objcopy}
-  "$objcopy" --only-keep-debug "$src" "$src.debug"
-  "$objcopy" --strip-debug --add-gnu-debuglink="$src.debug" "$src" "$dest"
+  local src=$1 dest=$2 debug=${3:-$1.debug} objcopy=${OBJCOPY:-objcopy}
+  mkdir -p "$(dirname "$debug")"
+  "$objcopy" --only-keep-debug "$src" "$debug"
+  "$objcopy" --strip-debug --add-gnu-debuglink="$debug" "$src" "$dest"
 }

@@ -19,7 +19,6 @@ cp "$plugin" "$build/Velmora.so"
 [[ -d $(dirname "$plugin")/poo ]] && cp -r "$(dirname "$plugin")/poo" "$build/poo"
 mkdir -p "$build/poo" && [[ -f $build/poo/VelmoraManual.htm ]] || echo "<html></html>" >"$build/poo/VelmoraManual.htm"
 cp -r "$bundle" "$build/Velmora.lv2"
-rm -f "$build"/Velmora.lv2/*.debug
 
 # Runs a script in the private folders: run SCOPE SCRIPT ARGS... (SCOPE "" leaves it to the user id).
 run() {
@@ -81,8 +80,9 @@ check_installed() {
   check_stripped "$want_vst/Velmora.so" "$build/Velmora.so.debug"
   local so
   for so in "$build"/Velmora.lv2/*.so; do
-    check_stripped "$want_lv2/Velmora.lv2/$(basename "$so")" "$so.debug"
+    check_stripped "$want_lv2/Velmora.lv2/$(basename "$so")" "$build/Velmora.lv2.debug/$(basename "$so").debug"
   done
+  ! compgen -G "$build/Velmora.lv2/*.debug" >/dev/null || fail "debug files went into the built bundle"
   ! compgen -G "$want_lv2/Velmora.lv2/*.debug" >/dev/null || fail "debug files went into the LV2 folder"
   ! compgen -G "$want_vst/*.debug" >/dev/null || fail "debug files went into the VST folder"
   [[ $(stat -c %s "$want_vst/Velmora.so") -lt $(stat -c %s "$build/Velmora.so") ]] ||
