@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the main job: builds Velmora, installs the plug-in where Linux
-# hosts look for VST and LV2 plug-ins, and renders the demo song.
+# hosts look for VST and LV2 plug-ins (scripts/uninstall.sh removes it), and renders the demo song.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh build
@@ -11,6 +11,7 @@ scripts/install-plugin.sh build/Velmora.so
 scripts/install-lv2.sh build/Velmora.lv2
 if [ -x scripts/render-demo.sh ]; then scripts/render-demo.sh build; fi
 # Last, so that it is the line a newcomer sees: the installed manual, for a browser.
-if [ -f "$HOME/.vst/poo/VelmoraManual.htm" ]; then
-  echo "The manual: $HOME/.vst/poo/VelmoraManual.htm (open it in a browser; it starts with a first sound in five minutes)"
+source scripts/install-places.sh  # vst_dir: where install-plugin.sh put it
+if [ -f "$vst_dir/poo/VelmoraManual.htm" ]; then
+  echo "The manual: $vst_dir/poo/VelmoraManual.htm (open it in a browser; it starts with a first sound in five minutes)"
 fi

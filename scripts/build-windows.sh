@@ -17,4 +17,4 @@ cmake --build "$native" -j"$jobs" --target velmora-embed velmora-skin
 cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_HOST_TOOLS="$(realpath "$native")"
 cmake --build "$cross" -j"$jobs" --target velmora_dll velmora-render-check
-echo "Built $cross/Velmora.dll"
+echo "Built $cross/Velmora.dll (its debug information beside it in Velmora.dll.debug)"

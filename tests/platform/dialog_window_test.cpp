@@ -4,12 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "editor/toolkit/png_file.h"
 #include "platform/linux/dialogs/file_chooser_dialog.h"
 #include "platform/linux/services/linux_services.h"
 #include "platform/linux/dialogs/message_box_dialog.h"
@@ -71,6 +73,8 @@ protected:
     void SetUp() override {
         XvfbTest::SetUp();
         if (IsSkipped() || HasFailure()) return;
+        // The chooser keeps the folders it was used in: in a settings file of the test's own.
+        config_.emplace("XDG_CONFIG_HOME", configFolder_ / "cfg");
         // The host's window at (100, 50), with the editor's window inside it as the owner.
         host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 100, 50, 400, 300, 0, 0, 0);
         editor_ = XCreateSimpleWindow(x_, host_, 10, 10, 200, 100, 0, 0, 0);
@@ -128,6 +132,8 @@ protected:
 
     Window host_ = 0, editor_ = 0;
     LinuxServices services_;
+    test::TempFolder configFolder_;
+    std::optional<ScopedEnv> config_;
 };
 
 TEST_F(DialogWindowTest, MessageBoxAnswersByButtonKeyAndClose) {
@@ -208,7 +214,7 @@ TEST_F(DialogWindowTest, FileChooserPreviewsAClickedFileAndChoosesADoubleClicked
     test::TempFolder folder;
     for (const char* name : {"a.wav", "bb.wav", "notes.txt", "sub/c.wav"}) test::writeFile(folder / name, "x");
     const std::string entry = folder / "a.wav";
-    const FileChooserDialog layout(entry.c_str(), nullptr, nullptr);
+    const FileChooserDialog layout(entry.c_str(), FileChooserSurroundings{}, nullptr);
     const auto rowOf = [&](const char* name) {
         for (size_t i = 0; i < layout.model().entries().size(); ++i)
             if (layout.model().entries()[i].name == name) return layout.rowRect(int(i));
@@ -255,6 +261,93 @@ TEST_F(DialogWindowTest, FileChooserPreviewsAClickedFileAndChoosesADoubleClicked
         EXPECT_EQ(std::string(path.data()), c.path);
         EXPECT_EQ(hook.paths, c.previews);
     }
+}
+
+// The window's pixels as the server has them, for a person to look at when
+// VELMORA_TEST_PICTURES names a folder.
+void keepWindowPicture(Display* display, Window window, const char* name) {
+    const char* folder = std::getenv("VELMORA_TEST_PICTURES");
+    if (folder == nullptr) return;
+    XWindowAttributes attributes = {};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) return;
+    gui::Pixmap picture(attributes.width, attributes.height);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.set(x, y, {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 0});
+        }
+    XDestroyImage(image);
+    gui::writePng(std::string(folder) + "/" + name + ".png", picture);
+}
+
+TEST_F(DialogWindowTest, FileChooserStartsWhereItWasLastUsedOffersPlacesAndTakesTypedNames) {
+    test::TempFolder temp;
+    for (const char* name : {"lib/a.wav", "lib/sub/b.wav", "other/c.wav", "home/Music/m.wav"})
+        test::writeFile(temp / name, "x");
+    ScopedEnv config("XDG_CONFIG_HOME", temp / "cfg");
+    ScopedEnv home("HOME", temp / "home");
+    test::writeFile(temp / "cfg/velmora/velmora.conf", "InstallDir=/opt/velmora\n");
+    FileChooserSurroundings surroundings;
+    surroundings.home = temp / "home";
+    const FileChooserDialog layout("", surroundings, nullptr);
+    const gui::CRect homePlace = layout.placeRect(0);
+    ASSERT_FALSE(homePlace.empty());
+
+    // xdotool's "type" takes the rest of its command line: each typed text is a call of its own.
+    using Calls = std::vector<std::vector<std::string>>;
+    const std::vector<std::string> focus = {"windowfocus", "--sync", "%1"};
+    const auto type = [](std::string text) { return std::vector<std::string>{"type", "--delay", "20", std::move(text)}; };
+    const std::vector<std::string> enter = {"key", "Return"};
+    struct Case {
+        const char* what;
+        std::string entry;  // the current sample
+        Calls calls;
+        std::string path;  // "" for a cancel
+    };
+    const Case cases[] = {
+        // Opens in the home folder; an absolute folder, then a name relative to it, mended.
+        {"typed folder and file", "",
+         {focus, type(temp / "lib"), enter, type("sub/bx.wavv"),
+          {"key", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"}, type(".wav"), enter},
+         temp / "lib/sub/b.wav"},
+        // Opens where the last file came from: ".." first, then b.wav.
+        {"the last used folder", "", {focus, {"key", "Down", "Down", "Return"}}, temp / "lib/sub/b.wav"},
+        // A place, then a name typed below it (the picture is taken before Enter).
+        {"a place", temp / "other/c.wav",
+         {{"mousemove", "--window", "%1", std::to_string(homePlace.left + 30),
+           std::to_string((homePlace.top + homePlace.bottom) / 2), "click", "1"},
+          focus, type("Music/m.wav"), {"sleep", "0.3"}},
+         temp / "home/Music/m.wav"},
+        // A name that is nowhere: Enter leaves the dialog open, Escape cancels.
+        {"a missing name", "", {focus, type("nothing.wav"), {"key", "Return", "sleep", "0.3"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string title = std::string("Sample for velmora row 1 ") + c.what;
+        std::vector<char> path(512, 0);
+        memcpy(path.data(), c.entry.c_str(), c.entry.size() + 1);
+        bool result = false;
+        withUser(
+            title, [&] { result = services_.openSampleDialog(owner(), title.c_str(), path.data(), path.size(), nullptr); },
+            [&](Display* display, Window window) {
+                for (const std::vector<std::string>& call : c.calls) xdotool(display, window, call);
+                if (std::string(c.what) == "a place") {
+                    keepWindowPicture(display, window, "file-chooser-places-typed");
+                    xdotool(display, window, enter);
+                } else if (std::string(c.what) == "a missing name") {
+                    keepWindowPicture(display, window, "file-chooser-missing-name");
+                    xdotool(display, window, {"key", "Escape"});
+                }
+            });
+        EXPECT_EQ(result, !c.path.empty());
+        EXPECT_EQ(std::string(path.data()), c.path.empty() ? c.entry : c.path);
+    }
+    // The settings file keeps its other lines, with the folders last used.
+    EXPECT_EQ(test::readFile(temp / "cfg/velmora/velmora.conf"),
+              "InstallDir=/opt/velmora\nLastFolder=" + temp / "home/Music" + "\nRecentFolder=" + temp / "lib/sub" + "\n");
 }
 
 TEST(DialogWindow, WithoutADisplayNothingWaits) {

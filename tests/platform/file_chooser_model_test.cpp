@@ -199,5 +199,101 @@ TEST_F(FileChooserModelTest, AnUnreadableFolderListsOnlyItsParent) {
     EXPECT_EQ(model_.selected(), -1);
 }
 
+std::vector<std::string> placeLabels(const FileChooserModel& model) {
+    std::vector<std::string> result;
+    for (const FileChooserPlace& place : model.places())
+        result.push_back((place.recent ? "recent " : "") + place.label + "=" + place.folder);
+    return result;
+}
+
+TEST_F(FileChooserModelTest, WithoutASampleItStartsInTheLastUsedFolderThatStillExists) {
+    struct Case {
+        const char* what;
+        std::string entry;
+        std::vector<std::string> recent;
+        std::string folder;
+    };
+    const std::string home = temp_ / "Empty";
+    const Case cases[] = {
+        {"the last used folder", "", {temp_ / "ambient", temp_ / "Drums"}, temp_ / "ambient"},
+        {"the last one is gone", "", {temp_ / "gone", temp_ / "Drums"}, temp_ / "Drums"},
+        {"all are gone", "", {temp_ / "gone"}, home},
+        {"a recent folder that is a file", "", {temp_ / "kick.wav"}, home},
+        {"the sample's folder comes first", temp_ / "Drums/tom.wav", {temp_ / "ambient"}, temp_ / "Drums"},
+        {"a sample whose folder is gone", temp_ / "gone/tom.wav", {temp_ / "ambient"}, temp_ / "ambient"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileChooserSurroundings surroundings;
+        surroundings.home = home;
+        surroundings.recentFolders = c.recent;
+        model_.start(c.entry.c_str(), surroundings);
+        EXPECT_EQ(model_.folder(), c.folder);
+    }
+}
+
+TEST_F(FileChooserModelTest, PlacesAreHomeDesktopMusicTheSampleFolderAndRecentOnesThatExistEachOnce) {
+    FileChooserSurroundings surroundings;
+    surroundings.home = temp_.path();
+    surroundings.desktop = temp_ / "no desktop";
+    surroundings.music = temp_ / "ambient/";
+    surroundings.recentFolders = {temp_ / "Empty", temp_ / "gone", temp_ / "linked", temp_.path(), temp_ / "ambient"};
+    model_.start((temp_ / "Drums/tom.wav").c_str(), surroundings);
+    // The linked folder is the sample's folder under another name.
+    EXPECT_EQ(placeLabels(model_), (std::vector<std::string>{"Home=" + temp_.path(),
+                                                             "Music=" + (temp_ / "ambient"),
+                                                             "Sample folder=" + (temp_ / "Drums"),
+                                                             "recent Empty=" + (temp_ / "Empty")}));
+    EXPECT_EQ(model_.currentPlace(), 2);
+
+    EXPECT_EQ(model_.openPlace(1), FileChooserModel::Activation::Navigated);
+    EXPECT_EQ(model_.folder(), temp_ / "ambient");
+    EXPECT_EQ(model_.currentPlace(), 1);
+    EXPECT_EQ(model_.selected(), -1);
+    EXPECT_EQ(model_.openPlace(4), FileChooserModel::Activation::Nothing);  // no such place
+    // A place removed while the dialog is open.
+    std::filesystem::remove(temp_ / "Empty");
+    EXPECT_EQ(model_.openPlace(3), FileChooserModel::Activation::Nothing);
+    EXPECT_EQ(model_.folder(), temp_ / "ambient");
+    EXPECT_TRUE(hook_.paths.empty());
+}
+
+TEST_F(FileChooserModelTest, ATypedFolderIsOpenedAndATypedFileIsChosen) {
+    using Activation = FileChooserModel::Activation;
+    struct Case {
+        const char* what;
+        std::string typed;
+        Activation result;
+        std::string folder;  // afterwards
+        std::string chosen;  // "" for none
+    };
+    const std::string top = temp_.path(), drums = temp_ / "Drums";
+    const Case cases[] = {
+        {"a sub-folder", "ambient", Activation::Navigated, top + "/ambient", ""},
+        {"the parent, relative", "../Drums/", Activation::Navigated, drums, ""},
+        {"an absolute folder through a link", top + "/linked", Activation::Navigated, drums, ""},
+        {"a file in the current folder", "tom.wav", Activation::Chosen, drums, drums + "/tom.wav"},
+        {"a file elsewhere, with dots", "./../ambient/./air.aif", Activation::Chosen, drums, top + "/ambient/air.aif"},
+        {"a file the filter leaves out", top + "/notes.txt", Activation::Chosen, drums, top + "/notes.txt"},
+        {"a missing name", "snare.wav", Activation::Nothing, drums, ""},
+        {"a missing folder", top + "/gone/", Activation::Nothing, drums, ""},
+        {"the home folder", "~", Activation::Navigated, top, ""},
+        {"below the home folder", "~/Drums", Activation::Navigated, drums, ""},
+        {"nothing", "", Activation::Nothing, drums, ""},
+        {"above the root", "/../..", Activation::Navigated, "/", ""},
+    };
+    FileChooserSurroundings surroundings;
+    surroundings.home = top;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileChooserModel model(&hook_);
+        model.start((c.typed == "ambient" ? top : drums).c_str(), surroundings);
+        EXPECT_EQ(model.takeTyped(c.typed), c.result);
+        EXPECT_EQ(model.folder(), c.folder);
+        EXPECT_EQ(model.chosenPath(), c.chosen);
+    }
+    EXPECT_TRUE(hook_.paths.empty());
+}
+
 }  // namespace
 }  // namespace velmora::linux_platform

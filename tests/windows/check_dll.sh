@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks Velmora.dll: a 32-bit PE that exports VSTPluginMain and main and imports from
-# system DLLs only (the C and C++ runtimes are linked in).
+# system DLLs only (the C and C++ runtimes are linked in), without debug sections but with a
+# .gnu_debuglink to the Velmora.dll.debug beside it.
 # Usage: check_dll.sh Velmora.dll i686-w64-mingw32-objdump
 set -euo pipefail
 dll=$1
@@ -25,4 +26,11 @@ if [ -n "$bad" ]; then
   echo "imports beyond the system DLLs: $bad" >&2
   exit 1
 fi
+sections=$("$objdump" -h "$dll")
+if grep -q ' \.debug_' <<<"$sections"; then
+  echo "$dll still holds debug sections" >&2
+  exit 1
+fi
+grep -q ' \.gnu_debuglink ' <<<"$sections" || { echo "$dll has no .gnu_debuglink" >&2; exit 1; }
+[ -s "$dll.debug" ] || { echo "no debug information beside it: $dll.debug" >&2; exit 1; }
 echo "$dll: pei-i386, exports VSTPluginMain and main, imports $(tr '\n' ' ' <<<"$imports")"

@@ -26,7 +26,11 @@ std::string defaultPluginPath() {
     std::error_code error;
     const std::string built = VELMORA_BUILT_PLUGIN;
     if (!built.empty() && std::filesystem::is_regular_file(built, error)) return built;
-    return (std::filesystem::path(homeFolder()) / ".vst" / "Velmora.so").string();
+    // Where the install script puts it: ~/.vst for a user, /usr/local/lib/vst as root.
+    const std::string user = (std::filesystem::path(homeFolder()) / ".vst" / "Velmora.so").string();
+    const std::string system = "/usr/local/lib/vst/Velmora.so";
+    if (!std::filesystem::is_regular_file(user, error) && std::filesystem::is_regular_file(system, error)) return system;
+    return user;
 }
 
 }  // namespace velmora::render

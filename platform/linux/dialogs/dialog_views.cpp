@@ -1,5 +1,6 @@
 #include "platform/linux/dialogs/dialog_views.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace velmora::linux_platform {
@@ -52,7 +53,25 @@ void TextLabel::draw(gui::CDrawContext& context) {
     context.drawString(text_.c_str(), getViewSize(), false, align_);
 }
 
+void drawFolderMark(gui::CDrawContext& context, int x, int y, gui::CColor color) {
+    context.setFillColor(color);
+    context.fillRect({x, y, x + 6, y + 2});
+    context.fillRect({x, y + 2, x + 14, y + 11});
+}
+
 TextField::TextField(const gui::CRect& size) : CView(size) {}
+
+void TextField::setNote(std::string note) {
+    if (note == note_) return;
+    note_ = std::move(note);
+    setDirty();
+}
+
+void TextField::setCaret(bool shown) {
+    if (shown == caret_) return;
+    caret_ = shown;
+    setDirty();
+}
 
 void TextField::setText(std::string text) {
     if (text == text_) return;
@@ -67,7 +86,13 @@ void TextField::draw(gui::CDrawContext& context) {
     context.setFrameColor(kFieldFrame);
     context.drawRect(r);
     const gui::FontSpec font{kTextFont, 0, gui::kPlainFace};
-    const gui::CRect inside{r.left + 6, r.top, r.right - 6, r.bottom};
+    gui::CRect inside{r.left + 6, r.top, r.right - 6, r.bottom};
+    if (!note_.empty()) {
+        context.setFont(font.id, font.size, gui::kPlainFace);
+        context.setFontColor(kFieldMuted);
+        context.drawString(note_.c_str(), inside, false, gui::TextAlign::Right);
+        inside.right -= gui::textWidth(note_.c_str(), {kTextFont, 0, gui::kPlainFace}) + 12;
+    }
     std::string shown = text_;
     if (gui::textWidth(shown.c_str(), font) > inside.width()) {
         // Characters off the front (whole UTF-8 sequences) until the rest fits after the ellipsis.
@@ -82,6 +107,11 @@ void TextField::draw(gui::CDrawContext& context) {
     context.setFont(font.id, font.size, font.style);
     context.setFontColor(kFieldText);
     context.drawString(shown.c_str(), inside, false, gui::TextAlign::Left);
+    if (caret_) {
+        const int x = std::min(inside.right - 1, inside.left + gui::textWidth(shown.c_str(), font) + 1);
+        context.setFillColor(kFieldText);
+        context.fillRect({x, r.top + 4, x + 1, r.bottom - 4});
+    }
 }
 
 DialogButton::DialogButton(const gui::CRect& size, std::string label, bool isDefault, std::function<void()> clicked)

@@ -28,6 +28,7 @@ constexpr gui::CColor kButtonText{206, 206, 212, 0};
 constexpr gui::CColor kLitTop{255, 192, 100, 0};
 constexpr gui::CColor kLitBottom{232, 140, 44, 0};
 constexpr gui::CColor kLitText{48, 26, 4, 0};
+constexpr gui::CColor kFolderMarkColour{176, 124, 54, 0};
 
 constexpr int kTextFont = 3;  // 12 px
 
@@ -59,18 +60,27 @@ private:
     int style_;
 };
 
+// A small folder in colour, with its top left corner at (x, y): 14 x 11 pixels.
+void drawFolderMark(gui::CDrawContext& context, int x, int y, gui::CColor color);
+
 // A pale field with one line of text. Too long a text loses its beginning (shown as an
-// ellipsis), so that the end of a path stays readable.
+// ellipsis), so that the end of a path stays readable. While the user types into it, a caret
+// follows the text; a note may stand at its right end.
 class TextField final : public gui::CView {
 public:
     explicit TextField(const gui::CRect& size);
     void setText(std::string text);
     const std::string& text() const { return text_; }
+    void setCaret(bool shown);
+    // A short note at the field's right end, in a dim colour (empty for none).
+    void setNote(std::string note);
     void draw(gui::CDrawContext& context) override;
     bool hitTest(gui::CPoint) const override { return false; }
 
 private:
     std::string text_;
+    std::string note_;
+    bool caret_ = false;
 };
 
 // A push button: lit while pressed with the pointer on it, clicked when released there. The

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/linux/x11_error_trap.h"
 #include "platform/linux/x11_pointer.h"
@@ -30,6 +31,23 @@ constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
 
 // The frame takes the buttons in the same bits as the editor's window reports them.
 static_assert(gui::kLButton == kPrimaryButton && gui::kMButton == kMiddleButton && gui::kRButton == kSecondaryButton);
+
+// The printable characters of XLookupString's Latin-1 text, as UTF-8; control characters
+// (Ctrl held, Delete) are dropped.
+std::string printableUtf8(const char* bytes, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+        if (c < 0x80) {
+            text.push_back(char(c));
+        } else {
+            text.push_back(char(0xC0 | (c >> 6)));
+            text.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return text;
+}
 
 bool keyOf(KeySym sym, DialogKey& key) {
     switch (sym) {
@@ -279,7 +297,15 @@ void DialogWindow::dispatch(XEvent& event) {
             break;
         case KeyPress: {
             DialogKey key;
-            if (keyOf(XLookupKeysym(&event.xkey, 0), key)) content_.onKey(key);
+            if (keyOf(XLookupKeysym(&event.xkey, 0), key)) {
+                content_.onKey(key);
+                break;
+            }
+            char bytes[16];
+            KeySym sym = 0;
+            const int length = XLookupString(&event.xkey, bytes, sizeof bytes, &sym, nullptr);
+            const std::string typed = printableUtf8(bytes, length);
+            if (!typed.empty()) content_.onText(typed.c_str());
             break;
         }
         case ClientMessage:

@@ -14,6 +14,8 @@ public:
     // The frame the window shows (its size is the window's); pointer events go to it.
     virtual gui::CFrame& frame() = 0;
     virtual void onKey(DialogKey key) = 0;
+    // Printable characters typed (UTF-8), for keys that are none of the above.
+    virtual void onText(const char* /*utf8*/) {}
     // The window manager's close button.
     virtual void onCloseRequest() = 0;
     // Before the frame gets a primary press: how many presses came in a row close in time and

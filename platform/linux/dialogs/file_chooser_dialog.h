@@ -1,7 +1,10 @@
-// The sample file chooser drawn with the toolkit: the folder's path, the list of its folders
-// and files, the filter selector, the selected file's name, and Open and Cancel. A click
-// selects (the hook previews a file), a double click or Enter opens a folder or chooses a
-// file, Backspace goes to the parent folder, Escape or the window's close cancels.
+// The sample file chooser drawn with the toolkit: the folder's path, the places (home, Desktop,
+// Music, the sample's folder, recent folders), the list of the folder's folders and files, the
+// filter selector, the file name field, and Open and Cancel. A click selects (the hook previews
+// a file), a double click or Enter opens a folder or chooses a file, Backspace goes to the
+// parent folder, Escape or the window's close cancels. Typing writes a folder or file name into
+// the name field: Enter or Open then goes to the folder or chooses the file (relative names
+// against the current folder), Backspace takes back a character.
 #pragma once
 
 #include <memory>
@@ -18,16 +21,18 @@ class COptionMenu;
 namespace velmora::linux_platform {
 
 class FileListView;
+class PlacesView;
 class TextField;
 
 class FileChooserDialog final : public DialogContent, private gui::CControlListener {
 public:
-    // Starts as FileChooserModel::start does with entryPath and homeFolder.
-    FileChooserDialog(const char* entryPath, const char* homeFolder, SampleDialogHook* hook);
+    // Starts as FileChooserModel::start does with entryPath and surroundings.
+    FileChooserDialog(const char* entryPath, const FileChooserSurroundings& surroundings, SampleDialogHook* hook);
     ~FileChooserDialog();
 
     gui::CFrame& frame() override { return *frame_; }
     void onKey(DialogKey key) override;
+    void onText(const char* utf8) override;
     void onCloseRequest() override { done_ = true; }
     void onPrimaryPress(int clickCount) override { clicks_ = clickCount; }
     bool finished() const override { return done_; }
@@ -39,10 +44,18 @@ public:
     // filter selector.
     gui::CRect rowRect(int index) const;
     gui::CRect filterRect() const;
+    // Where a place's row is in window pixels, and the name field: what it shows and whether
+    // it holds typed text.
+    gui::CRect placeRect(int index) const;
+    const std::string& nameText() const;
+    bool typing() const { return typing_; }
 
 private:
     void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
     void rowPressed(int index);
+    void placePressed(int index);
+    // Open or Enter: the typed name when there is one, else the selected entry.
+    void open();
     void activate(FileChooserModel::Activation result);
     // Shows what the model holds now; relisted: the folder or the filter changed.
     void refresh(bool relisted);
@@ -51,14 +64,19 @@ private:
     std::unique_ptr<gui::CFrame> frame_;
     TextField* pathField_ = nullptr;
     FileListView* list_ = nullptr;
+    PlacesView* places_ = nullptr;
     TextField* nameField_ = nullptr;
     gui::COptionMenu* filterMenu_ = nullptr;
+    std::string typed_;
+    bool typing_ = false;
     int clicks_ = 1;
     bool done_ = false;
 };
 
 // The modal dialog: true with the chosen file's full path in path when one was chosen and fits
 // capacity; false (path unchanged) on cancel, when it does not fit, or when there is no display.
+// It starts from the user's settings file (the folders last used), home, Desktop and Music, and
+// makes the chosen file's folder the last used one there.
 bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook);
 
 }  // namespace velmora::linux_platform

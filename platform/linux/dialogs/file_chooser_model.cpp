@@ -62,6 +62,27 @@ std::string parentOf(const std::string& folder) {
     return folder.substr(0, slash);
 }
 
+// An absolute path without empty, "." and ".." parts (".." above the root stays at the root),
+// without a trailing separator.
+std::string lexicallyNormal(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result;
+    for (const std::string& part : parts) result += "/" + part;
+    return result.empty() ? "/" : result;
+}
+
 // The absolute form of an existing folder, or "" when it is none.
 std::string resolvedFolder(const std::string& path) {
     if (path.empty() || !isFolder(path)) return {};
@@ -85,6 +106,12 @@ bool sampleFilterAccepts(SampleFilter filter, const std::string& name) {
 FileChooserModel::FileChooserModel(SampleDialogHook* hook) : hook_(hook) {}
 
 void FileChooserModel::start(const char* entryPath, const char* homeFolder) {
+    FileChooserSurroundings surroundings;
+    if (homeFolder != nullptr) surroundings.home = homeFolder;
+    start(entryPath, surroundings);
+}
+
+void FileChooserModel::start(const char* entryPath, const FileChooserSurroundings& surroundings) {
     const std::string entry = entryPath != nullptr ? entryPath : "";
     std::string folder = resolvedFolder(entry);
     std::string name;
@@ -94,10 +121,40 @@ void FileChooserModel::start(const char* entryPath, const char* homeFolder) {
         folder = resolvedFolder(parent);
         if (!folder.empty()) name = slash == std::string::npos ? entry : entry.substr(slash + 1);
     }
-    if (folder.empty() && homeFolder != nullptr) folder = resolvedFolder(homeFolder);
+    const std::string entryFolder = folder;
+    for (const std::string& recent : surroundings.recentFolders) {
+        if (!folder.empty()) break;
+        folder = resolvedFolder(recent);
+    }
+    home_ = resolvedFolder(surroundings.home);
+    if (folder.empty()) folder = home_;
     if (folder.empty()) folder.push_back('/');  // the root
+
+    places_.clear();
+    const auto offer = [this](std::string label, const std::string& path, bool recent = false) {
+        const std::string resolved = resolvedFolder(path);
+        if (resolved.empty()) return;
+        for (const FileChooserPlace& place : places_)
+            if (place.folder == resolved) return;
+        places_.push_back({std::move(label), resolved, recent});
+    };
+    offer("Home", home_);
+    offer("Desktop", surroundings.desktop);
+    offer("Music", surroundings.music);
+    offer("Sample folder", entryFolder);
+    for (const std::string& recent : surroundings.recentFolders) {
+        const std::string resolved = resolvedFolder(recent);
+        offer(resolved == "/" ? "/" : resolved.substr(resolved.rfind('/') + 1), resolved, true);
+    }
+
     enter(folder);
     if (!name.empty()) selected_ = find(name, false);
+}
+
+int FileChooserModel::currentPlace() const {
+    for (size_t i = 0; i < places_.size(); ++i)
+        if (places_[i].folder == folder_) return int(i);
+    return -1;
 }
 
 void FileChooserModel::enter(std::string folder) {
@@ -181,6 +238,33 @@ FileChooserModel::Activation FileChooserModel::activate(int index) {
             enter(path);
         else
             list();
+        return Activation::Navigated;
+    }
+    if (!isRegularFile(path)) return Activation::Nothing;
+    chosen_ = path;
+    return Activation::Chosen;
+}
+
+FileChooserModel::Activation FileChooserModel::openPlace(int index) {
+    if (index < 0 || index >= int(places_.size())) return Activation::Nothing;
+    const std::string folder = resolvedFolder(places_[size_t(index)].folder);
+    if (folder.empty()) return Activation::Nothing;
+    enter(folder);
+    return Activation::Navigated;
+}
+
+FileChooserModel::Activation FileChooserModel::takeTyped(const std::string& text) {
+    if (text.empty()) return Activation::Nothing;
+    std::string path;
+    if (text == "~" || text.compare(0, 2, "~/") == 0) {
+        if (home_.empty()) return Activation::Nothing;
+        path = home_ + text.substr(1);
+    } else {
+        path = text[0] == '/' ? text : join(folder_, text);
+    }
+    path = lexicallyNormal(path);
+    if (const std::string folder = resolvedFolder(path); !folder.empty()) {
+        enter(folder);
         return Activation::Navigated;
     }
     if (!isRegularFile(path)) return Activation::Nothing;

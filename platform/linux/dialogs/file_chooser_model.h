@@ -23,6 +23,20 @@ struct FileChooserEntry {
     bool folder = false;
 };
 
+// A folder the chooser offers beside the list, to go to with one click.
+struct FileChooserPlace {
+    std::string label;
+    std::string folder;  // absolute, resolved
+    bool recent = false;  // one of the recent folders (after the fixed places)
+};
+
+// What the chooser knows of the user besides the file it starts from.
+struct FileChooserSurroundings {
+    std::string home;
+    std::string desktop, music;               // need not exist
+    std::vector<std::string> recentFolders;  // the last used first
+};
+
 class FileChooserModel {
 public:
     // hook (may be null) hears of every file the user selects.
@@ -30,9 +44,16 @@ public:
 
     // Opens the folder of entryPath (relative to the working folder when not absolute) with its
     // file selected when the filter lists it; entryPath may also name a folder. When entryPath
-    // is empty or its folder does not exist: the home folder, else the root. No hook call:
+    // is empty or its folder does not exist: the last used folder that still exists, else the
+    // home folder, else the root. The places are the home folder, Desktop and Music, the folder
+    // of entryPath and the recent folders, those that exist and each once. No hook call:
     // nothing was selected by the user yet.
+    void start(const char* entryPath, const FileChooserSurroundings& surroundings);
     void start(const char* entryPath, const char* homeFolder);
+
+    const std::vector<FileChooserPlace>& places() const { return places_; }
+    // The place that is the current folder, or -1.
+    int currentPlace() const;
 
     // The current folder, absolute, without a trailing separator (except the root "/").
     const std::string& folder() const { return folder_; }
@@ -60,6 +81,12 @@ public:
     Activation activateSelected() { return activate(selected_); }
     // Goes to the parent folder with the folder left behind selected; false in the root.
     bool goUp();
+    // Goes to a place; Nothing when it is no longer a folder.
+    Activation openPlace(int index);
+    // A typed folder or file name, relative to the current folder unless absolute ("~" stands
+    // for the home folder): a folder is opened, an existing regular file is chosen whatever the
+    // filter; anything else is Nothing.
+    Activation takeTyped(const std::string& text);
 
     // The chosen file's full path; empty until a file was chosen.
     const std::string& chosenPath() const { return chosen_; }
@@ -73,6 +100,8 @@ private:
     int find(const std::string& name, bool folder) const;
 
     SampleDialogHook* hook_;
+    std::string home_;
+    std::vector<FileChooserPlace> places_;
     std::string folder_ = "/";
     std::vector<FileChooserEntry> entries_;
     int selected_ = -1;

@@ -15,14 +15,6 @@ constexpr int kMinThumb = 20;
 constexpr int kWheelRows = 3;
 constexpr int kTextLeft = 26;  // after the mark
 
-constexpr gui::CColor kFolderMark{176, 124, 54, 0};
-
-// A small folder: a tab and a body.
-void drawFolderMark(gui::CDrawContext& context, int x, int y, gui::CColor color) {
-    context.setFillColor(color);
-    context.fillRect({x, y, x + 6, y + 2});
-    context.fillRect({x, y + 2, x + 14, y + 11});
-}
 
 // A small page with a folded corner.
 void drawFileMark(gui::CDrawContext& context, int x, int y, gui::CColor color) {
@@ -121,7 +113,7 @@ void FileListView::draw(gui::CDrawContext& context) {
         if (lit) fillGradient(context, row, kLitTop, kLitBottom);
         const int markTop = row.top + (kRowHeight - 12) / 2;
         if (entries[size_t(i)].folder)
-            drawFolderMark(context, row.left + 6, markTop, lit ? kLitText : kFolderMark);
+            drawFolderMark(context, row.left + 6, markTop, lit ? kLitText : kFolderMarkColour);
         else
             drawFileMark(context, row.left + 7, markTop, lit ? kLitText : kFieldMuted);
         context.setFontColor(lit ? kLitText : kFieldText);

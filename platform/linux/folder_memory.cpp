@@ -1,0 +1,184 @@
+#include "platform/linux/folder_memory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/linux/settings_file.h"
+
+namespace velmora::linux_platform {
+namespace {
+
+constexpr char kLastKey[] = "LastFolder=";
+constexpr char kRecentKey[] = "RecentFolder=";
+// As for InstallDir: a settings file is a few lines.
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The whole file at path into text. Missing: there is no file; Failed: it is no regular file,
+// cannot be read or is larger than a settings file can be.
+ReadResult readWhole(const char* path, std::string& text) {
+    text.clear();
+    // Non-blocking, so that a FIFO in place of the file cannot hang the caller.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return ReadResult::Failed;
+    }
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 || text.size() + size_t(got) > kMaxFileBytes) {
+            close(fd);
+            return ReadResult::Failed;
+        }
+        if (got == 0) break;
+        text.append(chunk, size_t(got));
+    }
+    close(fd);
+    return ReadResult::Read;
+}
+
+bool startsWith(const std::string& line, const char* key) { return line.compare(0, strlen(key), key) == 0; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The value after key: blanks around it and trailing '/' dropped (the root stays "/"); empty
+// when it is not absolute.
+std::string valueOf(const std::string& line, size_t keyLength) {
+    size_t begin = keyLength, end = line.size();
+    while (begin < end && isBlank(line[begin])) ++begin;
+    while (end > begin && isBlank(line[end - 1])) --end;
+    while (end > begin + 1 && line[end - 1] == '/') --end;
+    if (begin == end || line[begin] != '/') return {};
+    return line.substr(begin, end - begin);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void addOnce(std::vector<std::string>& folders, const std::string& folder) {
+    if (folder.empty() || folders.size() >= kRememberedFolders) return;
+    for (const std::string& kept : folders)
+        if (kept == folder) return;
+    folders.push_back(folder);
+}
+
+// The folders of the text: the last LastFolder line first, then the RecentFolder lines in order.
+std::vector<std::string> foldersOf(const std::vector<std::string>& lines) {
+    std::string last;
+    for (const std::string& line : lines)
+        if (startsWith(line, kLastKey)) last = valueOf(line, strlen(kLastKey));
+    std::vector<std::string> folders;
+    addOnce(folders, last);
+    for (const std::string& line : lines)
+        if (startsWith(line, kRecentKey)) addOnce(folders, valueOf(line, strlen(kRecentKey)));
+    return folders;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += size_t(wrote);
+    }
+    return true;
+}
+
+// The folder that holds path, and the ones above it, made where missing.
+bool makeParentFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+// Writes text as the file at path: into a new file beside it, then renamed over it, so that a
+// reader sees the old file or the new one and a failure leaves the old one.
+bool replaceFile(const std::string& path, const std::string& text, mode_t mode) {
+    if (!makeParentFolders(path)) return false;
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = fchmod(fd, mode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
+    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool settingsPath(std::string& path) {
+    char buffer[4096];
+    if (!settingsFilePath(getenv("XDG_CONFIG_HOME"), getenv("HOME"), buffer, sizeof buffer)) return false;
+    path = buffer;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> readRememberedFolders(const char* path) {
+    std::string text;
+    if (readWhole(path, text) != ReadResult::Read) return {};
+    return foldersOf(linesOf(text));
+}
+
+bool rememberFolder(const char* path, const std::string& folder) {
+    if (folder.empty() || folder[0] != '/' || folder.find_first_of("\n\r") != std::string::npos) return false;
+    if (valueOf(folder, 0) != folder) return false;  // would read back as another folder
+    std::string target = path;
+    // A settings file that is a link (to a dotfiles folder, say) stays one: its target is replaced.
+    if (struct stat link; lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = realpath(path, nullptr);
+        if (resolved == nullptr) return false;
+        target = resolved;
+        free(resolved);
+    }
+    std::string text;
+    const ReadResult read = readWhole(target.c_str(), text);
+    if (read == ReadResult::Failed) return false;
+    mode_t mode = 0644;
+    if (struct stat info; read == ReadResult::Read && stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
+
+    const std::vector<std::string> lines = linesOf(text);
+    std::vector<std::string> folders{folder};
+    for (const std::string& kept : foldersOf(lines)) addOnce(folders, kept);
+    std::string out;
+    for (const std::string& line : lines)
+        if (!startsWith(line, kLastKey) && !startsWith(line, kRecentKey)) out += line + "\n";
+    out += kLastKey + folders[0] + "\n";
+    for (size_t i = 1; i < folders.size(); ++i) out += kRecentKey + folders[i] + "\n";
+    return replaceFile(target, out, mode);
+}
+
+std::vector<std::string> userRememberedFolders() {
+    std::string path;
+    return settingsPath(path) ? readRememberedFolders(path.c_str()) : std::vector<std::string>{};
+}
+
+bool rememberUserFolder(const std::string& folder) {
+    std::string path;
+    return settingsPath(path) && rememberFolder(path.c_str(), folder);
+}
+
+}  // namespace velmora::linux_platform
