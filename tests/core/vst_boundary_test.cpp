@@ -100,9 +100,9 @@ TEST_F(SynthTest, ParameterDisplaysShowTheValueInItsUnit) {
     for (const auto& c : cases) {
         synth->setParameter(c.index, c.value);
         char text[64] = {};
-        synth->getParameterDisplay(c.index, text);
+        dispatch(vst::effGetParamDisplay, c.index, 0, text);
         EXPECT_STREQ(text, c.text) << c.index;
-        synth->getParameterLabel(c.index, text);
+        dispatch(vst::effGetParamLabel, c.index, 0, text);
         EXPECT_STREQ(text, c.label) << c.index;
     }
 }
