@@ -93,20 +93,21 @@ bool X11ChildWindow::open(Window parent) {
 }
 
 X11ChildWindow::~X11ChildWindow() {
-    if (!connected()) return;
-    // The window may be gone already with the host's window; the trap takes that error.
+    if (!connection_->closable()) return;
+    // The window may be gone already with the host's window; the trap takes that error. With the
+    // server gone, only the GC's memory on this side is given back.
     X11ErrorTrap trap(display_);
     if (gc_ != nullptr) XFreeGC(display_, gc_);
+    if (!connected()) return;
     if (window_ != 0) XDestroyWindow(display_, window_);
     XSync(display_, False);
 }
 
 bool X11ChildWindow::connected() {
     if (connection_->alive()) return true;
-    // The server's resources went with it.
+    // The window went with the server.
     alive_ = false;
     window_ = 0;
-    gc_ = nullptr;
     return false;
 }
 

@@ -28,7 +28,7 @@ X11Connection::~X11Connection() {
     // XCloseDisplay asks the server for a reply: on a lost connection that is one more IO error,
     // which only a connection with our exit handler survives. Without it the connection is left
     // open rather than the process ended.
-    if (lost_ && !survivesIOError_) return;
+    if (!closable()) return;
     X11ErrorTrap trap(display_);
     XCloseDisplay(display_);
 }

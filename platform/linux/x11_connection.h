@@ -6,7 +6,8 @@
 // fails, and so does every later one, except XNextEvent on an empty queue, which crashes: wait
 // for events on the socket and take them only while XPending counts some. An X11ErrorTrap must
 // live around every call on the connection, and alive() be asked before the calls; once the
-// server is gone, nothing but this class's XCloseDisplay may be called on it.
+// server is gone, nothing but XFreeGC (while closable()) and this class's XCloseDisplay may be
+// called on it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -28,6 +29,9 @@ public:
     // False once the server is gone: Xlib met an IO error on the connection, or its socket
     // reports the other end closed. Cheap (one poll of the socket, not waiting).
     bool alive();
+    // Whether Xlib may still be called to give back what the client holds (a GC's memory) and
+    // to close: while the server is there, and after it went when Xlib survives the IO error.
+    bool closable() const { return !lost_ || survivesIOError_; }
 
 private:
     explicit X11Connection(Display* display) : display_(display) {}

@@ -128,8 +128,10 @@ private:
 };
 
 DialogWindow::~DialogWindow() {
-    if (!connection_.alive()) return;
+    // With the server gone, only the GC's memory on this side is given back.
+    if (!connection_.closable()) return;
     if (gc_ != nullptr) XFreeGC(display_, gc_);
+    if (!connection_.alive()) return;
     if (window_ != 0 && !gone_) XDestroyWindow(display_, window_);
     XSync(display_, False);
 }
