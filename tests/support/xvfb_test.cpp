@@ -79,7 +79,7 @@ bool XvfbTest::useNewServer() {
 XvfbServer& XvfbTest::currentServer() { return second_.name().empty() ? server_ : second_; }
 
 int XvfbTest::xdotool(const std::vector<std::string>& arguments) const {
-    return runProgram(xdotool_, arguments, const_cast<XvfbTest*>(this)->currentServer().name());
+    return runProgram(xdotool_, arguments, (second_.name().empty() ? server_ : second_).name());
 }
 
 }  // namespace velmora::test
