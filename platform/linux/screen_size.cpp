@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+
+#include "platform/linux/x11_connection.h"
 
 namespace velmora::linux_platform {
 namespace {
@@ -24,11 +27,12 @@ ScreenSize unpack(uint64_t packed) {
 }
 
 bool askServer(ScreenSize& size) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
+    // The size comes with the connection's set-up; only closing it talks to the server again.
+    const std::unique_ptr<X11Connection> connection = X11Connection::open();
+    if (connection == nullptr) return false;
+    Display* display = connection->display();
     const int screen = DefaultScreen(display);
     size = {DisplayWidth(display, screen), DisplayHeight(display, screen)};
-    XCloseDisplay(display);
     return size.width > 0 && size.height > 0;
 }
 

@@ -4,7 +4,9 @@
 // process, which is long past when a host loads a plug-in, and libX11 1.8 and later, as
 // distributions build it, enable the locking by themselves at load. The host's own
 // connections, and the threads that use them, are not affected by anything done here except
-// the process-wide error handler (see x11_error_trap.h).
+// the process-wide error handlers (see x11_error_trap.h). A server that goes away takes the
+// window with it: the window stops using the connection (see x11_connection.h) and stays
+// empty until the editor is closed; the next open makes a new connection.
 #include "platform/linux/x11_child_window.h"
 
 #include <X11/Xlib.h>
@@ -12,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_error_trap.h"
 #include "platform/linux/x11_pointer.h"
 #include "platform/linux/x11_window_image.h"
@@ -26,8 +30,9 @@ constexpr long kEventMask =
 
 class X11ChildWindow final : public ChildWindow {
 public:
-    X11ChildWindow(Display* display, int width, int height, ChildWindowClient& client)
-        : display_(display), width_(width), height_(height), client_(client) {}
+    X11ChildWindow(std::unique_ptr<X11Connection> connection, int width, int height, ChildWindowClient& client)
+        : connection_(std::move(connection)), display_(connection_->display()), width_(width), height_(height),
+          client_(client) {}
     ~X11ChildWindow() override;
 
     bool open(Window parent);
@@ -41,7 +46,10 @@ public:
 
 private:
     void dispatch(const XEvent& event);
+    // False, and the window given up, once the server has gone.
+    bool connected();
 
+    std::unique_ptr<X11Connection> connection_;
     Display* display_;
     const int width_;
     const int height_;
@@ -49,7 +57,7 @@ private:
     Window window_ = 0;
     GC gc_ = nullptr;
     // False until the window is up, and once the server has destroyed it (with the host's
-    // window): then nothing is drawn and the pointer cannot be read.
+    // window) or gone: then nothing is drawn and the pointer cannot be read.
     bool alive_ = false;
     X11WindowImage image_;
 };
@@ -59,7 +67,7 @@ bool X11ChildWindow::open(Window parent) {
     XWindowAttributes parentAttributes;
     const Status found = XGetWindowAttributes(display_, parent, &parentAttributes);
     XSync(display_, False);
-    if (found == 0 || trap.caught()) return false;
+    if (found == 0 || trap.caught() || !connected()) return false;
 
     // The window uses its screen's default visual with its own colormap and border, so it does
     // not depend on the visual of the host's window.
@@ -79,25 +87,32 @@ bool X11ChildWindow::open(Window parent) {
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     XMapWindow(display_, window_);
     XSync(display_, False);
-    if (trap.caught()) return false;
+    if (trap.caught() || !connected()) return false;
     alive_ = true;
     return true;
 }
 
 X11ChildWindow::~X11ChildWindow() {
-    {
-        // The window may be gone already with the host's window; the trap takes that error.
-        X11ErrorTrap trap(display_);
-        if (gc_ != nullptr) XFreeGC(display_, gc_);
-        if (window_ != 0) XDestroyWindow(display_, window_);
-        XSync(display_, False);
-    }
+    if (!connection_->closable()) return;
+    // The window may be gone already with the host's window; the trap takes that error. With the
+    // server gone, only the GC's memory on this side is given back.
     X11ErrorTrap trap(display_);
-    XCloseDisplay(display_);
+    if (gc_ != nullptr) XFreeGC(display_, gc_);
+    if (!connected()) return;
+    if (window_ != 0) XDestroyWindow(display_, window_);
+    XSync(display_, False);
+}
+
+bool X11ChildWindow::connected() {
+    if (connection_->alive()) return true;
+    // The window went with the server.
+    alive_ = false;
+    window_ = 0;
+    return false;
 }
 
 void X11ChildWindow::show(const FrameImage& image, int x, int y, int width, int height) {
-    if (!alive_ || image.rgb == nullptr || width <= 0 || height <= 0) return;
+    if (!alive_ || !connected() || image.rgb == nullptr || width <= 0 || height <= 0) return;
     const int64_t left = std::max<int64_t>(x, 0);
     const int64_t top = std::max<int64_t>(y, 0);
     const int64_t right = std::min<int64_t>({int64_t(x) + width, image.width, width_});
@@ -115,6 +130,7 @@ void X11ChildWindow::tick() {
     for (;;) {
         XEvent event;
         {
+            if (!connected()) return;
             X11ErrorTrap trap(display_);
             if (XPending(display_) <= 0) return;
             XNextEvent(display_, &event);
@@ -177,13 +193,13 @@ void X11ChildWindow::dispatch(const XEvent& event) {
 }
 
 bool X11ChildWindow::pointer(PointerState& state) {
-    if (!alive_) return false;
+    if (!alive_ || !connected()) return false;
     X11ErrorTrap trap(display_);
     Window root = 0, child = 0;
     unsigned int mask = 0;
     // False when the pointer is on another screen: then the window position means nothing.
     if (!XQueryPointer(display_, window_, &root, &child, &state.screenX, &state.screenY, &state.x, &state.y, &mask) ||
-        trap.caught())
+        trap.caught() || !connected())
         return false;
     state.buttons = buttonsOf(mask);
     return true;
@@ -195,10 +211,10 @@ std::unique_ptr<ChildWindow> createX11ChildWindow(void* parent, int width, int h
                                                   ChildWindowClient& client) {
     const Window parentWindow = static_cast<Window>(reinterpret_cast<uintptr_t>(parent));
     if (parentWindow == 0 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return nullptr;
+    std::unique_ptr<X11Connection> connection = X11Connection::open();
+    if (connection == nullptr) return nullptr;
     // From here on the destructor gives back whatever open() got.
-    std::unique_ptr<X11ChildWindow> window(new X11ChildWindow(display, width, height, client));
+    std::unique_ptr<X11ChildWindow> window(new X11ChildWindow(std::move(connection), width, height, client));
     if (!window->open(parentWindow)) return nullptr;
     return window;
 }

@@ -5,10 +5,11 @@
 namespace velmora::linux_platform {
 namespace {
 
-// The active traps (every thread's) and the handler they replaced.
+// The active traps (every thread's) and the handlers they replaced.
 std::mutex trapsMutex;
 X11ErrorTrap* activeTraps = nullptr;
 XErrorHandler previousHandler = nullptr;
+XIOErrorHandler previousIOHandler = nullptr;
 
 }  // namespace
 
@@ -18,6 +19,8 @@ X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display) {
         // Ours may still be installed (see the destructor): then the one before it stays.
         const XErrorHandler replaced = XSetErrorHandler(&X11ErrorTrap::handle);
         if (replaced != &X11ErrorTrap::handle) previousHandler = replaced;
+        const XIOErrorHandler replacedIO = XSetIOErrorHandler(&X11ErrorTrap::handleIO);
+        if (replacedIO != &X11ErrorTrap::handleIO) previousIOHandler = replacedIO;
     }
     next_ = activeTraps;
     activeTraps = this;
@@ -32,6 +35,8 @@ X11ErrorTrap::~X11ErrorTrap() {
     // A handler someone installed after ours stays; it will put ours back, which then forwards.
     const XErrorHandler current = XSetErrorHandler(previousHandler);
     if (current != &X11ErrorTrap::handle) XSetErrorHandler(current);
+    const XIOErrorHandler currentIO = XSetIOErrorHandler(previousIOHandler);
+    if (currentIO != &X11ErrorTrap::handleIO) XSetIOErrorHandler(currentIO);
 }
 
 bool X11ErrorTrap::caught() const {
@@ -52,6 +57,18 @@ int X11ErrorTrap::handle(Display* display, XErrorEvent* error) {
         forward = previousHandler;
     }
     return forward != nullptr ? forward(display, error) : 0;
+}
+
+int X11ErrorTrap::handleIO(Display* display) {
+    XIOErrorHandler forward;
+    {
+        std::lock_guard lock(trapsMutex);
+        for (X11ErrorTrap* trap = activeTraps; trap != nullptr; trap = trap->next_)
+            if (trap->display_ == display) return 0;
+        forward = previousIOHandler;
+    }
+    // Xlib ends the process when this returns (the other display's exit handler, by default).
+    return forward != nullptr ? forward(display) : 0;
 }
 
 }  // namespace velmora::linux_platform

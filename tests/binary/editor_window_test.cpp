@@ -231,4 +231,40 @@ TEST_F(EditorWindowTest, OpensBeforeProcessingStartsAndStaysAcrossIt) {
     EXPECT_TRUE(children().empty());
 }
 
+TEST_F(EditorWindowTest, TheServerGoingAwayWithTheEditorOpenLeavesTheHostPlaying) {
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    ASSERT_EQ(children().size(), 1u);
+    killServer();
+
+    // The host goes on idling and processing, with the editor still open in its eyes: no call
+    // may end the process, and the note sounds.
+    AudioBlock block(0, 2, 512);
+    plugin_.sendMidi({MidiMessage::noteOn(0, 60, 100, 0)});
+    float peak = 0;
+    for (int i = 0; i < 20; ++i) {
+        plugin_.editorIdle();
+        plugin_.processReplacing(block, 512);
+        peak = std::max(peak, peakOf(block.output(0)));
+    }
+    EXPECT_GT(peak, 0.01f) << "the instrument plays on";
+    plugin_.setProgram(2);  // repaints, on no window
+    plugin_.editorIdle();
+    plugin_.closeEditor();
+    plugin_.editorIdle();
+
+    // A later open on a working server shows the editor there.
+    ASSERT_TRUE(useNewServer());
+    host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 700, 480, 0, 0, 0);
+    XMapWindow(x_, host_);
+    XSync(x_, False);
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    expectWindowShowsFrame(windows[0]);
+    plugin_.closeEditor();
+    EXPECT_TRUE(children().empty());
+}
+
 }  // namespace

@@ -350,6 +350,36 @@ TEST_F(DialogWindowTest, FileChooserStartsWhereItWasLastUsedOffersPlacesAndTakes
               "InstallDir=/opt/velmora\nLastFolder=" + temp / "home/Music" + "\nRecentFolder=" + temp / "lib/sub" + "\n");
 }
 
+TEST_F(DialogWindowTest, TheServerGoingAwayEndsADialogAsIfClosed) {
+    // The dialog waits for the user while the server is killed under it. Its own connection
+    // must not end the process; the box answers as if closed, the chooser chooses nothing.
+    surviveServerLoss();
+    const auto killOnceShown = [&](const char* title) {
+        return std::thread([this, title] {
+            test::XvfbServer& server = currentServer();
+            if (Display* display = XOpenDisplay(server.name().c_str())) {
+                for (int i = 0; i < 500 && findWindow(display, title) == 0; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                XCloseDisplay(display);
+            }
+            server.kill();
+        });
+    };
+    std::thread killer = killOnceShown("Velmora lost");
+    EXPECT_EQ(services_.messageBox(owner(), "Use the left channel?", "Velmora lost", MessageButtons::YesNo,
+                                   MessageIcon::Question),
+              MessageAnswer::No);
+    killer.join();
+
+    ASSERT_TRUE(useNewServer());
+    surviveServerLoss();
+    killer = killOnceShown("Velmora sample");
+    char path[64] = "/tmp/kick.wav";
+    EXPECT_FALSE(services_.openSampleDialog(nullptr, "Velmora sample", path, sizeof path, nullptr));
+    EXPECT_STREQ(path, "/tmp/kick.wav");
+    killer.join();
+}
+
 TEST(DialogWindow, WithoutADisplayNothingWaits) {
     ScopedEnv noDisplay("DISPLAY", std::nullopt);
     LinuxServices services;

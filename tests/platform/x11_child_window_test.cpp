@@ -2,6 +2,7 @@
 // pointer input comes from xdotool, as a user's would.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "platform/linux/services/linux_services.h"
+#include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_error_trap.h"
 #include "tests/platform/test_support.h"
 #include "tests/support/xvfb_test.h"
 
@@ -318,6 +321,80 @@ TEST_F(X11ChildWindowTest, HostWindowDestroyedBeforeTheEditorCloses) {
         XMapWindow(x_, parent_);
         XSync(x_, False);
     }
+}
+
+TEST_F(X11ChildWindowTest, TheServerGoingAwayEndsOnlyTheWindowAndALaterOneOpensOnANewServer) {
+    const std::vector<uint8_t> first = pattern(0);
+    open();
+    window_->show({first.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
+    syncWindow();
+    killServer();
+
+    // What the editor goes on calling, idle after idle, fails quietly: no call may reach the
+    // default IO error handlers, which would end the process.
+    PointerState pointer;
+    for (int i = 0; i < 3; ++i) {
+        window_->tick();
+        window_->show({first.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
+        EXPECT_FALSE(window_->pointer(pointer));
+    }
+    EXPECT_EQ(window_->nativeHandle(), nullptr) << "no window to own dialogs";
+    window_.reset();
+
+    ASSERT_TRUE(useNewServer());
+    parent_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 800, 600, 0, 0, 0);
+    XMapWindow(x_, parent_);
+    XSync(x_, False);
+    open();
+    const std::vector<uint8_t> second = pattern(7);
+    window_->show({second.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
+    syncWindow();
+    EXPECT_TRUE(readBack() == second);
+}
+
+TEST_F(X11ChildWindowTest, ACallThatMeetsTheLostServerFailsAndTheProcessGoesOn) {
+    // Past the check of the socket, as when the server ends during a call: Xlib's IO error.
+    std::unique_ptr<X11Connection> connection = X11Connection::open();
+    ASSERT_NE(connection, nullptr);
+    ASSERT_TRUE(connection->alive());
+    Display* display = connection->display();
+    killServer();
+    {
+        X11ErrorTrap trap(display);
+        Window root = 0, child = 0;
+        int x = 0, y = 0, rootX = 0, rootY = 0;
+        unsigned int mask = 0;
+        EXPECT_FALSE(XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask));
+        XSync(display, False);
+    }
+    EXPECT_FALSE(connection->alive());
+    connection.reset();  // closed, one more IO error
+}
+
+TEST_F(X11ChildWindowTest, TheServerEndingDuringCallsEndsOnlyTheWindow) {
+    // The server killed from another thread while this one draws, ticks and polls the pointer:
+    // sometimes before a call, sometimes within one.
+    const std::vector<uint8_t> image = pattern(3);
+    open();
+    surviveServerLoss();
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        server_.kill();
+        killed = true;
+    });
+    PointerState pointer;
+    int callsAfter = 0;
+    while (callsAfter < 50) {
+        if (killed) ++callsAfter;
+        window_->show({image.data(), kWidth, kHeight}, 0, 0, kWidth, kHeight);
+        window_->tick();
+        window_->pointer(pointer);
+    }
+    killer.join();
+    EXPECT_FALSE(window_->pointer(pointer));
+    EXPECT_EQ(window_->nativeHandle(), nullptr);
+    window_.reset();
 }
 
 TEST(X11ChildWindow, NoDisplayGivesNoWindow) {

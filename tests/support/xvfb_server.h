@@ -26,6 +26,8 @@ public:
     // Starts the server and waits until a client can connect. False, with the reason in error(),
     // when it could not be started.
     bool start(const std::string& program);
+    // Kills the server at once (SIGKILL) and waits until it is gone, as when it crashes.
+    void kill();
     const std::string& name() const { return name_; }  // ":N"
     const std::string& error() const { return error_; }
 

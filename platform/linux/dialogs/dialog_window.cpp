@@ -1,20 +1,25 @@
 // The dialog opens a Display connection of its own for as long as it is shown and uses it only
 // from the calling thread (the host's GUI thread), as the editor's child window does; the host's
 // connections are untouched. An error trap lives as long as the window, so that a bad owner id
-// or a window manager's refusal only fails the request.
+// or a window manager's refusal only fails the request, and a server that goes away only ends
+// the dialog as if it were closed.
 #include "platform/linux/dialogs/dialog_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_error_trap.h"
 #include "platform/linux/x11_pointer.h"
 #include "platform/linux/x11_window_image.h"
@@ -108,8 +113,8 @@ Window topLevelOf(Display* display, Window window) {
 
 class DialogWindow {
 public:
-    DialogWindow(Display* display, DialogContent& content)
-        : display_(display), content_(content), trap_(display) {}
+    DialogWindow(X11Connection& connection, DialogContent& content)
+        : connection_(connection), display_(connection.display()), content_(content), trap_(display_) {}
     ~DialogWindow();
 
     bool open(Window owner, const char* title);
@@ -122,7 +127,10 @@ private:
     // Copies the frame's damage into the window.
     void present();
     void put(int x, int y, int width, int height);
+    // Blocks until the server sends more or goes away.
+    void waitForEvents();
 
+    X11Connection& connection_;
     Display* display_;
     DialogContent& content_;
     X11ErrorTrap trap_;
@@ -138,7 +146,10 @@ private:
 };
 
 DialogWindow::~DialogWindow() {
+    // With the server gone, only the GC's memory on this side is given back.
+    if (!connection_.closable()) return;
     if (gc_ != nullptr) XFreeGC(display_, gc_);
+    if (!connection_.alive()) return;
     if (window_ != 0 && !gone_) XDestroyWindow(display_, window_);
     XSync(display_, False);
 }
@@ -237,7 +248,7 @@ bool DialogWindow::open(Window ownerWindow, const char* title) {
 
     XMapRaised(display_, window_);
     XSync(display_, False);
-    return window_ != 0;
+    return window_ != 0 && connection_.alive();
 }
 
 void DialogWindow::put(int x, int y, int width, int height) {
@@ -318,34 +329,39 @@ void DialogWindow::dispatch(XEvent& event) {
     }
 }
 
+void DialogWindow::waitForEvents() {
+    pollfd socket = {ConnectionNumber(display_), POLLIN, 0};
+    while (poll(&socket, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
 void DialogWindow::run() {
-    while (!content_.finished() && !gone_) {
+    // XNextEvent only takes what XPending has counted: on a lost connection it would wait for
+    // nothing and crash.
+    while (!content_.finished() && !gone_ && connection_.alive()) {
+        if (XPending(display_) <= 0) {
+            waitForEvents();
+            continue;
+        }
         XEvent event;
         XNextEvent(display_, &event);
         takeLastMotion(display_, event);
         dispatch(event);
         if (!gone_) present();
     }
-    // Destroyed by someone else: the dialog ends as if closed.
+    // Destroyed by someone else, or the server gone: the dialog ends as if closed.
     if (!content_.finished()) content_.onCloseRequest();
 }
 
 }  // namespace
 
 bool runModalDialog(void* owner, const char* title, DialogContent& content) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    bool shown = false;
-    {
-        DialogWindow window(display, content);
-        if (window.open(static_cast<Window>(reinterpret_cast<uintptr_t>(owner)), title)) {
-            shown = true;
-            window.run();
-        }
-    }
-    X11ErrorTrap trap(display);
-    XCloseDisplay(display);
-    return shown;
+    const std::unique_ptr<X11Connection> connection = X11Connection::open();
+    if (connection == nullptr) return false;
+    DialogWindow window(*connection, content);
+    if (!window.open(static_cast<Window>(reinterpret_cast<uintptr_t>(owner)), title)) return false;
+    window.run();
+    return true;
 }
 
 }  // namespace velmora::linux_platform
