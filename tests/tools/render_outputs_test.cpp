@@ -2,6 +2,7 @@
 // sockets), outputs that are one of its inputs, and WAV files beyond the WAV format's size.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sndfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -78,7 +79,7 @@ TEST_F(RenderOutputs, OutputsThatAreNotNewFilesAreWrittenInPlaceOrRefused) {
              return mknod(node.c_str(), S_IFBLK | 0600, makedev(7, 250)) == 0 ? node : "";
          },
          2, "is a block device"},
-        {"/dev/full, which fails every write", [] { return std::string("/dev/full"); }, 1, "cannot write /dev/full"},
+        {"/dev/full, which fails every write", [] { return std::string("/dev/full"); }, 1, "cannot write /dev/full: No space left on device"},
         {"a directory",
          [&] {
              std::filesystem::create_directory(dir.file("folder"));
@@ -141,26 +142,89 @@ TEST_F(RenderOutputs, OutputsThatAreNotNewFilesAreWrittenInPlaceOrRefused) {
     }
 }
 
-TEST_F(RenderOutputs, AFifoWithItsReaderWaitingGetsTheWholeFile) {
+// A FIFO gets what a regular file gets, sample for sample, in every format and with
+// --normalise (held until the render is complete, then written); only what a stream cannot go
+// back for is left out: a WAV's sizes are marked unknown, a FLAC has no length.
+TEST_F(RenderOutputs, AFifoWithItsReaderWaitingGetsTheSamplesOfAFile) {
+    struct Case {
+        std::string format;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {{"wav16", {}}, {"wav24", {}}, {"wav32f", {}}, {"flac24", {}}, {"wav24", {"-n"}}, {"flac16", {"-n=-3"}}};
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format + (c.extra.empty() ? "" : " " + c.extra[0]));
+        std::vector<std::string> extra = {"-f", c.format};
+        extra.insert(extra.end(), c.extra.begin(), c.extra.end());
+        const std::string fifo = dir.file("fifo" + std::to_string(++k));
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        // Opened without blocking, and with room for the whole file, so the test cannot hang.
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        fcntl(reader, F_SETPIPE_SZ, 1 << 20);
+        const RunResult r = render(fifo, extra);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string bytes;
+        char chunk[4096];
+        for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;) bytes.append(chunk, std::size_t(n));
+        close(reader);
+        EXPECT_EQ(typeOf(fifo), S_IFIFO);
+        const bool wav = c.format.rfind("wav", 0) == 0;
+        if (wav) {
+            ASSERT_GT(bytes.size(), 44u);
+            EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+            EXPECT_EQ(bytes.substr(4, 4), "\xff\xff\xff\xff");
+            EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+            EXPECT_EQ(bytes.find("data\xff\xff\xff\xff"), c.format == "wav32f" ? 38u : 36u);
+        }
+        const std::string streamed = dir.file("streamed" + std::to_string(k));
+        writeBytes(streamed, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        const std::string plain = dir.file("plain" + std::to_string(k) + (wav ? ".wav" : ".flac"));
+        ASSERT_EQ(render(plain, extra).exitCode, 0);
+        const SoundFile a = readSound(streamed), b = readSound(plain);
+        EXPECT_EQ(a.format, b.format);
+        EXPECT_EQ(a.frames, b.frames);
+        EXPECT_GT(b.peak(), 0.0f);
+        EXPECT_EQ(a.samples, b.samples);
+    }
+}
+
+// Devices and FIFOs get the render as it goes, with no scratch file (TMPDIR names no folder
+// here): a FIFO's reader has the header while an hour-long song is still rendering, and when
+// it goes away the render fails at its next write with a message and status 1 rather than
+// rendering on; /dev/full fails at the first write.
+TEST_F(RenderOutputs, DevicesAndFifosGetTheRenderAsItGoes) {
+    constexpr uint64_t kHourTicks = 3600 * 2 * 480;  // 120 beats per minute
+    velmora::midi::saveSmf(songWith({noteOn(0, 60), noteOff(kHourTicks, 60)}, {}, kHourTicks), dir.file("hour.mid"));
+    auto renderHour = [&](const std::string& output, const std::function<void()>& whileRunning = {}) {
+        return run("/usr/bin/env", {"TMPDIR=" + dir.file("no-such-folder"), kTool, "-P", dir.file("plug.so"), "-r", "8000",
+                                    "-f", "wav16", dir.file("hour.mid"), "-o", output},
+                   whileRunning);
+    };
+
+    const RunResult full = renderHour("/dev/full");
+    EXPECT_EQ(full.exitCode, 1) << full.err;
+    EXPECT_EQ(full.err, "velmora-render: cannot write /dev/full: No space left on device\n");
+
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    // Opened without blocking, and with room for the whole file, so the test cannot hang.
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    fcntl(reader, F_SETPIPE_SZ, 1 << 20);
-    const RunResult r = render(fifo);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::string bytes;
-    char chunk[4096];
-    for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;) bytes.append(chunk, std::size_t(n));
-    close(reader);
-    EXPECT_EQ(typeOf(fifo), S_IFIFO);
-    ASSERT_GT(bytes.size(), 44u);
-    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
-    // The same bytes as a render into a regular file.
-    ASSERT_EQ(render(dir.file("plain.wav")).exitCode, 0);
-    EXPECT_EQ(bytes, slurp(dir.file("plain.wav")));
+    std::string head;
+    const RunResult r = renderHour(fifo, [&] {
+        // Waits (up to a minute, against a hang) for the header, then leaves.
+        pollfd wait{reader, POLLIN, 0};
+        for (int tries = 0; head.size() < 44 && tries < 600; ++tries) {
+            if (poll(&wait, 1, 100) <= 0) continue;
+            char chunk[44];
+            const ssize_t n = read(reader, chunk, sizeof chunk - head.size());
+            if (n > 0) head.append(chunk, std::size_t(n));
+        }
+        close(reader);
+    });
+    EXPECT_EQ(head.substr(0, 4), "RIFF");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + fifo + ": Broken pipe"), std::string::npos) << r.err;
 }
 
 TEST_F(RenderOutputs, TheEditorPictureIsGuardedLikeTheAudio) {
@@ -214,7 +278,8 @@ TEST(SoundFileWriter, WavRendersThatMightPassTheLimitBecomeRf64) {
 
         const std::string path = dir.file(std::string(c.format) + ".out");
         velmora::render::PendingFile pending(path);
-        SoundFileWriter writer(pending.descriptorForWriter(), path, format, 2, 44100, c.mostFrames, kLimit);
+        SoundFileWriter writer(pending.descriptorForWriter(), path, format, 2, 44100, c.mostFrames,
+                               SoundFileWriter::Target::File, kLimit);
         writer.write(samples);
         writer.close();
         pending.commit();
@@ -229,7 +294,7 @@ TEST(SoundFileWriter, WavRendersThatMightPassTheLimitBecomeRf64) {
     const std::string path = dir.file("wrapped.wav");
     velmora::render::PendingFile pending(path);
     SoundFileWriter writer(pending.descriptorForWriter(), path, velmora::render::formatByName("wav16"), 2, 44100, 1000,
-                           kLimit);
+                           SoundFileWriter::Target::File, kLimit);
     writer.write(samples);
     writer.write(std::span<const float>(samples).first(2000));
     EXPECT_THROW(writer.write(std::span<const float>(samples).first(2)), std::runtime_error);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ struct RunResult {
     std::string err;
 };
 
-// Runs `program` with `args` (no shell) and waits for it.
-RunResult run(const std::string& program, const std::vector<std::string>& args);
+// Runs `program` with `args` (no shell) and waits for it, calling `whileRunning` (when given)
+// once it has started.
+RunResult run(const std::string& program, const std::vector<std::string>& args,
+              const std::function<void()>& whileRunning = {});
 
 struct SoundFile {
     int format = 0;  // libsndfile's SF_FORMAT_* (major | subtype)
