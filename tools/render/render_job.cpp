@@ -65,11 +65,12 @@ private:
     bool warned_ = false;
 };
 
-std::string hoursAndMinutes(int64_t frames, int sampleRate) {
-    const int64_t minutes = (frames + int64_t(sampleRate) * 60 - 1) / (int64_t(sampleRate) * 60);
+// H:MM:SS, the seconds rounded up.
+std::string duration(int64_t frames, int sampleRate) {
+    const int64_t seconds = (frames + sampleRate - 1) / sampleRate;
     char text[32];
-    std::snprintf(text, sizeof text, "%lld h %02lld min", static_cast<long long>(minutes / 60),
-                  static_cast<long long>(minutes % 60));
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
     return text;
 }
 
@@ -86,7 +87,7 @@ void checkRoom(const Options& options, const std::string& outputPath, OutputKind
                          ScratchAudio::bytesFor(channels, mostFrames)});
     const std::string shortfall = spaceShortfall(needs, freeSpace);
     if (shortfall.empty()) return;
-    const std::string what = "a render of up to " + hoursAndMinutes(mostFrames, options.sampleRate) + " (with the " +
+    const std::string what = "a render of up to " + duration(mostFrames, options.sampleRate) + " (with the " +
                              "longest tail) at " + std::to_string(options.sampleRate) + " Hz, " +
                              std::to_string(channels) + " channels, " + format.description() + ": " + shortfall;
     if (!options.force)

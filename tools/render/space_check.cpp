@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace velmora::render {
@@ -14,15 +15,17 @@ std::optional<FolderSpace> freeSpaceOf(const std::string& folder) {
     return FolderSpace{uint64_t(where.st_dev), int64_t(space.f_bavail) * int64_t(space.f_frsize)};
 }
 
-std::string byteSize(int64_t bytes) {
+std::string byteSize(int64_t bytes, Rounding rounding) {
     struct Unit {
         double size;
         const char* name;
     };
     for (const Unit unit : {Unit{1e12, "TB"}, Unit{1e9, "GB"}, Unit{1e6, "MB"}, Unit{1e3, "kB"}}) {
         if (double(bytes) < unit.size) continue;
+        const double tenths = double(bytes) / unit.size * 10;
         char text[32];
-        std::snprintf(text, sizeof text, "%.1f %s", double(bytes) / unit.size, unit.name);
+        std::snprintf(text, sizeof text, "%.1f %s", (rounding == Rounding::Up ? std::ceil(tenths) : std::floor(tenths)) / 10,
+                      unit.name);
         return text;
     }
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
@@ -58,7 +61,7 @@ std::string spaceShortfall(const std::vector<SpaceNeed>& needs, const FreeSpaceQ
                        byteSize(g.needs[k]->bytes) + ")";
             why += " may take up to " + byteSize(g.total) + " together";
         }
-        why += ", but only " + byteSize(g.space.freeBytes) + " " + (g.space.freeBytes == 1 ? "is" : "are") +
+        why += ", but only " + byteSize(g.space.freeBytes, Rounding::Down) + " " + (g.space.freeBytes == 1 ? "is" : "are") +
                " free in " + g.folder;
     }
     return why;

@@ -31,7 +31,9 @@ struct SpaceNeed {
 // space; empty when they fit or the space cannot be told.
 std::string spaceShortfall(const std::vector<SpaceNeed>& needs, const FreeSpaceQuery& query);
 
-// 254.1 GB, 12.0 MB, 4.1 kB, 512 bytes (powers of 1000, as disks are sold and df -H shows).
-std::string byteSize(int64_t bytes);
+// 254.1 GB, 12.0 MB, 4.1 kB, 512 bytes (powers of 1000, as disks are sold and df -H shows),
+// rounded up (a need) or down (the room there is), so that a shortfall never reads as none.
+enum class Rounding { Up, Down };
+std::string byteSize(int64_t bytes, Rounding rounding = Rounding::Up);
 
 }  // namespace velmora::render
