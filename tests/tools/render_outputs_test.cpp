@@ -10,6 +10,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -189,14 +191,28 @@ TEST_F(RenderOutputs, AFifoWithItsReaderWaitingGetsTheSamplesOfAFile) {
     }
 }
 
+// Reads a FIFO's first `size` bytes (waiting up to a minute, against a hang).
+std::string readHead(int reader, std::size_t size) {
+    std::string head;
+    pollfd wait{reader, POLLIN, 0};
+    for (int tries = 0; head.size() < size && tries < 600; ++tries) {
+        if (poll(&wait, 1, 100) <= 0) continue;
+        char chunk[256];
+        const ssize_t n = read(reader, chunk, std::min(sizeof chunk, size - head.size()));
+        if (n > 0) head.append(chunk, std::size_t(n));
+    }
+    return head;
+}
+
 // Devices and FIFOs get the render as it goes, with no scratch file (TMPDIR names no folder
-// here): a FIFO's reader has the header while an hour-long song is still rendering, and when
-// it goes away the render fails at its next write with a message and status 1 rather than
-// rendering on; /dev/full fails at the first write.
+// here): /dev/full fails at the first write; a FIFO's reader has the header while an hour-long
+// song is still rendering, and when it goes away the render fails at its next write with a
+// message and status 1 rather than rendering on; a reader that stops reading leaves the render
+// waiting, and Ctrl-C still ends it.
 TEST_F(RenderOutputs, DevicesAndFifosGetTheRenderAsItGoes) {
     constexpr uint64_t kHourTicks = 3600 * 2 * 480;  // 120 beats per minute
     velmora::midi::saveSmf(songWith({noteOn(0, 60), noteOff(kHourTicks, 60)}, {}, kHourTicks), dir.file("hour.mid"));
-    auto renderHour = [&](const std::string& output, const std::function<void()>& whileRunning = {}) {
+    auto renderHour = [&](const std::string& output, const std::function<void(pid_t)>& whileRunning = {}) {
         return run("/usr/bin/env", {"TMPDIR=" + dir.file("no-such-folder"), kTool, "-P", dir.file("plug.so"), "-r", "8000",
                                     "-f", "wav16", dir.file("hour.mid"), "-o", output},
                    whileRunning);
@@ -206,25 +222,29 @@ TEST_F(RenderOutputs, DevicesAndFifosGetTheRenderAsItGoes) {
     EXPECT_EQ(full.exitCode, 1) << full.err;
     EXPECT_EQ(full.err, "velmora-render: cannot write /dev/full: No space left on device\n");
 
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    std::string head;
-    const RunResult r = renderHour(fifo, [&] {
-        // Waits (up to a minute, against a hang) for the header, then leaves.
-        pollfd wait{reader, POLLIN, 0};
-        for (int tries = 0; head.size() < 44 && tries < 600; ++tries) {
-            if (poll(&wait, 1, 100) <= 0) continue;
-            char chunk[44];
-            const ssize_t n = read(reader, chunk, sizeof chunk - head.size());
-            if (n > 0) head.append(chunk, std::size_t(n));
+    for (const bool readerLeaves : {true, false}) {
+        SCOPED_TRACE(readerLeaves ? "the reader leaves" : "the reader stops reading; Ctrl-C");
+        const std::string fifo = dir.file(readerLeaves ? "fifo" : "stalled-fifo");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        std::string head;
+        const RunResult r = renderHour(fifo, [&](pid_t pid) {
+            head = readHead(reader, 44);
+            if (readerLeaves)
+                close(reader);
+            else
+                kill(pid, SIGINT);  // the reader stays, reading nothing more
+        });
+        if (!readerLeaves) close(reader);
+        EXPECT_EQ(head.substr(0, 4), "RIFF");
+        if (readerLeaves) {
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_NE(r.err.find("cannot write " + fifo + ": Broken pipe"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.exitCode, 130) << r.err;
         }
-        close(reader);
-    });
-    EXPECT_EQ(head.substr(0, 4), "RIFF");
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("cannot write " + fifo + ": Broken pipe"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(RenderOutputs, TheEditorPictureIsGuardedLikeTheAudio) {

@@ -29,7 +29,7 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
-RunResult run(const std::string& program, const std::vector<std::string>& args, const std::function<void()>& whileRunning) {
+RunResult run(const std::string& program, const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning) {
     TempFolder scratch;
     const std::string outPath = scratch.file("stdout"), errPath = scratch.file("stderr");
     posix_spawn_file_actions_t actions;
@@ -48,7 +48,7 @@ RunResult run(const std::string& program, const std::vector<std::string>& args, 
         result.err = "cannot start " + program;
         return result;
     }
-    if (whileRunning) whileRunning();
+    if (whileRunning) whileRunning(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

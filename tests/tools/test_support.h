@@ -2,6 +2,8 @@
 // it wrote, reading audio files, and building small MIDI files.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,9 +24,9 @@ struct RunResult {
 };
 
 // Runs `program` with `args` (no shell) and waits for it, calling `whileRunning` (when given)
-// once it has started.
+// with its process id once it has started.
 RunResult run(const std::string& program, const std::vector<std::string>& args,
-              const std::function<void()>& whileRunning = {});
+              const std::function<void(pid_t)>& whileRunning = {});
 
 struct SoundFile {
     int format = 0;  // libsndfile's SF_FORMAT_* (major | subtype)

@@ -38,8 +38,8 @@ public:
                     int64_t mostFrames, Target target = Target::File, int64_t wavLimit = kWavLimitBytes);
 
     // The most bytes a render of up to `mostFrames` frames takes in `format`: every sample at
-    // its full size (a FLAC's bound too, as a FLAC stores what it cannot compress as it is),
-    // and room for the header.
+    // its full size, and room for the header. A FLAC's bound too, near enough: what it cannot
+    // compress it stores as it is, with a few bytes for each frame of thousands of samples.
     static int64_t mostBytes(const AudioFormat& format, int channels, int64_t mostFrames);
 
     // The SF_FORMAT_* value the writer opens: RF64 for a WAV of up to `mostFrames` frames that
@@ -50,10 +50,11 @@ public:
     SoundFileWriter(const SoundFileWriter&) = delete;
     SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
+    // Into a stream, write() and close() throw Interrupted when one of the tool's signals
+    // interrupts a write that the stream's reader keeps waiting.
     void write(std::span<const float> samples) override;
     int channels() const override { return channels_; }
-    // Finishes the header and closes the file; throws when that fails. Into a stream, a write
-    // that a signal interrupts throws Interrupted.
+    // Finishes the header and closes the file; throws when that fails.
     void close();
 
 private:
