@@ -247,6 +247,19 @@ TEST_F(RenderOutputs, DevicesAndFifosGetTheRenderAsItGoes) {
     }
 }
 
+// Into a pipe on standard output the audio goes alone: the closing line goes to standard error.
+TEST_F(RenderOutputs, StandardOutputIntoAPipeGetsOnlyTheAudio) {
+    const std::string piped = dir.file("piped"), plain = dir.file("plain.wav");
+    const RunResult r = run("/bin/sh", {"-c", "\"$0\" -P \"$1\" -r 8000 -t 0 -f wav16 \"$2\" -o /dev/stdout | cat > \"$3\"",
+                                        kTool, dir.file("plug.so"), dir.file("song.mid"), piped});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Wrote /dev/stdout: "), std::string::npos) << r.err;
+    ASSERT_EQ(render(plain).exitCode, 0);
+    const std::string bytes = slurp(piped);
+    EXPECT_EQ(bytes.substr(44), slurp(plain).substr(44));  // a 16-bit WAV's header is 44 bytes in both
+}
+
 TEST_F(RenderOutputs, TheEditorPictureIsGuardedLikeTheAudio) {
     const std::string plugin = dir.file("plug.so"), bytes = slurp(plugin);
     const RunResult onPlugin = run(kTool, {"-P", plugin, "--editor-png", plugin});

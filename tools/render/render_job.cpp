@@ -1,5 +1,7 @@
 #include "tools/render/render_job.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -64,6 +66,13 @@ private:
     std::FILE* err_;
     bool warned_ = false;
 };
+
+// True when `path` is the file or pipe behind `stream` (-o /dev/stdout into a pipe).
+bool isStreamOf(const std::string& path, std::FILE* stream) {
+    struct stat file {}, behind {};
+    return stat(path.c_str(), &file) == 0 && fstat(fileno(stream), &behind) == 0 && file.st_dev == behind.st_dev &&
+           file.st_ino == behind.st_ino;
+}
 
 // H:MM:SS, the seconds rounded up.
 std::string duration(int64_t frames, int sampleRate) {
@@ -134,6 +143,7 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
     const int64_t mostFrames = schedule.endFrame + std::llround(options.maxTailSeconds * options.sampleRate);
     checkRoom(options, outputPath, outputKind, format, channels, mostFrames, freeSpace, streams.err);
     PendingFile pending(outputPath, outputKind);
+    const bool outputIsOut = pending.inPlace() && isStreamOf(outputPath, streams.out);
     SoundFileWriter writer(pending.descriptorForWriter(), outputPath, format, channels, options.sampleRate, mostFrames,
                            pending.inPlace() ? SoundFileWriter::Target::Stream : SoundFileWriter::Target::File);
     MeteredSink metered(writer);
@@ -177,8 +187,9 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
                                   "(--normalise or --format wav32f keep them)\n",
                      static_cast<unsigned long long>(meter.overs()));
 
+    // Not into the audio, where the output is standard output itself.
     const std::string line = closingLine(outputPath, outcome.frames, options.sampleRate, channels, format, meter, gainDb);
-    std::fprintf(streams.out, "%s\n", line.c_str());
+    std::fprintf(outputIsOut ? streams.err : streams.out, "%s\n", line.c_str());
 }
 
 }  // namespace velmora::render
