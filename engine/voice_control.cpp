@@ -33,7 +33,7 @@ void Engine::processEvents(const MidiEvent* events, int count) {
     midiInput_.handle(events, count, *this);
 }
 
-void Engine::processNoteEnds(const MidiEvent* events, int count) { MidiInput::handleNoteEnds(events, count, *this); }
+void Engine::processNoteEnds(const MidiEvent* events, int count) { midiInput_.handleNoteEnds(events, count, *this); }
 
 void Engine::setSource(int source, double value) {
     if (source >= 0 && source < kModSources) sources_[source] = value;

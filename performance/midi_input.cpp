@@ -27,9 +27,10 @@ bool endsNotes(const MidiEvent& e) {
 void MidiInput::handle(const MidiEvent* events, int count, VoiceActions& to) {
     if (!events || count <= 0) return;
     const int total = std::min(count, kMaxEventsPerCall);
+    latest_ = 0;
     for (int i = 0; i < total; ++i) {
         const bool on = isNoteOn(events[i]);
-        order_[i] = {clampOffset(events[i].frame), on ? 0 : 1, on ? i : -i, &events[i]};
+        order_[i] = {raised(events[i]), on ? 0 : 1, on ? i : -i, &events[i]};
     }
     std::sort(order_, order_ + total, [](const Pending& a, const Pending& b) {
         if (a.delta != b.delta) return a.delta < b.delta;
@@ -41,8 +42,15 @@ void MidiInput::handle(const MidiEvent* events, int count, VoiceActions& to) {
 }
 
 void MidiInput::handleNoteEnds(const MidiEvent* events, int count, VoiceActions& to) {
-    for (int i = 0; events && i < count; ++i)
-        if (endsNotes(events[i])) dispatch(events[i], clampOffset(events[i].frame), to);
+    for (int i = 0; events && i < count; ++i) {
+        const int32_t offset = raised(events[i]);
+        if (endsNotes(events[i])) dispatch(events[i], offset, to);
+    }
+}
+
+int32_t MidiInput::raised(const MidiEvent& event) {
+    latest_ = std::max(latest_, int32_t(clampOffset(event.frame)));
+    return latest_;
 }
 
 void MidiInput::dispatch(const MidiEvent& e, int offset, VoiceActions& to) {

@@ -1,5 +1,7 @@
 // MIDI of one block turned into voice actions: events in frame order, note-ons before the other
-// events of the same frame, and a bounded amount of work whatever the host sends.
+// events of the same frame, and a bounded amount of work whatever the host sends. Events are
+// taken in list order: one whose frame is earlier than the one before it is raised to that
+// frame, so that a host that breaks the order cannot put a note-off before its note-on.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +20,8 @@ public:
     // only where they end notes, in list order, so that no note hangs.
     void handle(const MidiEvent* events, int count, VoiceActions& to);
     // Handles only the events that end notes, in list order: the tail of a host's list that is
-    // longer than one call takes.
-    static void handleNoteEnds(const MidiEvent* events, int count, VoiceActions& to);
+    // longer than one call takes, after handle() of the same block.
+    void handleNoteEnds(const MidiEvent* events, int count, VoiceActions& to);
 
     // Offsets are kept as the host gave them, only never negative; the block that renders them
     // clamps them into its frames.
@@ -33,8 +35,11 @@ private:
         const MidiEvent* event;
     };
     static void dispatch(const MidiEvent& event, int offset, VoiceActions& to);
+    // The event's offset, never earlier than the one of the event listed before it.
+    int32_t raised(const MidiEvent& event);
 
     Pending order_[kMaxEventsPerCall];
+    int32_t latest_ = 0;  // the offset of the block's last event so far
 };
 
 }  // namespace velmora

@@ -193,4 +193,16 @@ TEST_F(VelmoraBinary, FactoryProgramsSoundInTuneAndEnd) {
     }
 }
 
+// A host that lists a note-off before the frame of its note-on (note-on at 200, note-off at
+// 100, in that order) still ends the note: the note-off is taken at the note-on's frame.
+TEST_F(VelmoraBinary, ANoteOffListedAfterItsNoteOnEndsItWhateverItsFrame) {
+    for (bool inOrder : {true, false}) {
+        SCOPED_TRACE(inOrder ? "in frame order" : "out of frame order");
+        const std::vector<float> out =
+            play({{inOrder ? 100 : 200, MidiMessage::noteOn(0, 57, 100)}, {inOrder ? 200 : 100, MidiMessage::noteOff(0, 57)}}, 3.0);
+        EXPECT_GT(rmsBetween(out, 0, 4410), 0.0);
+        EXPECT_EQ(rmsBetween(out, out.size() - 22050, out.size()), 0.0);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Velmora.lv2 in a lilv host: a song saved with a loaded sample comes back, sample and sound,
 // after its folder moved; presets carry whole programs; ports speak the editor's units; long
-// blocks play as their pieces.
+// blocks play as their pieces; events out of frame order end their notes.
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
 #include <sndfile.h>
@@ -361,6 +361,21 @@ TEST_F(Lv2HostTest, PresetsGiveWholeNumbersAndTheHostsChangesAreNoNews) {
     instance.run();
     EXPECT_EQ(instance.stateChanges(), 0);
     EXPECT_TRUE(instance.midiOut().empty()) << "the host's notes or port changes were echoed";
+}
+
+// A sequence out of frame order (a note-on at 400, then its note-off at 200) ends the note as
+// the same events in frame order do; without the note-off it would sound on.
+TEST_F(Lv2HostTest, ANoteOffListedAfterItsNoteOnEndsItWhateverItsFrame) {
+    const int frames = 3 * int(Instance::kRate), lastHalfSecond = int(Instance::kRate / 2);
+    auto lastPart = [&](const std::vector<float>& audio) {
+        return std::vector<float>(audio.end() - 2 * lastHalfSecond, audio.end());
+    };
+    Instance held(host_), inOrder(host_), outOfOrder(host_);
+    EXPECT_GT(peak(lastPart(held.render(frames, {{400, 60, 100}}))), 0.01f);
+    const std::vector<float> a = inOrder.render(frames, {{200, 60, 100}, {400, 60, 0}});
+    const std::vector<float> b = outOfOrder.render(frames, {{400, 60, 100}, {200, 60, 0}});
+    EXPECT_EQ(peak(lastPart(a)), 0.0f);
+    EXPECT_EQ(peak(lastPart(b)), 0.0f);
 }
 
 }  // namespace

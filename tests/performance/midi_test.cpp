@@ -60,6 +60,27 @@ TEST_F(EngineTest, EventsAtOneInstantPutNoteOnsFirst) {
     EXPECT_EQ(voice(0).endOffset, 10);
 }
 
+TEST_F(EngineTest, AnEventEarlierThanTheOneBeforeItIsRaisedToItsFrame) {
+    // A note-on at 400, then its note-off at 200: the note-off ends the note at 400, both among
+    // the events a call orders and in the tail of a longer list, where only note ends count.
+    for (int fillers : {0, MidiInput::kMaxEventsPerCall}) {
+        SCOPED_TRACE(fillers);
+        SetUp();
+        set(0, kAttack, 1.0f);
+        set(0, kRelease, 1.0f);
+        std::vector<MidiEvent> events = {{400, {0x90, 60, 100}}};
+        events.insert(events.end(), size_t(fillers), MidiEvent{300, {0xB0, 2, 64}});
+        events.push_back({200, {0x80, 60, 64}});
+        synth->processEvents(events);
+        std::vector<float> l(512), r(512);
+        float* outs[2] = {l.data(), r.data()};
+        synth->render(outs, 512);
+        ASSERT_EQ(voiceCount(), 1);
+        EXPECT_EQ(voice(0).state, kVoiceEnding);
+        EXPECT_EQ(voice(0).endOffset, 400);
+    }
+}
+
 TEST_F(EngineTest, ControllersFeedSourcesAndParameters) {
     synth->setParameter(138, 0.0f);  // user controller 0
     render(*synth, {controller(0, 1, 127), controller(0, 0, 64), controller(0, 36, 64), {0, 0xA0, 60, 100},

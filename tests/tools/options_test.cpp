@@ -38,6 +38,7 @@ TEST(Options, ReadWhatTheyAreGiven) {
              EXPECT_DOUBLE_EQ(o.maxTailSeconds, 10.0);
              EXPECT_FALSE(o.normaliseDbfs);
              EXPECT_FALSE(o.program);
+             EXPECT_FALSE(o.force);
          }},
         {{"-o", "out.flac", "-f", "wav16", "song.mid", "-P", "/x/y.so"},
          [](const Options& o) {
@@ -62,6 +63,7 @@ TEST(Options, ReadWhatTheyAreGiven) {
         {{"--normalize=-3", "song.mid"}, [](const Options& o) { EXPECT_EQ(o.normaliseDbfs, -3.0); }},
         {{"-n-6", "song.mid"}, [](const Options& o) { EXPECT_EQ(o.normaliseDbfs, -6.0); }},
         {{"-n=-3", "song.mid"}, [](const Options& o) { EXPECT_EQ(o.normaliseDbfs, -3.0); }},
+        {{"--force", "song.mid"}, [](const Options& o) { EXPECT_TRUE(o.force); }},
         {{"--list-params", "--all"}, [](const Options& o) { EXPECT_TRUE(o.listParams && o.listAll); }},
         {{"--rate", "48000", "--block=64", "--tail", "2.5", "song.mid"},
          [](const Options& o) {

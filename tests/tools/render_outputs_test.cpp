@@ -2,6 +2,7 @@
 // sockets), outputs that are one of its inputs, and WAV files beyond the WAV format's size.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sndfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -78,7 +81,7 @@ TEST_F(RenderOutputs, OutputsThatAreNotNewFilesAreWrittenInPlaceOrRefused) {
              return mknod(node.c_str(), S_IFBLK | 0600, makedev(7, 250)) == 0 ? node : "";
          },
          2, "is a block device"},
-        {"/dev/full, which fails every write", [] { return std::string("/dev/full"); }, 1, "cannot write /dev/full"},
+        {"/dev/full, which fails every write", [] { return std::string("/dev/full"); }, 1, "cannot write /dev/full: No space left on device"},
         {"a directory",
          [&] {
              std::filesystem::create_directory(dir.file("folder"));
@@ -141,26 +144,120 @@ TEST_F(RenderOutputs, OutputsThatAreNotNewFilesAreWrittenInPlaceOrRefused) {
     }
 }
 
-TEST_F(RenderOutputs, AFifoWithItsReaderWaitingGetsTheWholeFile) {
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    // Opened without blocking, and with room for the whole file, so the test cannot hang.
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    fcntl(reader, F_SETPIPE_SZ, 1 << 20);
-    const RunResult r = render(fifo);
+// A FIFO gets what a regular file gets, sample for sample, in every format and with
+// --normalise (held until the render is complete, then written); only what a stream cannot go
+// back for is left out: a WAV's sizes are marked unknown, a FLAC has no length.
+TEST_F(RenderOutputs, AFifoWithItsReaderWaitingGetsTheSamplesOfAFile) {
+    struct Case {
+        std::string format;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {{"wav16", {}}, {"wav24", {}}, {"wav32f", {}}, {"flac24", {}}, {"wav24", {"-n"}}, {"flac16", {"-n=-3"}}};
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format + (c.extra.empty() ? "" : " " + c.extra[0]));
+        std::vector<std::string> extra = {"-f", c.format};
+        extra.insert(extra.end(), c.extra.begin(), c.extra.end());
+        const std::string fifo = dir.file("fifo" + std::to_string(++k));
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        // Opened without blocking, and with room for the whole file, so the test cannot hang.
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        fcntl(reader, F_SETPIPE_SZ, 1 << 20);
+        const RunResult r = render(fifo, extra);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string bytes;
+        char chunk[4096];
+        for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;) bytes.append(chunk, std::size_t(n));
+        close(reader);
+        EXPECT_EQ(typeOf(fifo), S_IFIFO);
+        const bool wav = c.format.rfind("wav", 0) == 0;
+        if (wav) {
+            ASSERT_GT(bytes.size(), 44u);
+            EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+            EXPECT_EQ(bytes.substr(4, 4), "\xff\xff\xff\xff");
+            EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+            EXPECT_EQ(bytes.find("data\xff\xff\xff\xff"), c.format == "wav32f" ? 38u : 36u);
+        }
+        const std::string streamed = dir.file("streamed" + std::to_string(k));
+        writeBytes(streamed, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        const std::string plain = dir.file("plain" + std::to_string(k) + (wav ? ".wav" : ".flac"));
+        ASSERT_EQ(render(plain, extra).exitCode, 0);
+        const SoundFile a = readSound(streamed), b = readSound(plain);
+        EXPECT_EQ(a.format, b.format);
+        EXPECT_EQ(a.frames, b.frames);
+        EXPECT_GT(b.peak(), 0.0f);
+        EXPECT_EQ(a.samples, b.samples);
+    }
+}
+
+// Reads a FIFO's first `size` bytes (waiting up to a minute, against a hang).
+std::string readHead(int reader, std::size_t size) {
+    std::string head;
+    pollfd wait{reader, POLLIN, 0};
+    for (int tries = 0; head.size() < size && tries < 600; ++tries) {
+        if (poll(&wait, 1, 100) <= 0) continue;
+        char chunk[256];
+        const ssize_t n = read(reader, chunk, std::min(sizeof chunk, size - head.size()));
+        if (n > 0) head.append(chunk, std::size_t(n));
+    }
+    return head;
+}
+
+// Devices and FIFOs get the render as it goes, with no scratch file (TMPDIR names no folder
+// here): /dev/full fails at the first write; a FIFO's reader has the header while an hour-long
+// song is still rendering, and when it goes away the render fails at its next write with a
+// message and status 1 rather than rendering on; a reader that stops reading leaves the render
+// waiting, and Ctrl-C still ends it.
+TEST_F(RenderOutputs, DevicesAndFifosGetTheRenderAsItGoes) {
+    constexpr uint64_t kHourTicks = 3600 * 2 * 480;  // 120 beats per minute
+    velmora::midi::saveSmf(songWith({noteOn(0, 60), noteOff(kHourTicks, 60)}, {}, kHourTicks), dir.file("hour.mid"));
+    auto renderHour = [&](const std::string& output, const std::function<void(pid_t)>& whileRunning = {}) {
+        return run("/usr/bin/env", {"TMPDIR=" + dir.file("no-such-folder"), kTool, "-P", dir.file("plug.so"), "-r", "8000",
+                                    "-f", "wav16", dir.file("hour.mid"), "-o", output},
+                   whileRunning);
+    };
+
+    const RunResult full = renderHour("/dev/full");
+    EXPECT_EQ(full.exitCode, 1) << full.err;
+    EXPECT_EQ(full.err, "velmora-render: cannot write /dev/full: No space left on device\n");
+
+    for (const bool readerLeaves : {true, false}) {
+        SCOPED_TRACE(readerLeaves ? "the reader leaves" : "the reader stops reading; Ctrl-C");
+        const std::string fifo = dir.file(readerLeaves ? "fifo" : "stalled-fifo");
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        std::string head;
+        const RunResult r = renderHour(fifo, [&](pid_t pid) {
+            head = readHead(reader, 44);
+            if (readerLeaves)
+                close(reader);
+            else
+                kill(pid, SIGINT);  // the reader stays, reading nothing more
+        });
+        if (!readerLeaves) close(reader);
+        EXPECT_EQ(head.substr(0, 4), "RIFF");
+        if (readerLeaves) {
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_NE(r.err.find("cannot write " + fifo + ": Broken pipe"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.exitCode, 130) << r.err;
+        }
+    }
+}
+
+// Into a pipe on standard output the audio goes alone: the closing line goes to standard error.
+TEST_F(RenderOutputs, StandardOutputIntoAPipeGetsOnlyTheAudio) {
+    const std::string piped = dir.file("piped"), plain = dir.file("plain.wav");
+    const RunResult r = run("/bin/sh", {"-c", "\"$0\" -P \"$1\" -r 8000 -t 0 -f wav16 \"$2\" -o /dev/stdout | cat > \"$3\"",
+                                        kTool, dir.file("plug.so"), dir.file("song.mid"), piped});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::string bytes;
-    char chunk[4096];
-    for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;) bytes.append(chunk, std::size_t(n));
-    close(reader);
-    EXPECT_EQ(typeOf(fifo), S_IFIFO);
-    ASSERT_GT(bytes.size(), 44u);
-    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
-    // The same bytes as a render into a regular file.
-    ASSERT_EQ(render(dir.file("plain.wav")).exitCode, 0);
-    EXPECT_EQ(bytes, slurp(dir.file("plain.wav")));
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Wrote /dev/stdout: "), std::string::npos) << r.err;
+    ASSERT_EQ(render(plain).exitCode, 0);
+    const std::string bytes = slurp(piped);
+    EXPECT_EQ(bytes.substr(44), slurp(plain).substr(44));  // a 16-bit WAV's header is 44 bytes in both
 }
 
 TEST_F(RenderOutputs, TheEditorPictureIsGuardedLikeTheAudio) {
@@ -214,7 +311,8 @@ TEST(SoundFileWriter, WavRendersThatMightPassTheLimitBecomeRf64) {
 
         const std::string path = dir.file(std::string(c.format) + ".out");
         velmora::render::PendingFile pending(path);
-        SoundFileWriter writer(pending.descriptorForWriter(), path, format, 2, 44100, c.mostFrames, kLimit);
+        SoundFileWriter writer(pending.descriptorForWriter(), path, format, 2, 44100, c.mostFrames,
+                               SoundFileWriter::Target::File, kLimit);
         writer.write(samples);
         writer.close();
         pending.commit();
@@ -229,7 +327,7 @@ TEST(SoundFileWriter, WavRendersThatMightPassTheLimitBecomeRf64) {
     const std::string path = dir.file("wrapped.wav");
     velmora::render::PendingFile pending(path);
     SoundFileWriter writer(pending.descriptorForWriter(), path, velmora::render::formatByName("wav16"), 2, 44100, 1000,
-                           kLimit);
+                           SoundFileWriter::Target::File, kLimit);
     writer.write(samples);
     writer.write(std::span<const float>(samples).first(2000));
     EXPECT_THROW(writer.write(std::span<const float>(samples).first(2)), std::runtime_error);

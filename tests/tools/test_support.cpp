@@ -29,7 +29,7 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
-RunResult run(const std::string& program, const std::vector<std::string>& args) {
+RunResult run(const std::string& program, const std::vector<std::string>& args, const std::function<void(pid_t)>& whileRunning) {
     TempFolder scratch;
     const std::string outPath = scratch.file("stdout"), errPath = scratch.file("stderr");
     posix_spawn_file_actions_t actions;
@@ -48,6 +48,7 @@ RunResult run(const std::string& program, const std::vector<std::string>& args) 
         result.err = "cannot start " + program;
         return result;
     }
+    if (whileRunning) whileRunning(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -81,9 +82,13 @@ SoundFile readSound(const std::string& path) {
     sound.format = info.format;
     sound.channels = info.channels;
     sound.sampleRate = info.samplerate;
-    sound.frames = info.frames;
-    sound.samples.resize(std::size_t(info.frames * info.channels));
-    sf_readf_float(file, sound.samples.data(), info.frames);
+    // Read to the end: a file written into a stream may not tell its length (a FLAC's is then
+    // the largest count).
+    std::vector<float> chunk(std::size_t(info.channels) * 4096);
+    for (sf_count_t n; (n = sf_readf_float(file, chunk.data(), 4096)) > 0;) {
+        sound.samples.insert(sound.samples.end(), chunk.begin(), chunk.begin() + n * info.channels);
+        sound.frames += n;
+    }
     sf_close(file);
     return sound;
 }

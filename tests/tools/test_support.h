@@ -2,8 +2,11 @@
 // it wrote, reading audio files, and building small MIDI files.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +23,10 @@ struct RunResult {
     std::string err;
 };
 
-// Runs `program` with `args` (no shell) and waits for it.
-RunResult run(const std::string& program, const std::vector<std::string>& args);
+// Runs `program` with `args` (no shell) and waits for it, calling `whileRunning` (when given)
+// with its process id once it has started.
+RunResult run(const std::string& program, const std::vector<std::string>& args,
+              const std::function<void(pid_t)>& whileRunning = {});
 
 struct SoundFile {
     int format = 0;  // libsndfile's SF_FORMAT_* (major | subtype)

@@ -13,6 +13,8 @@ struct AudioFormat {
     Sample sample = Sample::Pcm24;
 
     bool isFloat() const { return sample == Sample::Float32; }
+    // The bytes of one sample as a WAV stores it (and a FLAC at the most).
+    int bytesPerSample() const { return sample == Sample::Pcm16 ? 2 : sample == Sample::Pcm24 ? 3 : 4; }
     // libsndfile's SF_FORMAT_* value of the file as readers see it (a WAV is SF_FORMAT_WAV).
     int sndfileFormat() const;
     // For messages: "24-bit WAV", "32-bit float WAV", "16-bit FLAC".

@@ -10,7 +10,7 @@ namespace velmora::render {
 
 namespace {
 
-enum LongOnly { kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng };
+enum LongOnly { kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng, kForce };
 
 const option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -23,6 +23,7 @@ const option kLongOptions[] = {
     {"tail", required_argument, nullptr, 't'},
     {"normalise", optional_argument, nullptr, 'n'},
     {"normalize", optional_argument, nullptr, 'n'},
+    {"force", no_argument, nullptr, kForce},
     {"list-programs", no_argument, nullptr, kListPrograms},
     {"list-params", no_argument, nullptr, kListParams},
     {"all", no_argument, nullptr, kListAll},
@@ -104,6 +105,7 @@ Options parseOptions(int argc, char** argv) {
                     throw UsageError("--normalise takes a peak level from -60 to 0 dBFS, not \"" + arg + "\"");
                 break;
             }
+            case kForce: options.force = true; break;
             case kListPrograms: options.listPrograms = true; break;
             case kListParams: options.listParams = true; break;
             case kListAll: options.listAll = true; break;
@@ -160,6 +162,8 @@ std::string usageText(const std::string& defaultPlugin) {
            "                          for at most SECONDS (default 10; 0 stops at the end)\n"
            "  -n, --normalise[=DBFS]  scale the whole render so that its peak is at DBFS\n"
            "                          (default -1); without it the level is left as played\n"
+           "      --force             render even when the output (and the scratch file of\n"
+           "                          --normalise) may not fit in the free space of its folder\n"
            "      --list-programs     print the plug-in's programs and exit\n"
            "      --list-params       print the plug-in's parameters (index, name, value as the\n"
            "                          plug-in shows it, unit) and exit\n"
@@ -181,12 +185,18 @@ std::string usageText(const std::string& defaultPlugin) {
            "\n"
            "Outputs: a new or regular file is written beside its name and renamed into place; a\n"
            "WAV too big for the WAV format (4 GiB) becomes an RF64 file. A character device\n"
-           "(/dev/null) or a FIFO is written in place, once the render is complete; a FIFO needs\n"
-           "its reader already waiting. A directory, a block device or a socket is refused, and\n"
-           "so is an output that is the song or the plug-in itself (under any name or hard link).\n"
+           "(/dev/null) or a FIFO is written in place as the render goes (a WAV there has its\n"
+           "sizes marked unknown, a FLAC no length); a FIFO needs its reader already waiting.\n"
+           "With --normalise the render is held in a scratch file (in the output's folder, or in\n"
+           "TMPDIR for a device or a FIFO) and written once it is complete. A directory, a block\n"
+           "device or a socket is refused, and so is an output that is the song or the plug-in\n"
+           "itself (under any name or hard link). Before rendering, the output's largest size\n"
+           "(every frame up to the longest tail) and that of the scratch file are checked\n"
+           "against the free space of their folders; a render that may not fit is refused\n"
+           "unless --force is given.\n"
            "\n"
            "Exit status: 0 when the file was written, 1 when the render failed, 2 for a command\n"
-           "line that cannot be followed.\n";
+           "line that cannot be followed (a refused output, one that may not fit, among them).\n";
 }
 
 }  // namespace velmora::render

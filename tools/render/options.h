@@ -34,6 +34,7 @@ struct Options {
     double maxTailSeconds = 10.0;
     std::optional<double> normaliseDbfs;
     std::string editorPng;              // write a picture of the plug-in's editor there instead
+    bool force = false;                 // render even when the files may not fit their folders
 
     bool help = false;
     bool version = false;

@@ -39,21 +39,15 @@ int openUnnamed(const std::string& folder) { return open(folder.c_str(), O_TMPFI
 
 }  // namespace
 
-PendingFile::PendingFile(std::string finalPath, OutputKind kind) : finalPath_(std::move(finalPath)) {
-    if (kind == OutputKind::InPlace) {
+PendingFile::PendingFile(std::string finalPath, OutputKind kind)
+    : finalPath_(std::move(finalPath)), inPlace_(kind == OutputKind::InPlace) {
+    if (inPlace_) {
         // Without a reader a FIFO refuses a non-blocking open (ENXIO) instead of waiting for one.
-        outputFd_ = open(finalPath_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (outputFd_ < 0 && errno == ENXIO)
+        fd_ = open(finalPath_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0 && errno == ENXIO)
             throw std::runtime_error("nothing reads from the FIFO " + finalPath_ + "; start its reader first");
-        if (outputFd_ < 0) fail("cannot open " + finalPath_);
-        fcntl(outputFd_, F_SETFL, fcntl(outputFd_, F_GETFL) & ~O_NONBLOCK);
-        try {
-            folder_ = std::filesystem::temp_directory_path().string();
-            fd_ = openScratchFileIn(folder_);
-        } catch (...) {
-            close(outputFd_);
-            throw;
-        }
+        if (fd_ < 0) fail("cannot open " + finalPath_);
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
         return;
     }
     folder_ = folderOf(finalPath_);
@@ -66,9 +60,12 @@ PendingFile::PendingFile(std::string finalPath, OutputKind kind) : finalPath_(st
     fchmod(fd_, 0666 & ~mask);
 }
 
+std::string PendingFile::workFolderFor(const std::string& finalPath, OutputKind kind) {
+    return kind == OutputKind::InPlace ? std::filesystem::temp_directory_path().string() : folderOf(finalPath);
+}
+
 PendingFile::~PendingFile() {
     if (fd_ >= 0) close(fd_);
-    if (outputFd_ >= 0) close(outputFd_);
     if (!committed_ && !tempPath_.empty()) unlink(tempPath_.c_str());
 }
 
@@ -82,31 +79,11 @@ std::string PendingFile::pathForWriter() const {
     return tempPath_.empty() ? "/proc/self/fd/" + std::to_string(fd_) : tempPath_;
 }
 
-void PendingFile::copyIntoOutput() {
-    if (lseek(fd_, 0, SEEK_SET) != 0) fail("cannot read back the file for " + finalPath_);
-    std::vector<char> chunk(1 << 16);
-    for (;;) {
-        const ssize_t n = read(fd_, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("cannot read back the file for " + finalPath_);
-        if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(outputFd_, chunk.data() + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) fail("cannot write " + finalPath_);
-            done += w;
-        }
-    }
-    if (close(outputFd_) != 0) {
-        outputFd_ = -1;
-        fail("cannot write " + finalPath_);
-    }
-    outputFd_ = -1;
-}
-
 void PendingFile::commit() {
-    if (outputFd_ >= 0) {
-        copyIntoOutput();
+    if (inPlace_) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0) fail("cannot write " + finalPath_);
         committed_ = true;
         return;
     }

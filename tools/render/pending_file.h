@@ -5,8 +5,8 @@
 // place and is removed if it is never committed.
 //
 // An output written in place (a character device, a FIFO) is opened at once, so that a FIFO
-// without a reader fails before any work; the file is built in an unnamed scratch file in the
-// temporary folder, and commit() copies it into the output.
+// without a reader fails before any work, and the writer streams into it as the render goes:
+// nothing is held back, and a write error shows at the first write. commit() closes it.
 #pragma once
 
 #include <string>
@@ -28,22 +28,26 @@ public:
     int descriptorForWriter();
     // A name under which a writer that opens files itself reaches the pending file.
     std::string pathForWriter() const;
-    // Where other scratch files of the same job belong.
-    const std::string& workFolder() const { return folder_; }
+    // Where other scratch files of the same job belong: the output's folder, or the temporary
+    // folder for an output written in place (which needs it only for such files).
+    std::string workFolder() const { return inPlace_ ? workFolderFor(finalPath_, OutputKind::InPlace) : folder_; }
     const std::string& finalPath() const { return finalPath_; }
+    // True for an output written in place, which a writer reaches as a stream: it cannot seek.
+    bool inPlace() const { return inPlace_; }
 
-    // Gives the finished file its name, or copies it into the output written in place; throws
+    // Gives the finished file its name, or closes the output written in place; throws
     // std::runtime_error when it cannot.
     void commit();
 
-private:
-    void copyIntoOutput();
+    // The folder that workFolder() will be for an output of `kind` named `finalPath`.
+    static std::string workFolderFor(const std::string& finalPath, OutputKind kind);
 
+private:
     std::string finalPath_;
-    std::string folder_;
+    std::string folder_;    // a new file's folder
     std::string tempPath_;  // the hidden file's name; empty for an unnamed file
     int fd_ = -1;
-    int outputFd_ = -1;     // the output written in place
+    bool inPlace_ = false;
     bool committed_ = false;
 };
 

@@ -1,9 +1,13 @@
 #include "tools/render/render_job.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/plugin.h"
 #include "tools/midi/smf_reader.h"
@@ -21,6 +25,7 @@
 #include "tools/render/scratch_audio.h"
 #include "tools/render/schedule.h"
 #include "tools/render/sound_file_writer.h"
+#include "tools/render/space_check.h"
 
 namespace velmora::render {
 
@@ -62,9 +67,48 @@ private:
     bool warned_ = false;
 };
 
+// True when `path` is the file or pipe behind `stream` (-o /dev/stdout into a pipe).
+bool isStreamOf(const std::string& path, std::FILE* stream) {
+    struct stat file {}, behind {};
+    return stat(path.c_str(), &file) == 0 && fstat(fileno(stream), &behind) == 0 && file.st_dev == behind.st_dev &&
+           file.st_ino == behind.st_ino;
+}
+
+// H:MM:SS, the seconds rounded up.
+std::string duration(int64_t frames, int sampleRate) {
+    const int64_t seconds = (frames + sampleRate - 1) / sampleRate;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+// Refuses a render whose files may not fit in their folders, before any is made; with --force
+// it says so and goes on.
+void checkRoom(const Options& options, const std::string& outputPath, OutputKind outputKind, const AudioFormat& format,
+               int channels, int64_t mostFrames, const FreeSpaceQuery& freeSpace, std::FILE* err) {
+    std::vector<SpaceNeed> needs;
+    if (outputKind == OutputKind::NewFile)
+        needs.push_back({"the output " + outputPath, PendingFile::workFolderFor(outputPath, outputKind),
+                         SoundFileWriter::mostBytes(format, channels, mostFrames)});
+    if (options.normaliseDbfs)
+        needs.push_back({"the scratch file of --normalise", PendingFile::workFolderFor(outputPath, outputKind),
+                         ScratchAudio::bytesFor(channels, mostFrames)});
+    const std::string shortfall = spaceShortfall(needs, freeSpace);
+    if (shortfall.empty()) return;
+    const std::string what = "a render of up to " + duration(mostFrames, options.sampleRate) + " (with the " +
+                             "longest tail) at " + std::to_string(options.sampleRate) + " Hz, " +
+                             std::to_string(channels) + " channels, " + format.description() + ": " + shortfall;
+    if (!options.force)
+        throw UsageError(what + "; make room, shorten the render (--tail) or choose a smaller format, or give "
+                                "--force to try anyway");
+    std::fprintf(err, "velmora-render: warning: %s; rendering anyway (--force)\n", what.c_str());
+}
+
 }  // namespace
 
-void runRender(const Options& options, const std::atomic<bool>& interrupted, const JobStreams& streams) {
+void runRender(const Options& options, const std::atomic<bool>& interrupted, const JobStreams& streams,
+               const FreeSpaceQuery& freeSpace) {
     const std::string outputPath = options.outputPath.empty() ? defaultOutputPath(options.midiPath) : options.outputPath;
     const AudioFormat format = chooseFormat(options.format, outputPath);
     const std::string pluginPath = pluginPathOf(options);
@@ -96,9 +140,12 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
     }
 
     const int channels = plugin.numOutputs();
-    PendingFile pending(outputPath, outputKind);
     const int64_t mostFrames = schedule.endFrame + std::llround(options.maxTailSeconds * options.sampleRate);
-    SoundFileWriter writer(pending.descriptorForWriter(), outputPath, format, channels, options.sampleRate, mostFrames);
+    checkRoom(options, outputPath, outputKind, format, channels, mostFrames, freeSpace, streams.err);
+    PendingFile pending(outputPath, outputKind);
+    const bool outputIsOut = pending.inPlace() && isStreamOf(outputPath, streams.out);
+    SoundFileWriter writer(pending.descriptorForWriter(), outputPath, format, channels, options.sampleRate, mostFrames,
+                           pending.inPlace() ? SoundFileWriter::Target::Stream : SoundFileWriter::Target::File);
     MeteredSink metered(writer);
 
     RenderSettings settings;
@@ -140,8 +187,9 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
                                   "(--normalise or --format wav32f keep them)\n",
                      static_cast<unsigned long long>(meter.overs()));
 
+    // Not into the audio, where the output is standard output itself.
     const std::string line = closingLine(outputPath, outcome.frames, options.sampleRate, channels, format, meter, gainDb);
-    std::fprintf(streams.out, "%s\n", line.c_str());
+    std::fprintf(outputIsOut ? streams.err : streams.out, "%s\n", line.c_str());
 }
 
 }  // namespace velmora::render

@@ -17,6 +17,9 @@ public:
     ScratchAudio(const ScratchAudio&) = delete;
     ScratchAudio& operator=(const ScratchAudio&) = delete;
 
+    // The bytes the scratch file takes for `frames` frames.
+    static int64_t bytesFor(int channels, int64_t frames) { return frames * channels * int64_t(sizeof(float)); }
+
     void write(std::span<const float> samples) override;
     int channels() const override { return channels_; }
 
