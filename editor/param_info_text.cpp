@@ -47,7 +47,7 @@ bool bodyText(SynthEffect& synth, const ParamLocation& loc, const ParamModule& m
     const int range = d.maximum - d.minimum;
     const double f = shaped(stored, d.curve, range);
     const int n = shownWhole(f * range + d.minimum);
-    const char* name = d.name;
+    const char* name = module.name(loc.local);
 
     if (std::strcmp(name, "load") == 0) {
         std::snprintf(body, size, "sample load");

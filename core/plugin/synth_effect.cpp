@@ -131,8 +131,9 @@ float SynthEffect::getParameter(int32_t index) {
 }
 
 void SynthEffect::getParameterName(int32_t index, char* text) {
-    const ParamDesc* d = descriptor(index);
-    copyText(text, d ? d->name : "", vst::kMaxParamStrLen);
+    const ParamLocation loc = locateParam(index);
+    const ParamModule* module = moduleFor(loc);
+    copyText(text, module ? module->name(loc.local) : "", vst::kMaxParamStrLen);
 }
 
 void SynthEffect::getParameterLabel(int32_t index, char* text) {

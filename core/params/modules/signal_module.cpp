@@ -36,7 +36,7 @@ int32_t SignalModule::onChange(int local) {
         case kSignalType:
             signalType = truncToInt(clamp01(v) * 4);
             markDirty();  // every voice redoes its set-up for the new type
-            descs[kWidth].setName(signalType == kSignalSample ? "bit width" : "sig width");
+            widthName_ = signalType == kSignalSample ? "bit width" : "sig width";
             return kSignalTypeResult;
         case kFinetune: markDirty(); return 0;
         case kWidth: markDirty(); return kRepaintSignalView;
@@ -64,6 +64,11 @@ int32_t SignalModule::onChange(int local) {
             return kRepaintRangeView;
         default: return 0;
     }
+}
+
+const char* SignalModule::name(int local) const {
+    const char* width = widthName_;
+    return local == rowlocal::kWidth && width ? width : ParamModule::name(local);
 }
 
 // A new sample may have another bit depth, which the set-up's shape value depends on.

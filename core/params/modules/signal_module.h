@@ -20,6 +20,7 @@ public:
     void initRow();
     int32_t onChange(int local) override;
     int setNote(int local, int note) override;
+    const char* name(int local) const override;
 
     // Each voice keeps its own set-up results (volume, pitch ratio, shape value) and the inputs
     // they came from; the module holds what the parameters and the pitch wheel say.
@@ -43,6 +44,9 @@ private:
     SampleEditButtons& editButtons();
 
     SampleEditButtons noButtons_;
+    // The width's name for the signal type last set (a sample's width is its bit depth), one
+    // of two fixed texts swapped in whole; null until a type is set.
+    Relaxed<const char*> widthName_ = nullptr;
 };
 
 }  // namespace velmora
