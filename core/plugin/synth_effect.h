@@ -94,7 +94,8 @@ public:
     bool manualRequestRunning() const { return manualRunning_.load(std::memory_order_acquire); }
 
     InstrumentEditor* editor() const;
-    // The editor frame's native window, owner of dialogs and message boxes; null while closed.
+    // The editor frame's native window, owner of dialogs and message boxes; null while closed
+    // and off the editor's thread.
     void* editorWindow() const;
     SamplePreview& preview() { return preview_; }
     // Message boxes asked for off the editor's thread, for the editor to show.

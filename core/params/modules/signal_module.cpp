@@ -53,8 +53,14 @@ int32_t SignalModule::onChange(int local) {
         case kSigMix:
         case kRingMod:
         case kFreqMod: return onMixButton(local);
-        case kLoad: return afterSampleChange(onSampleLoadButton(sample, sampleContext(), editButtons()));
-        case kSigWin: return onSampleWindow(sample, sampleContext(), editButtons());
+        case kLoad: {
+            const SampleEditContext context = sampleContext();
+            return afterSampleChange(onSampleLoadButton(sample, context, editButtons(context)));
+        }
+        case kSigWin: {
+            const SampleEditContext context = sampleContext();
+            return onSampleWindow(sample, context, editButtons(context));
+        }
         case kLoadPoint: return afterSampleChange(onSampleLoadPoint(sample, sampleContext()));
         case kKeyLow:
         case kKeyHigh:
@@ -87,12 +93,13 @@ SampleEditContext SignalModule::sampleContext() {
 }
 
 
-// Without an owner no edit is in progress: both buttons stay off.
-SampleEditButtons& SignalModule::editButtons() {
-    if (owner) return owner->sampleEditButtons();
-    noButtons_ = {};
+// The buttons belong to the editor's edit in progress, on the editor's thread: a change from
+// any other thread, or without an owner, comes with both buttons off.
+SampleEditButtons& SignalModule::editButtons(const SampleEditContext& context) {
+    if (owner && context.onEditorThread) return owner->sampleEditButtons();
     return noButtons_;
 }
+
 
 // A button switched on sets its own mode; one switched off clears the mode only when the
 // other two are off as well.

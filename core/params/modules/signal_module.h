@@ -41,8 +41,9 @@ private:
     int32_t onMixButton(int local);
     SampleEditContext sampleContext();
     int32_t afterSampleChange(int32_t result);
-    SampleEditButtons& editButtons();
+    SampleEditButtons& editButtons(const SampleEditContext& context);
 
+    // Always both off; only onSampleWindow writes the buttons it is given, and only those it used.
     SampleEditButtons noButtons_;
     // The width's name for the signal type last set (a sample's width is its bit depth), one
     // of two fixed texts swapped in whole; null until a type is set.
