@@ -95,6 +95,7 @@ void SynthEffect::fillSampleContext(SampleEditContext& c) {
     c.onEditorThread = onEditorThread();
     c.deferMessage = &SynthEffect::deferMessage;
     c.deferUser = this;
+    c.mayWait = std::this_thread::get_id() != audioThread_.load(std::memory_order_relaxed);
 }
 
 void SynthEffect::drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) {
@@ -249,10 +250,21 @@ bool SynthEffect::transport(Transport& out) {
     return vst::readTransport(getTimeInfo(vst::kVstTempoValid | vst::kVstPpqPosValid), out);
 }
 
-void SynthEffect::process(float**, float** outputs, int32_t frames) { instrument_.engine.render(outputs, frames, false); }
+void SynthEffect::process(float**, float** outputs, int32_t frames) {
+    startBlock();
+    instrument_.engine.render(outputs, frames, false);
+}
 
 void SynthEffect::processReplacing(float**, float** outputs, int32_t frames) {
+    startBlock();
     instrument_.engine.render(outputs, frames, true);
+}
+
+// The thread that renders is the audio thread, which never waits for a row's sample lock; a
+// sample change it had to leave for later runs now.
+void SynthEffect::startBlock() {
+    audioThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    for (SignalModule& row : instrument_.signal) row.runDeferredLoad();
 }
 
 void SynthEffect::mixPreview(float* left, float* right, int frames) { preview_.mix(left, right, frames); }

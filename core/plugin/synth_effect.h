@@ -130,6 +130,7 @@ public:
 
 private:
     bool sendMidiToHost(uint8_t status, uint8_t d1, uint8_t d2);
+    void startBlock();
 
     // What the engine asks of the plug-in.
     void automate(int index, float value) override { setParameterAutomated(index, value); }
@@ -164,6 +165,7 @@ private:
     std::mutex manualMutex_;
     std::thread manualThread_;
     std::atomic<bool> manualRunning_{false};
+    std::atomic<std::thread::id> audioThread_{};  // the thread of the latest block
 };
 
 // Set once an editor could not be created; every later instance is refused.

@@ -26,10 +26,7 @@ void FakeServices::setInstallationFolder(const char* folder) {
     installationFolder_ = orEmpty(folder);
 }
 
-void FakeServices::setPathSeparator(char separator) {
-    std::lock_guard lock(mutex_);
-    separator_ = separator;
-}
+void FakeServices::setPathSeparator(char separator) { separator_.store(separator, std::memory_order_relaxed); }
 
 void FakeServices::addOpenableDocument(const char* path) {
     std::lock_guard lock(mutex_);
@@ -102,10 +99,8 @@ void FakeServices::installationFolder(char* out, size_t capacity) {
     copyOut(installationFolder_, out, capacity);
 }
 
-char FakeServices::pathSeparator() const {
-    std::lock_guard lock(mutex_);
-    return separator_;
-}
+// Without the lock, as the real platforms answer: a load point on the audio thread asks.
+char FakeServices::pathSeparator() const { return separator_.load(std::memory_order_relaxed); }
 
 bool FakeServices::openDocument(const char* path) {
     std::lock_guard lock(mutex_);
@@ -211,6 +206,33 @@ std::unique_ptr<ChildWindow> FakeServices::createChildWindow(void* parent, int w
     });
     childWindow_ = window.get();
     return window;
+}
+
+void FakeServices::holdSampleReads() {
+    std::lock_guard lock(readMutex_);
+    holdReads_ = true;
+    heldReads_ = 0;
+}
+
+void FakeServices::releaseSampleReads() {
+    {
+        std::lock_guard lock(readMutex_);
+        holdReads_ = false;
+    }
+    readChanged_.notify_all();
+}
+
+void FakeServices::waitForHeldSampleRead() {
+    std::unique_lock lock(readMutex_);
+    readChanged_.wait(lock, [this] { return heldReads_ > 0; });
+}
+
+void FakeServices::sampleReadStarting(const char*) {
+    std::unique_lock lock(readMutex_);
+    if (!holdReads_) return;
+    ++heldReads_;
+    readChanged_.notify_all();
+    readChanged_.wait(lock, [this] { return !holdReads_; });
 }
 
 }  // namespace velmora

@@ -3,6 +3,8 @@
 // several threads; the record accessors return copies.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -72,6 +74,12 @@ public:
     // FakeChildWindow. The services must outlive their windows.
     void setWindowSystem(bool available);
 
+    // While held, every sampleReadStarting waits until releaseSampleReads; default not held.
+    void holdSampleReads();
+    void releaseSampleReads();
+    // Waits until a sample read is being held (or one was since the hold began).
+    void waitForHeldSampleRead();
+
     // --- Record ---
 
     std::vector<std::string> openedDocuments() const;  // every openDocument path, in order
@@ -98,6 +106,7 @@ public:
                           SampleDialogHook* hook) override;
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
+    void sampleReadStarting(const char* path) override;
 
 private:
     struct SampleDialogScript {
@@ -108,7 +117,7 @@ private:
 
     mutable std::mutex mutex_;
     std::string installationFolder_;
-    char separator_ = '/';
+    std::atomic<char> separator_{'/'};
     std::set<std::string> openableDocuments_;
     std::deque<bool> openResults_;
     std::map<std::string, std::string> searchResults_;
@@ -124,6 +133,11 @@ private:
     std::vector<ShownSampleDialog> shownSampleDialogs_;
     bool windowSystem_ = false;
     FakeChildWindow* childWindow_ = nullptr;
+
+    std::mutex readMutex_;
+    std::condition_variable readChanged_;
+    bool holdReads_ = false;
+    int heldReads_ = 0;
 };
 
 }  // namespace velmora

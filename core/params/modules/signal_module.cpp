@@ -100,6 +100,10 @@ SampleEditButtons& SignalModule::editButtons(const SampleEditContext& context) {
     return noButtons_;
 }
 
+void SignalModule::runDeferredLoad() {
+    if (!sample.loadPointDeferred) return;
+    afterSampleChange(retryLoadPoint(sample, sampleContext()));
+}
 
 // A button switched on sets its own mode; one switched off clears the mode only when the
 // other two are off as well.

@@ -36,6 +36,8 @@ public:
 
     // The row's sample: path, loop, peaks, and the view the engine plays.
     RowSample sample;
+    // Audio thread, before a block: runs a load point that could not have the sample's lock.
+    void runDeferredLoad();
 
 private:
     int32_t onMixButton(int local);
