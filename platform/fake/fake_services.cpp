@@ -208,31 +208,33 @@ std::unique_ptr<ChildWindow> FakeServices::createChildWindow(void* parent, int w
     return window;
 }
 
-void FakeServices::holdSampleReads() {
+void FakeServices::holdNextSampleRead() {
     std::lock_guard lock(readMutex_);
-    holdReads_ = true;
-    heldReads_ = 0;
-}
-
-void FakeServices::releaseSampleReads() {
-    {
-        std::lock_guard lock(readMutex_);
-        holdReads_ = false;
-    }
-    readChanged_.notify_all();
+    holdNextRead_ = true;
+    readHeld_ = false;
+    releaseRead_ = false;
 }
 
 void FakeServices::waitForHeldSampleRead() {
     std::unique_lock lock(readMutex_);
-    readChanged_.wait(lock, [this] { return heldReads_ > 0; });
+    readChanged_.wait(lock, [this] { return readHeld_; });
+}
+
+void FakeServices::releaseSampleRead() {
+    {
+        std::lock_guard lock(readMutex_);
+        releaseRead_ = true;
+    }
+    readChanged_.notify_all();
 }
 
 void FakeServices::sampleReadStarting(const char*) {
     std::unique_lock lock(readMutex_);
-    if (!holdReads_) return;
-    ++heldReads_;
+    if (!holdNextRead_) return;
+    holdNextRead_ = false;
+    readHeld_ = true;
     readChanged_.notify_all();
-    readChanged_.wait(lock, [this] { return !holdReads_; });
+    readChanged_.wait(lock, [this] { return releaseRead_; });
 }
 
 }  // namespace velmora

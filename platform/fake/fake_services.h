@@ -74,11 +74,11 @@ public:
     // FakeChildWindow. The services must outlive their windows.
     void setWindowSystem(bool available);
 
-    // While held, every sampleReadStarting waits until releaseSampleReads; default not held.
-    void holdSampleReads();
-    void releaseSampleReads();
-    // Waits until a sample read is being held (or one was since the hold began).
+    // The next sample read waits in sampleReadStarting until releaseSampleRead; the others
+    // go on. waitForHeldSampleRead returns once that read is waiting (or has been released).
+    void holdNextSampleRead();
     void waitForHeldSampleRead();
+    void releaseSampleRead();
 
     // --- Record ---
 
@@ -136,8 +136,9 @@ private:
 
     std::mutex readMutex_;
     std::condition_variable readChanged_;
-    bool holdReads_ = false;
-    int heldReads_ = 0;
+    bool holdNextRead_ = false;
+    bool readHeld_ = false;
+    bool releaseRead_ = false;
 };
 
 }  // namespace velmora

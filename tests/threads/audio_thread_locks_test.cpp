@@ -146,7 +146,7 @@ TEST_F(AudioThreadLocksTest, AFileReadHoldsNoLockTheAudioThreadCouldWaitFor) {
     onAudioThread([] {});
     RowSample& sample = synth->signal(0).sample;
 
-    services.holdSampleReads();
+    services.holdNextSampleRead();
     std::thread worker([&] { loadPoint(0, path); });
     services.waitForHeldSampleRead();
 
@@ -165,7 +165,7 @@ TEST_F(AudioThreadLocksTest, AFileReadHoldsNoLockTheAudioThreadCouldWaitFor) {
     EXPECT_FALSE(sample.loadPointDeferred);
     EXPECT_FALSE(sample.loaded) << "still reading";
 
-    services.releaseSampleReads();
+    services.releaseSampleRead();
     worker.join();
     EXPECT_TRUE(sample.loaded);
     EXPECT_EQ(sample.slot.frameCount, 48000u);
