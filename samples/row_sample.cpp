@@ -138,10 +138,8 @@ bool commitLoad(RowSample& sample, SampleSlot& staging, int keptChannel, const R
     return true;
 }
 
-// Reads path into staging without the mutex. The buffers the audio thread no longer reads
-// are freed first, so an old sample and its replacement are not both held longer than needed.
-bool readInto(RowSample& sample, SampleSlot& staging, const char* path, const SampleEditContext& context) {
-    sample.playback.reclaim();
+// Reads path into staging without the mutex.
+bool readInto(SampleSlot& staging, const char* path, const SampleEditContext& context) {
     if (context.services != nullptr) context.services->sampleReadStarting(path);
     if (loadSample(staging, path)) {
         if (staging.data != nullptr && staging.frameCount > 0) return true;
@@ -192,11 +190,15 @@ int32_t runLoadPoint(RowSample& sample, const SampleEditContext& context, bool r
     if (!retry && sample.loading && strcmp(full, sample.loadingPath) == 0 && channel == sample.loadingChannel)
         return kSampleRepaintView;
     const uint64_t number = startLoad(sample, full, channel);
+    // Buffers the audio thread no longer reads go first, so that an old sample and its
+    // replacement are not both held longer than needed. Every use of the playback's own lock
+    // comes under the row's, so the audio thread, which only tries the row's, never waits for it.
+    sample.playback.reclaim();
     lock.unlock();
 
     SampleSlot staging;
     const bool found = canOpenSampleFile(full);
-    const bool read = found && readInto(sample, staging, full, context);
+    const bool read = found && readInto(staging, full, context);
     const int kept = read && staging.channels == 2 ? channel : -1;
     if (kept >= 0) reduceToChannel(staging, kept);
 
@@ -270,8 +272,12 @@ int32_t onSampleLoadButton(RowSample& sample, const SampleEditContext& context, 
     if (!chosen) return kSampleNoChange;
     path[kSamplePathSize - 1] = '\0';
 
+    {
+        RowLock lock(sample, true);
+        sample.playback.reclaim();
+    }
     SampleSlot staging;
-    if (!readInto(sample, staging, path, context)) {
+    if (!readInto(staging, path, context)) {
         {
             RowLock lock(sample, true);
             setSampleError(sample.slot, staging.errorText);

@@ -273,8 +273,14 @@ void* SynthEffect::editorWindow() const { return editor() ? editor()->nativeWind
 
 bool SynthEffect::onEditorThread() const { return editor() && editor()->onEditorThread(); }
 
+// The audio thread only tries: a box it cannot hand over at once is dropped (the row's error
+// text still tells what went wrong).
 void SynthEffect::deferMessage(void* synth, const char* text, const char* caption) {
-    static_cast<SynthEffect*>(synth)->pendingMessages_.post(text, caption);
+    SynthEffect& s = *static_cast<SynthEffect*>(synth);
+    if (std::this_thread::get_id() == s.audioThread_.load(std::memory_order_relaxed))
+        s.pendingMessages_.tryPost(text, caption);
+    else
+        s.pendingMessages_.post(text, caption);
 }
 
 // --- MIDI to the host -----------------------------------------------------------------------

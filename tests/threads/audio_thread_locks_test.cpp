@@ -82,19 +82,36 @@ TEST_F(AudioThreadLocksTest, UnchangedSignalViewsAndLoadPointsTakeNoLock) {
         ASSERT_EQ(synth->signal(1).sample.keptChannel, 1);
         set(0, kSigWin, 77.0f);
 
-        int locks = -1, tries = -1;
+        // A program change between two programs holding the same samples writes them too.
+        // (A program's record takes the live values when it is left.)
+        const int program = synth->getProgram();
+        synth->setProgram(5);
+        synth->setProgram(program);
+        ASSERT_TRUE(synth->copyProgram(5));
+        ASSERT_TRUE(synth->signal(0).sample.loaded);
+
+        int locks = -1, tries = -1, programLocks = -1, programTries = -1;
         onAudioThread([&] {
-            LockWatch watch;
-            for (int round = 0; round < 4; ++round) {
-                for (int row = 0; row < kNumRows; ++row)
-                    for (int local : {kSigWin, kLoadPoint}) set(row, local, get(row, local));
-                block();
+            {
+                LockWatch watch;
+                for (int round = 0; round < 4; ++round) {
+                    for (int row = 0; row < kNumRows; ++row)
+                        for (int local : {kSigWin, kLoadPoint}) set(row, local, get(row, local));
+                    block();
+                }
+                locks = watch.locks();
+                tries = watch.tries();
             }
-            locks = watch.locks();
-            tries = watch.tries();
+            LockWatch watch;
+            synth->setProgram(5);
+            synth->setProgram(program);
+            programLocks = watch.locks();
+            programTries = watch.tries();
         });
         EXPECT_EQ(locks, 0);
         EXPECT_EQ(tries, 0);
+        EXPECT_EQ(programLocks, 0);
+        EXPECT_EQ(programTries, 0);
         EXPECT_TRUE(synth->signal(0).sample.loaded);
         EXPECT_EQ(synth->signal(0).sample.loopFlag, 1);
         EXPECT_EQ(synth->signal(1).sample.keptChannel, 1);
