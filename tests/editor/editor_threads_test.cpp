@@ -141,11 +141,14 @@ TEST_F(EditorIdleTest, OpenCloseCyclesAgainstProgramChangesAndAutomation) {
     synth->setBlockSize(64);
     synth->resume();
     TempFolder folder;
-    const std::string good = folder.write("good.wav", fixtures::waveFile(1, 44100, 16, fixtures::waveSamples(16, std::vector<int32_t>(4000, 500))));
+    const std::string good =
+        folder.write("good.wav", fixtures::waveFile(1, 44100, 16, fixtures::waveSamples(16, std::vector<int32_t>(4000, 500))));
     const std::string bad = folder.write("bad.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
     auto storePath = [&](int row, const std::string& path) {
-        for (size_t i = 0; i <= path.size(); ++i)
-            synth->setParameter(rowParamIndex(row, kPathFirst + int(i)), i < path.size() ? float(int8_t(path[i])) : 0.0f);
+        for (size_t i = 0; i <= path.size(); ++i) {
+            const float character = i < path.size() ? float(int8_t(path[i])) : 0.0f;
+            synth->setParameter(rowParamIndex(row, kPathFirst + int(i)), character);
+        }
     };
     // Program 1 plays the good sample in row 0, program 2 the damaged one in row 1.
     synth->setProgram(1);
