@@ -48,6 +48,7 @@ private:
     std::atomic<int32_t> loopFlag_{0};
     std::atomic<double> loopStart_{0.0};
     std::atomic<double> loopEnd_{0.0};
+    static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<double>::is_always_lock_free);
 };
 
 }  // namespace velmora
