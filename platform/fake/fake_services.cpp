@@ -229,6 +229,7 @@ void FakeServices::releaseSampleRead() {
 }
 
 void FakeServices::sampleReadStarting(const char*) {
+    if (!holdNextRead_.load()) return;
     std::unique_lock lock(readMutex_);
     if (!holdNextRead_) return;
     holdNextRead_ = false;

@@ -136,7 +136,7 @@ private:
 
     std::mutex readMutex_;
     std::condition_variable readChanged_;
-    bool holdNextRead_ = false;
+    std::atomic<bool> holdNextRead_{false};  // read without the lock first: reads not held take none
     bool readHeld_ = false;
     bool releaseRead_ = false;
 };
