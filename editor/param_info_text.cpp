@@ -12,13 +12,14 @@ namespace {
 // The body text, or false when the parameter has none (module windows).
 bool bodyText(const ParamLocation& loc, const ParamModule& module, char* body, size_t size) {
     const ParamDesc& d = module.desc(loc.local);
+    const char* name = module.name(loc.local);
     const ValueText v = valueText(module, loc.module, loc.local);
     switch (v.form) {
         case ValueForm::None: return false;
         case ValueForm::Alone: std::snprintf(body, size, "%s", v.text); break;
-        case ValueForm::Named: std::snprintf(body, size, "%s : %s", d.name, v.text); break;
-        case ValueForm::Spaced: std::snprintf(body, size, "%s %s", d.name, v.text); break;
-        case ValueForm::Labelled: std::snprintf(body, size, "%s : %s %s", d.name, v.text, d.label); break;
+        case ValueForm::Named: std::snprintf(body, size, "%s : %s", name, v.text); break;
+        case ValueForm::Spaced: std::snprintf(body, size, "%s %s", name, v.text); break;
+        case ValueForm::Labelled: std::snprintf(body, size, "%s : %s %s", name, v.text, d.label); break;
     }
     return true;
 }

@@ -61,7 +61,11 @@ bool SynthEditor::getRect(vst::ERect** rect) {
 
 uint32_t SynthEditor::ticks() const { return synth_->services().milliseconds(); }
 
-void* SynthEditor::nativeWindow() const { return window_ ? window_->nativeHandle() : nullptr; }
+// open and close set and reset the window on the editor's thread, so only that thread reads it.
+void* SynthEditor::nativeWindow() const {
+    if (!onEditorThread()) return nullptr;
+    return window_ ? window_->nativeHandle() : nullptr;
+}
 
 bool SynthEditor::onEditorThread() const {
     return windowOpen_.load(std::memory_order_acquire) &&

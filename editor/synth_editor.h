@@ -71,7 +71,8 @@ public:
     gui::CControl* control(int index) const;
     gui::CFrame* frame() const { return frame_.get(); }
     SynthEffect& synth() const { return *synth_; }
-    // The native window of the editor, owner of its dialogs; null while closed or headless.
+    // The native window of the editor, owner of its dialogs; null while closed or headless,
+    // and on every thread but the editor's: another thread hands its message boxes over.
     void* nativeWindow() const override;
     // True on the thread that opened the editor while it is open: only there may a dialog wait
     // for the user.

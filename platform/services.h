@@ -73,6 +73,11 @@ public:
     // Window id, a Win32 HWND), shown at once; null where there is no window system.
     virtual std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                            ChildWindowClient& client) = 0;
+
+    // Told on the loading thread just before a sample file is read and decoded, with none of
+    // the instrument's locks held. Nothing to do on a real platform; a test's may hold the
+    // load here.
+    virtual void sampleReadStarting(const char* path) { (void)path; }
 };
 
 // The services of the platform the binary was built for (one instance per process).

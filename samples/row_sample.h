@@ -9,11 +9,14 @@
 // and returns their result. The engine plays sample.playback (see sample_playback.h).
 //
 // Threads: these run on the editor's thread or on whatever thread sets parameters, in any
-// mix. Each takes sample.mutex while it reads or changes the fields below, and never holds
-// it across a dialog or message box. A load reads the file and builds the whole new state
-// (data, format, kept channel, loop, peaks) privately and publishes it in one step; loads
-// into one row are serialised by the mutex. Other readers of the fields (the signal view)
-// take the mutex too.
+// mix, the audio thread included. Each takes sample.mutex while it reads or changes the
+// fields below, and never holds it across a file read, a dialog or a message box: a load
+// reads and decodes the file into a staging slot of its own, then takes the mutex only to
+// publish the whole new state (data, format, kept channel, loop, peaks) in one step. Of loads
+// into one row that overlap, only the one started last publishes. The audio thread never
+// waits for the mutex (see SampleEditContext::mayWait), and a load point that finds the row
+// as it asks (settled) or a signal view write without a button takes it not at all. Other
+// readers of the fields (the signal view) take the mutex too.
 #pragma once
 
 #include "core/base/relaxed.h"
@@ -23,6 +26,7 @@
 
 #include "samples/sample_playback.h"
 #include "samples/sample_slot.h"
+#include "samples/settled_sample.h"
 #include "samples/signal_view.h"
 
 namespace velmora {
@@ -44,8 +48,21 @@ struct RowSample {
     int32_t columnPeaks[kSignalViewWidth] = {};  // buildPeaks of the loaded sample
     int32_t keptChannel = -1;  // -1 one-channel file; 0 or 1: the channel kept of a two-channel file
 
+    // The latest load started (only it may publish) and, while it reads, its full path and
+    // the channel it keeps of a two-channel file.
+    uint64_t loadNumber = 0;
+    bool loading = false;
+    char loadingPath[kSamplePathSize] = {};
+    int32_t loadingChannel = 0;
+
     SamplePlayback playback;
     std::mutex mutex;
+
+    // Copied from the fields above at the end of every change, for lock-free comparisons.
+    SettledSample settled;
+    // Set when the audio thread could not run a load point without waiting for the mutex;
+    // retryLoadPoint runs it at the audio thread's next block.
+    Relaxed<bool> loadPointDeferred = false;
 };
 
 // The mouse buttons of the editor's own edit that caused the change (both false for a host,
@@ -70,6 +87,9 @@ struct SampleEditContext {
     bool onEditorThread = true;
     void (*deferMessage)(void* user, const char* text, const char* caption) = nullptr;
     void* deferUser = nullptr;
+    // False on the audio thread: the row's mutex is only tried there, and a load point that
+    // cannot have it is left for retryLoadPoint at the next block.
+    bool mayWait = true;
 };
 
 // Change results.
@@ -91,6 +111,10 @@ int32_t onSampleWindow(RowSample& sample, const SampleEditContext& context, Samp
 // and keeps a sample whose path is already loaded (applying the stored loop markers, and
 // reloading when the stored channel differs from the one kept). Always 13.
 int32_t onSampleLoadPoint(RowSample& sample, const SampleEditContext& context);
+
+// Runs a load point left over by the audio thread (loadPointDeferred), on the audio thread at
+// the start of its next block; kSampleNoChange when there was none.
+int32_t retryLoadPoint(RowSample& sample, const SampleEditContext& context);
 
 // Writes the sample's path into values 23 onwards and clears not found. Caller holds the mutex.
 void storePath(RowSample& sample, Relaxed<float>* values);

@@ -17,6 +17,4 @@ void ParamDesc::set(int32_t k, int32_t px, int32_t py, const char* n, const char
     curve = c;
 }
 
-void ParamDesc::setName(const char* text) { copyText(name, text); }
-
 }  // namespace velmora

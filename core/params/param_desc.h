@@ -53,7 +53,6 @@ struct ParamDesc {
     // Sets the whole descriptor; a and b are both the display range and the size.
     void set(int32_t kind, int32_t x, int32_t y, const char* name, const char* label, int32_t controller,
              int32_t a, int32_t b, int32_t curve);
-    void setName(const char* text);
 };
 
 }  // namespace velmora

@@ -40,6 +40,9 @@ public:
     float value(int local) const { return values[local]; }
     ParamDesc& desc(int local) { return descs[local]; }
     const ParamDesc& desc(int local) const { return descs[local]; }
+    // The parameter's name as the host and the info display show it now. The descriptors stay
+    // as init made them, so any thread may read them while another changes a value.
+    virtual const char* name(int local) const { return descs[local].name; }
 
     // Marks the derived state as changed: the engine redoes its set-up for every voice.
     void markDirty() {

@@ -27,7 +27,8 @@ public:
     // A stored change of a parameter: the editor passes it on to the parameter's module (on its
     // own thread, or recorded for its next idle) and updates its controls.
     virtual void setParameter(int index, float value) = 0;
-    // The native window of the editor, owner of its dialogs; null while closed or headless.
+    // The native window of the editor, owner of its dialogs; null while closed or headless,
+    // and off the thread that opened it.
     virtual void* nativeWindow() const = 0;
     // True on the thread that opened the editor while it is open.
     virtual bool onEditorThread() const = 0;

@@ -6,6 +6,15 @@ namespace velmora {
 
 bool PendingMessages::post(const char* text, const char* caption) {
     std::lock_guard lock(mutex_);
+    return store(text, caption);
+}
+
+bool PendingMessages::tryPost(const char* text, const char* caption) {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    return lock.owns_lock() && store(text, caption);
+}
+
+bool PendingMessages::store(const char* text, const char* caption) {
     if (count_ == kCapacity) return false;
     Message& m = messages_[(first_ + count_) % kCapacity];
     copyText(m.text, text ? text : "");

@@ -21,10 +21,14 @@ public:
 
     // Any thread. False when the queue is full and the message was dropped.
     bool post(const char* text, const char* caption);
+    // The same without waiting (the audio thread): dropped also while another thread holds the queue.
+    bool tryPost(const char* text, const char* caption);
     // The oldest message, taken out of the queue; false when there is none.
     bool take(Message& out);
 
 private:
+    bool store(const char* text, const char* caption);  // caller holds the mutex
+
     std::mutex mutex_;
     Message messages_[kCapacity] = {};
     int first_ = 0;

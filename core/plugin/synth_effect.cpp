@@ -97,6 +97,7 @@ void SynthEffect::fillSampleContext(SampleEditContext& c) {
     c.onEditorThread = onEditorThread();
     c.deferMessage = &SynthEffect::deferMessage;
     c.deferUser = this;
+    c.mayWait = std::this_thread::get_id() != audioThread_.load(std::memory_order_relaxed);
 }
 
 void SynthEffect::drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) {
@@ -133,8 +134,9 @@ float SynthEffect::getParameter(int32_t index) {
 }
 
 void SynthEffect::getParameterName(int32_t index, char* text) {
-    const ParamDesc* d = descriptor(index);
-    copyText(text, d ? d->name : "", vst::kMaxParamStrLen);
+    const ParamLocation loc = locateParam(index);
+    const ParamModule* module = moduleFor(loc);
+    copyText(text, module ? module->name(loc.local) : "", vst::kMaxParamStrLen);
 }
 
 void SynthEffect::getParameterLabel(int32_t index, char* text) {
@@ -280,10 +282,21 @@ bool SynthEffect::transport(Transport& out) {
     return vst::readTransport(getTimeInfo(vst::kVstTempoValid | vst::kVstPpqPosValid), out);
 }
 
-void SynthEffect::process(float**, float** outputs, int32_t frames) { instrument_.engine.render(outputs, frames, false); }
+void SynthEffect::process(float**, float** outputs, int32_t frames) {
+    startBlock();
+    instrument_.engine.render(outputs, frames, false);
+}
 
 void SynthEffect::processReplacing(float**, float** outputs, int32_t frames) {
+    startBlock();
     instrument_.engine.render(outputs, frames, true);
+}
+
+// The thread that renders is the audio thread, which never waits for a row's sample lock; a
+// sample change it had to leave for later runs now.
+void SynthEffect::startBlock() {
+    audioThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    for (SignalModule& row : instrument_.signal) row.runDeferredLoad();
 }
 
 void SynthEffect::mixPreview(float* left, float* right, int frames) { preview_.mix(left, right, frames); }
@@ -292,8 +305,14 @@ void* SynthEffect::editorWindow() const { return editor() ? editor()->nativeWind
 
 bool SynthEffect::onEditorThread() const { return editor() && editor()->onEditorThread(); }
 
+// The audio thread only tries: a box it cannot hand over at once is dropped (the row's error
+// text still tells what went wrong).
 void SynthEffect::deferMessage(void* synth, const char* text, const char* caption) {
-    static_cast<SynthEffect*>(synth)->pendingMessages_.post(text, caption);
+    SynthEffect& s = *static_cast<SynthEffect*>(synth);
+    if (std::this_thread::get_id() == s.audioThread_.load(std::memory_order_relaxed))
+        s.pendingMessages_.tryPost(text, caption);
+    else
+        s.pendingMessages_.post(text, caption);
 }
 
 // --- MIDI to the host -----------------------------------------------------------------------

@@ -99,7 +99,8 @@ public:
     bool manualRequestRunning() const { return manualRunning_.load(std::memory_order_acquire); }
 
     InstrumentEditor* editor() const;
-    // The editor frame's native window, owner of dialogs and message boxes; null while closed.
+    // The editor frame's native window, owner of dialogs and message boxes; null while closed
+    // and off the editor's thread.
     void* editorWindow() const;
     SamplePreview& preview() { return preview_; }
     // Message boxes asked for off the editor's thread, for the editor to show.
@@ -134,6 +135,7 @@ public:
 
 private:
     bool sendMidiToHost(uint8_t status, uint8_t d1, uint8_t d2);
+    void startBlock();
 
     // What the engine asks of the plug-in.
     void automate(int index, float value) override { setParameterAutomated(index, value); }
@@ -169,6 +171,7 @@ private:
     std::mutex manualMutex_;
     std::thread manualThread_;
     std::atomic<bool> manualRunning_{false};
+    std::atomic<std::thread::id> audioThread_{};  // the thread of the latest block
 };
 
 // Set once an editor could not be created; every later instance is refused.

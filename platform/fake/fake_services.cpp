@@ -26,10 +26,7 @@ void FakeServices::setInstallationFolder(const char* folder) {
     installationFolder_ = orEmpty(folder);
 }
 
-void FakeServices::setPathSeparator(char separator) {
-    std::lock_guard lock(mutex_);
-    separator_ = separator;
-}
+void FakeServices::setPathSeparator(char separator) { separator_.store(separator, std::memory_order_relaxed); }
 
 void FakeServices::addOpenableDocument(const char* path) {
     std::lock_guard lock(mutex_);
@@ -102,10 +99,8 @@ void FakeServices::installationFolder(char* out, size_t capacity) {
     copyOut(installationFolder_, out, capacity);
 }
 
-char FakeServices::pathSeparator() const {
-    std::lock_guard lock(mutex_);
-    return separator_;
-}
+// Without the lock, as the real platforms answer: a load point on the audio thread asks.
+char FakeServices::pathSeparator() const { return separator_.load(std::memory_order_relaxed); }
 
 bool FakeServices::openDocument(const char* path) {
     std::lock_guard lock(mutex_);
@@ -211,6 +206,36 @@ std::unique_ptr<ChildWindow> FakeServices::createChildWindow(void* parent, int w
     });
     childWindow_ = window.get();
     return window;
+}
+
+void FakeServices::holdNextSampleRead() {
+    std::lock_guard lock(readMutex_);
+    holdNextRead_ = true;
+    readHeld_ = false;
+    releaseRead_ = false;
+}
+
+void FakeServices::waitForHeldSampleRead() {
+    std::unique_lock lock(readMutex_);
+    readChanged_.wait(lock, [this] { return readHeld_; });
+}
+
+void FakeServices::releaseSampleRead() {
+    {
+        std::lock_guard lock(readMutex_);
+        releaseRead_ = true;
+    }
+    readChanged_.notify_all();
+}
+
+void FakeServices::sampleReadStarting(const char*) {
+    if (!holdNextRead_.load()) return;
+    std::unique_lock lock(readMutex_);
+    if (!holdNextRead_) return;
+    holdNextRead_ = false;
+    readHeld_ = true;
+    readChanged_.notify_all();
+    readChanged_.wait(lock, [this] { return releaseRead_; });
 }
 
 }  // namespace velmora

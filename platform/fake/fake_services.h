@@ -3,6 +3,8 @@
 // several threads; the record accessors return copies.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -72,6 +74,12 @@ public:
     // FakeChildWindow. The services must outlive their windows.
     void setWindowSystem(bool available);
 
+    // The next sample read waits in sampleReadStarting until releaseSampleRead; the others
+    // go on. waitForHeldSampleRead returns once that read is waiting (or has been released).
+    void holdNextSampleRead();
+    void waitForHeldSampleRead();
+    void releaseSampleRead();
+
     // --- Record ---
 
     std::vector<std::string> openedDocuments() const;  // every openDocument path, in order
@@ -98,6 +106,7 @@ public:
                           SampleDialogHook* hook) override;
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
+    void sampleReadStarting(const char* path) override;
 
 private:
     struct SampleDialogScript {
@@ -108,7 +117,7 @@ private:
 
     mutable std::mutex mutex_;
     std::string installationFolder_;
-    char separator_ = '/';
+    std::atomic<char> separator_{'/'};
     std::set<std::string> openableDocuments_;
     std::deque<bool> openResults_;
     std::map<std::string, std::string> searchResults_;
@@ -124,6 +133,12 @@ private:
     std::vector<ShownSampleDialog> shownSampleDialogs_;
     bool windowSystem_ = false;
     FakeChildWindow* childWindow_ = nullptr;
+
+    std::mutex readMutex_;
+    std::condition_variable readChanged_;
+    std::atomic<bool> holdNextRead_{false};  // read without the lock first: reads not held take none
+    bool readHeld_ = false;
+    bool releaseRead_ = false;
 };
 
 }  // namespace velmora

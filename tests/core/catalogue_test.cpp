@@ -62,7 +62,7 @@ TEST_F(SynthTest, IndexMapAndDescriptors) {
         EXPECT_EQ(loc.local, c.local);
         const ParamDesc* d = synth->descriptor(c.index);
         ASSERT_NE(d, nullptr);
-        EXPECT_STREQ(d->name, c.name);
+        EXPECT_STREQ(synth->moduleFor(loc)->name(loc.local), c.name);
         EXPECT_STREQ(d->label, c.label);
         EXPECT_EQ(d->kind, c.kind);
         EXPECT_EQ(d->controller, c.controller);

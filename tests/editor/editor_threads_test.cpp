@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/params/catalogue/row_catalogue.h"
 #include "editor/param_info_text.h"
 #include "editor/synth_editor.h"
 #include "editor/toolkit/option_menu.h"
 #include "editor/toolkit/param_display.h"
+#include "tests/samples/sample_file_builder.h"
 #include "tests/support/synth_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -126,6 +129,77 @@ TEST_F(EditorIdleTest, LoadErrorsOffTheEditorThreadAreShownAtIdle) {
     ASSERT_TRUE(editor().openHeadless());
     editor().idle();
     EXPECT_EQ(services.shownMessages().size(), 2u);
+}
+
+// A host opens and closes the editor on its GUI thread again and again while its audio thread
+// changes programs (which load samples, one of them damaged) and automates the signal rows,
+// and another of its threads asks for parameter names. Only the GUI thread touches the
+// window: a load error found on the audio thread is shown there.
+TEST_F(EditorIdleTest, OpenCloseCyclesAgainstProgramChangesAndAutomation) {
+    services.setWindowSystem(true);
+    synth->setSampleRate(44100.0f);
+    synth->setBlockSize(64);
+    synth->resume();
+    TempFolder folder;
+    const std::string good =
+        folder.write("good.wav", fixtures::waveFile(1, 44100, 16, fixtures::waveSamples(16, std::vector<int32_t>(4000, 500))));
+    const std::string bad = folder.write("bad.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
+    auto storePath = [&](int row, const std::string& path) {
+        for (size_t i = 0; i <= path.size(); ++i) {
+            const float character = i < path.size() ? float(int8_t(path[i])) : 0.0f;
+            synth->setParameter(rowParamIndex(row, kPathFirst + int(i)), character);
+        }
+    };
+    // Program 1 plays the good sample in row 0, program 2 the damaged one in row 1.
+    synth->setProgram(1);
+    synth->setParameter(rowParamIndex(0, kSignalType), 1.0f);
+    storePath(0, good);
+    synth->setProgram(2);
+    synth->setParameter(rowParamIndex(1, kSignalType), 1.0f);
+    storePath(1, bad);
+    synth->setProgram(0);
+
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        float left[64], right[64];
+        float* outputs[2] = {left, right};
+        for (int block = 0; !done.load(); ++block) {
+            synth->setProgram(block % 3);
+            for (int row = 0; row < 3; ++row) {
+                synth->setParameter(rowParamIndex(row, kSignalType), float((block + row) % 5) / 4);
+                synth->setParameter(rowParamIndex(row, kWidth), float(block % 10) / 10);
+                synth->setParameter(rowParamIndex(row, kSigWin), float(80 + block % 100));
+                synth->setParameter(rowParamIndex(row, kLoadPoint), 1.0f);
+            }
+            synth->processReplacing(nullptr, outputs, 64);
+        }
+    });
+    std::set<std::string> names;
+    std::thread host([&] {
+        while (!done.load()) {
+            char name[vst::kMaxParamStrLen + 1] = {};
+            synth->getParameterName(rowParamIndex(0, kWidth), name);
+            names.insert(name);
+        }
+    });
+    int parent = 0;
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        ASSERT_TRUE(editor().open(&parent));
+        editor().idle();
+        editor().idle();
+        editor().close();
+    }
+    done = true;
+    audio.join();
+    host.join();
+
+    for (const std::string& name : names) EXPECT_TRUE(name == "sig width" || name == "bit width") << name;
+    ASSERT_TRUE(editor().open(&parent));
+    editor().idle();
+    const auto shown = services.shownMessages();
+    ASSERT_FALSE(shown.empty()) << "the damaged sample's error";
+    for (const auto& m : shown) EXPECT_EQ(m.caption, "Velmora sample load error");
+    editor().close();
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(SampleRowTest, PlaysAtItsRecordedPitchOnItsNoteAndStopsAtItsEnd) {
         std::vector<int32_t> frames(3000, c.value);
         sampleRow(folder.write("flat" + std::to_string(c.bits) + ".wav", waveFile(1, 44100, uint16_t(c.bits), waveSamples(c.bits, frames))));
         ASSERT_TRUE(synth->signal(0).sample.loaded);
-        EXPECT_STREQ(synth->descriptor(rowParamIndex(0, kWidth))->name, "bit width");
+        EXPECT_STREQ(synth->signal(0).name(kWidth), "bit width");
         Stereo out = render(*synth, {noteOn(0, 60)}, 6000);  // note of sample 60: one frame per sample
         EXPECT_NEAR(out.left[2000], level(c.bits, c.value), 1e-6);
         EXPECT_NEAR(out.left[2998], level(c.bits, c.value), 1e-6);

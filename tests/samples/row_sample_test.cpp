@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,6 +80,14 @@ protected:
     int32_t loadPoint(const std::string& stored) {
         writeStoredPath(values, stored.c_str());
         return onSampleLoadPoint(sample, context);
+    }
+    // The load point of another row with values of its own (threads may call it at once).
+    int32_t onSampleLoadPointOf(RowSample& row, const std::string& stored) {
+        Relaxed<float> own[540] = {};
+        SampleEditContext c = context;
+        c.values = own;
+        writeStoredPath(own, stored.c_str());
+        return onSampleLoadPoint(row, c);
     }
     std::string storedPath() {
         char path[kSamplePathSize];
@@ -442,6 +451,59 @@ TEST_F(RowSampleTest, LoadPointMarksAMissingFileAndKeepsPlaying) {
     EXPECT_TRUE(services.shownMessages().empty());
     EXPECT_EQ(playedFrames(), std::vector<int32_t>(40, 9));
     EXPECT_EQ(std::string(sample.path), missing);
+}
+
+// Loads into one row that overlap: the one whose read the platform holds started first, so
+// whatever the row is asked for meanwhile stands, and the held load publishes nothing.
+TEST_F(RowSampleTest, OfOverlappingLoadPointsTheOneStartedLastStands) {
+    const std::string before = monoFile("before.wav", 30, 1), slow = monoFile("slow.wav", 50, 2),
+                      other = monoFile("other.wav", 70, 3);
+    struct Case {
+        const char* name;
+        std::string later;                 // what the row is asked for during the held read
+        std::vector<int32_t> played;       // what it plays at the end; empty: nothing loaded
+    } cases[] = {
+        {"another file", other, std::vector<int32_t>(70, 3)},
+        {"the sample it plays", before, std::vector<int32_t>(30, 1)},
+        {"no sample", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowSample row;
+        ASSERT_EQ(onSampleLoadPointOf(row, before), kSampleRepaintView);
+        services.holdNextSampleRead();
+        std::thread first([&] { onSampleLoadPointOf(row, slow); });
+        services.waitForHeldSampleRead();
+        EXPECT_EQ(onSampleLoadPointOf(row, c.later), kSampleRepaintView);
+        services.releaseSampleRead();
+        first.join();
+        const PlayableSample s = *row.playback.beginBlock();
+        row.playback.endBlock();
+        std::vector<int32_t> frames;
+        for (uint32_t i = 0; i < s.frameCount; ++i) frames.push_back(s.frame(i));
+        if (c.played.empty()) {
+            EXPECT_FALSE(row.loaded);
+            EXPECT_EQ(s.loop.end, 0.0);  // an unloaded row plays nothing
+        } else {
+            EXPECT_EQ(frames, c.played);
+        }
+        EXPECT_EQ(std::string(row.path), c.later);
+        EXPECT_FALSE(row.loading);
+    }
+}
+
+// The same file and channel asked for again while its load reads: the load under way brings
+// it, no second read starts.
+TEST_F(RowSampleTest, ALoadPointForTheLoadUnderWayWaitsForIt) {
+    const std::string slow = monoFile("slow.wav", 50, 2);
+    services.holdNextSampleRead();
+    std::thread first([&] { onSampleLoadPointOf(sample, slow); });
+    services.waitForHeldSampleRead();
+    EXPECT_EQ(onSampleLoadPointOf(sample, slow), kSampleRepaintView);
+    EXPECT_FALSE(sample.loaded) << "not read a second time";
+    services.releaseSampleRead();
+    first.join();
+    EXPECT_EQ(playedFrames(), std::vector<int32_t>(50, 2));
 }
 
 // A stored path that names a FIFO, a device or a folder counts as not found, and neither the

@@ -89,6 +89,25 @@ void programThread(RowSample& sample, FakeServices& services, const std::vector<
     }
 }
 
+// A host automating the load point from its audio thread, which never waits for the row's
+// lock: mostly the same path again, now and then another, and the load points it had to
+// leave for later run before its next block.
+void automationThread(RowSample& sample, FakeServices& services, const std::vector<std::string>& paths) {
+    Relaxed<float> values[540] = {};
+    SampleEditContext context;
+    context.values = values;
+    context.signalType = samplelocal::kSignalTypeSample;
+    context.services = &services;
+    context.mayWait = false;
+    std::mt19937 random(3);
+    writeStoredPath(values, paths[0].c_str());
+    while (!stop.load()) {
+        retryLoadPoint(sample, context);
+        if (random() % 16 == 0) writeStoredPath(values, paths[random() % kFiles].c_str());
+        onSampleLoadPoint(sample, context);
+    }
+}
+
 // The editor: the load button with its dialog (whose selections load the preview), the
 // stereo question, loop markers and unloads.
 void editorThread(RowSample& sample, SamplePreview& preview, FakeServices& services,
@@ -147,10 +166,12 @@ int main(int argc, char** argv) {
         std::thread audio(audioThread, std::ref(sample), std::ref(preview));
         std::thread program(programThread, std::ref(sample), std::ref(services), std::cref(paths));
         std::thread editor(editorThread, std::ref(sample), std::ref(preview), std::ref(services), std::cref(paths));
+        std::thread automation(automationThread, std::ref(sample), std::ref(services), std::cref(paths));
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         stop.store(true);
         program.join();
         editor.join();
+        automation.join();
         audio.join();
     }
     const auto dialogs = services.shownSampleDialogs().size();

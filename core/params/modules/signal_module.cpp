@@ -36,7 +36,7 @@ int32_t SignalModule::onChange(int local) {
         case kSignalType:
             signalType = truncToInt(clamp01(v) * 4);
             markDirty();  // every voice redoes its set-up for the new type
-            descs[kWidth].setName(signalType == kSignalSample ? "bit width" : "sig width");
+            widthName_ = signalType == kSignalSample ? "bit width" : "sig width";
             return kSignalTypeResult;
         case kFinetune: markDirty(); return 0;
         case kWidth: markDirty(); return kRepaintSignalView;
@@ -53,8 +53,14 @@ int32_t SignalModule::onChange(int local) {
         case kSigMix:
         case kRingMod:
         case kFreqMod: return onMixButton(local);
-        case kLoad: return afterSampleChange(onSampleLoadButton(sample, sampleContext(), editButtons()));
-        case kSigWin: return onSampleWindow(sample, sampleContext(), editButtons());
+        case kLoad: {
+            const SampleEditContext context = sampleContext();
+            return afterSampleChange(onSampleLoadButton(sample, context, editButtons(context)));
+        }
+        case kSigWin: {
+            const SampleEditContext context = sampleContext();
+            return onSampleWindow(sample, context, editButtons(context));
+        }
         case kLoadPoint: return afterSampleChange(onSampleLoadPoint(sample, sampleContext()));
         case kKeyLow:
         case kKeyHigh:
@@ -64,6 +70,11 @@ int32_t SignalModule::onChange(int local) {
             return kRepaintRangeView;
         default: return 0;
     }
+}
+
+const char* SignalModule::name(int local) const {
+    const char* width = widthName_;
+    return local == rowlocal::kWidth && width ? width : ParamModule::name(local);
 }
 
 // A new sample may have another bit depth, which the set-up's shape value depends on.
@@ -82,11 +93,16 @@ SampleEditContext SignalModule::sampleContext() {
 }
 
 
-// Without an owner no edit is in progress: both buttons stay off.
-SampleEditButtons& SignalModule::editButtons() {
-    if (owner) return owner->sampleEditButtons();
-    noButtons_ = {};
+// The buttons belong to the editor's edit in progress, on the editor's thread: a change from
+// any other thread, or without an owner, comes with both buttons off.
+SampleEditButtons& SignalModule::editButtons(const SampleEditContext& context) {
+    if (owner && context.onEditorThread) return owner->sampleEditButtons();
     return noButtons_;
+}
+
+void SignalModule::runDeferredLoad() {
+    if (!sample.loadPointDeferred) return;
+    afterSampleChange(retryLoadPoint(sample, sampleContext()));
 }
 
 // A button switched on sets its own mode; one switched off clears the mode only when the

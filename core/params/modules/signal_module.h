@@ -20,6 +20,7 @@ public:
     void initRow();
     int32_t onChange(int local) override;
     int setNote(int local, int note) override;
+    const char* name(int local) const override;
 
     // Each voice keeps its own set-up results (volume, pitch ratio, shape value) and the inputs
     // they came from; the module holds what the parameters and the pitch wheel say.
@@ -35,14 +36,20 @@ public:
 
     // The row's sample: path, loop, peaks, and the view the engine plays.
     RowSample sample;
+    // Audio thread, before a block: runs a load point that could not have the sample's lock.
+    void runDeferredLoad();
 
 private:
     int32_t onMixButton(int local);
     SampleEditContext sampleContext();
     int32_t afterSampleChange(int32_t result);
-    SampleEditButtons& editButtons();
+    SampleEditButtons& editButtons(const SampleEditContext& context);
 
+    // Always both off; only onSampleWindow writes the buttons it is given, and only those it used.
     SampleEditButtons noButtons_;
+    // The width's name for the signal type last set (a sample's width is its bit depth), one
+    // of two fixed texts swapped in whole; null until a type is set.
+    Relaxed<const char*> widthName_ = nullptr;
 };
 
 }  // namespace velmora

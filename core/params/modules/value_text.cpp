@@ -51,7 +51,7 @@ ValueText valueText(const ParamModule& module, ModuleClass moduleClass, int loca
     const int range = d.maximum - d.minimum;
     const double f = shaped(stored, d.curve, range);
     const int n = shownWhole(f * range + d.minimum);
-    const char* name = d.name;
+    const char* name = module.name(local);
     auto put = [&v](ValueForm form, const char* format, auto... args) {
         v.form = form;
         std::snprintf(v.text, sizeof v.text, format, args...);
