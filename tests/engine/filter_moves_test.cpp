@@ -21,7 +21,7 @@ using bench::kBlock;
 using namespace rowlocal;
 
 constexpr float kLowPass = 0.33334f, kHighPass = 0.66667f, kBandPass = 1.0f;
-constexpr float kSaw = 0.5f, kPulse = 0.25f, kNoise = 0.75f;
+constexpr float kSaw = 0.5f, kNoise = 0.75f;
 
 // What the host or the player does before the block that holds `frame`: a row parameter
 // set by the host, or a channel message at its offset within the block.
@@ -141,8 +141,8 @@ TEST(FilterMoves, FrequencyStepsFollowTheRecursion) {
     expectSameAsThePlainLoop(cases);
 }
 
-// The same for a pulse and for noise, whose sharper inputs leave steeper states behind.
-TEST(FilterMoves, FrequencyStepsOfPulseAndNoiseFollowTheRecursion) {
+// The same for noise through each type, whose steep input leaves the steepest states behind.
+TEST(FilterMoves, FrequencyStepsOfNoiseFollowTheRecursion) {
     std::vector<Case> cases;
     for (float generator : {kNoise})
         for (float type : {kLowPass, kHighPass, kBandPass})
