@@ -341,16 +341,16 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
 }
 
 // A control tick of one voice: it refreshes w's set-up values, which the working copy s then
-// takes; a running filter's state meets its guard on every tick.
+// takes; a running filter's held gain fades, and new coefficients meet the state's guard.
 template <bool Filter>
 [[gnu::always_inline]] inline void runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
                                            void* context) {
     w.baseIncrement = s.baseIncrement;
     const int changed = tick(context, j);
     const bool filterOn = Filter && s.filterOn;
-    if (filterOn) fadeHeldGain(s, tickLength + 1);
+    if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
-    if (filterOn) guardFilterState(s);
+    if (filterOn && (changed & kNewFilter)) guardFilterState(s, tickLength + 1);
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has

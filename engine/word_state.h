@@ -88,16 +88,10 @@ namespace kernel {
 // end passes the margin and starts again from silence.
 constexpr double kFilterStateMargin = 256.0;
 
-// On a control tick, before new coefficients come: what the state holds from earlier
-// coefficients has died away by the present ones' decay over the tick's samples, and so
-// does the gain held for it.
-[[gnu::always_inline]] inline void fadeHeldGain(WordState& w, int samples) {
-    double fade = 1.0, d = w.bound.decay;
-    for (int n = samples; n > 0; n >>= 1) {
-        if (n & 1) fade *= d;
-        d *= d;
-    }
-    w.heldGain *= fade;
+// New coefficients' decay over a control tick of `samples` samples, from below:
+// decay^n >= 1 - n (1 - decay), so the held gain fades no faster than the state.
+[[gnu::always_inline]] inline void setTickFade(WordState& w, int samples) {
+    w.bound.tickFade = std::max(0.0, 1.0 - samples * (1.0 - w.bound.decay));
 }
 
 // The largest output the filter's state rings on to under its coefficients, left to itself.
@@ -107,11 +101,13 @@ constexpr double kFilterStateMargin = 256.0;
     return std::sqrt(std::max(form, 0.0)) * f.reach + f.tail * std::fabs(w.y2);
 }
 
-// With the coefficients the filter runs on from now: their gain joins the held one, and a
-// state that would ring beyond the margin of what the input can make through them, or that
-// is not finite, starts again from silence. A filter whose recursion stays bounded never gets
-// there, so its output is the recursion's own.
-[[gnu::always_inline]] inline void guardFilterState(WordState& w) {
+// With new coefficients (ticks between changes leave the state's reach within what the
+// change found): their gain joins the held one, which fades on every tick as what earlier
+// coefficients left in the state dies away, and a state that would ring beyond the margin of
+// what the input can make through them, or that is not finite, starts again from silence. A
+// filter whose recursion stays bounded never gets there, so its output is the recursion's own.
+[[gnu::always_inline]] inline void guardFilterState(WordState& w, int tickSamples) {
+    setTickFade(w, tickSamples);
     w.heldGain = std::max(w.heldGain, w.bound.gain);
     const double reach = ringingReach(w);
     if (reach <= kFilterStateMargin * w.inputPeak * w.heldGain) return;

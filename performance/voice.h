@@ -11,13 +11,15 @@ constexpr int kMaxVoices = 9;
 // from. Driven by inputs no larger than X, the output stays within X x gain (gain bounds the
 // sum of the magnitudes of the impulse response). Left to itself, a state (y1, y2) rings on
 // to no more than sqrt(y1^2 + form1 y1 y2 + form2 y2^2) x reach + tail x |y2|, dying away by
-// `decay` a sample (the largest pole radius).
+// `decay` a sample (the largest pole radius), and by tickFade over a control tick's samples
+// (set by the engine, which knows the tick).
 struct FilterBound {
     double gain;
     double form1, form2;
     double reach;
     double tail;
     double decay;
+    double tickFade;
 };
 
 // A generator's running state and the values its per-sample loop reads, as the voice record
