@@ -3,6 +3,7 @@
 // plain per-sample loop that runs the same recursion with no guard, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -133,7 +134,7 @@ TEST(FilterMoves, FrequencyStepsFollowTheRecursion) {
         for (float from : frequencies)
             for (float to : frequencies) {
                 if (from == to) continue;
-                for (int64_t at : {11 * kBlock, 13 * kBlock + 0})
+                for (int64_t at : {11 * kBlock, 13 * kBlock})
                     cases.push_back({"saw, resonance " + std::to_string(q) + ", frequency " + std::to_string(from) +
                                          " -> " + std::to_string(to) + " at " + std::to_string(at),
                                      row0(kSaw, kLowPass, from, q), {{55, 100}}, {param(at, kFrequency, to)}, 44100});
