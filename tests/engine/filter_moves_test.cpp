@@ -231,6 +231,16 @@ TEST(FilterMoves, SweepsByEnvelopesSlotsAndControllersFollowTheRecursion) {
                          {{55, 100}, {62, 60}},
                          {bend(2000, 5000), message(3000, 0xB0, 1, 90), bend(20000, -7000), message(30000, 0xB0, 1, 0),
                           message(40000, 0xB0, 1, 127)}});
+    cases.push_back({"the mod wheel pulls the corner down, velocity and key lower it",
+                     [=](BenchSynth& s) {
+                         row0(kSaw, kLowPass, 0.8f, 0.5f)(s);
+                         slot(s, 0, 0.0f, float(kSrcModWheel), float(kDstFilterFrequency));
+                         slot(s, 1, 0.25f, float(kSrcKeyVelocity), float(kDstFilterFrequency));
+                         slot(s, 2, 0.3f, float(kSrcKeyPitch), float(kDstFilterResonance));
+                         slot(s, 3, 0.2f, float(kSrcPitchBend), float(kDstFilterFrequency));
+                     },
+                     {{55, 100}, {62, 60}},
+                     {bend(2000, 5000), message(3000, 0xB0, 1, 90), message(20000, 0xB0, 1, 10)}});
     std::vector<Move> controller;
     for (int64_t at = 300; at < 88200; at += 4100) controller.push_back(message(at, 0xB0, 51, (at / 4100) % 2 ? 20 : 90));
     for (float q : {0.0f, 0.5f, 0.9f})
