@@ -50,6 +50,10 @@ void BenchSynth::noteOn(int note, int velocity, int offset) { pending_.push_back
 
 void BenchSynth::noteOff(int note, int offset) { pending_.push_back(midi(0x80, note, 0, offset)); }
 
+void BenchSynth::message(int status, int d1, int d2, int offset) {
+    pending_.push_back(midi(uint8_t(status), d1, d2, offset));
+}
+
 void BenchSynth::retrigger(const std::vector<int>& notes) {
     const VoiceList& list = voices();
     for (int note : notes) {
@@ -72,10 +76,10 @@ void BenchSynth::deliverEvents() {
     pending_.clear();
 }
 
-void BenchSynth::renderBlock() {
+void BenchSynth::renderBlock(int frames) {
     deliverEvents();
     float* outs[2] = {left_.data(), right_.data()};
-    synth_->processReplacing(nullptr, outs, kBlock);
+    synth_->processReplacing(nullptr, outs, std::clamp(frames, 0, kBlock));
 }
 
 void BenchSynth::renderSeconds(double seconds) {

@@ -33,13 +33,15 @@ public:
     // MIDI at the given offsets, handed to the instance before the next block.
     void noteOn(int note, int velocity = 100, int offset = 0);
     void noteOff(int note, int offset = 0);
+    // Any other channel message (controllers, pitch bend) at an offset.
+    void message(int status, int d1, int d2, int offset = 0);
     // Starts every note of `notes` that no voice plays; voices that ended come back.
     void retrigger(const std::vector<int>& notes);
 
     // Hands the queued MIDI to the instance; renderBlock does this first.
     void deliverEvents();
-    // One block of kBlock frames.
-    void renderBlock();
+    // One block of kBlock frames, or of fewer.
+    void renderBlock(int frames = kBlock);
     void renderSeconds(double seconds);
     const float* left() const { return left_.data(); }
     const float* right() const { return right_.data(); }

@@ -47,8 +47,12 @@ struct GenericRenderer::Word {
 GenericRenderer::GenericRenderer(SynthEffect& synth) : synth_(synth) {}
 
 void GenericRenderer::takeVoices() {
+    voices_ = synth_.engine().voices();
+    takeSources();
+}
+
+void GenericRenderer::takeSources() {
     const Engine& e = synth_.engine();
-    voices_ = e.voices();
     for (int i = 0; i < kModSources; ++i) sources_[i] = e.source(i);
 }
 

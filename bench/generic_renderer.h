@@ -20,6 +20,9 @@ public:
     // Takes the instance's voices and modulation sources as they stand, after its events and
     // before its next block; parameters and routing are read from the instance while rendering.
     void takeVoices();
+    // Takes the instance's modulation sources again, after events that moved them (pitch bend,
+    // controllers).
+    void takeSources();
     // Renders frames into the two buffers, replacing what they hold.
     void render(float* left, float* right, int frames);
     // A note-off at a frame of the next block, as the instance handles it.

@@ -424,7 +424,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.coefficients() = rec.coefficients();
         w.filterState() = rec.filterState();
         // The coefficients may have moved since the word's last run.
-        if (w.filterOn) kernel::guardFilterState(w, -1.0);
+        if (w.filterOn) kernel::guardFilterState(w, m_.timing->tickLength + 1);
     }
     if (hasOut) {
         w.leftGain = c.outputGain * rec.leftGain;

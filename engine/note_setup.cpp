@@ -67,6 +67,7 @@ void Engine::controlUpdate(Voice& v, int r) {
     rec.envStage = 0;
     rec.x1 = rec.x2 = rec.y1 = rec.y2 = 0;
     rec.inputPeak = 0;
+    rec.heldGain = 0;
 }
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #include "engine/setups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/params/modules/modulation_module.h"
@@ -64,25 +66,49 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, int signalType, const
 
 namespace {
 
-// How far a state may lie beyond what the coefficients can produce before it counts as blown
-// up: a resonance swept at the speed of a fast envelope stays well inside it.
-constexpr double kFilterBoundMargin = 4.0;
-
+// With poles p1, p2 (roots of z^2 + a1 z + a2), the recursion left to itself from the state
+// (y1, y2) gives y(k) = hp(k) (y1 - p2 y2) + p2^(k+1) y2, where hp(k) = sum of p1^i p2^(k-i),
+// i = 0..k, is the impulse response of its two-pole part. |hp(k)| stays below 1 / (1 - r) for
+// the smaller pole radius r, and for complex poles r e^(+-i theta) also below 1 / sin theta;
+// |y1 - p2 y2|^2 is a quadratic form of the state. The impulse response of the whole filter,
+// h0 = b0, h1 = b1 - a1 b0, h2 = b2 - a1 h1 - a2 h0 and from there the two-pole ringing of
+// (h2, h1), is bounded in sum of magnitudes two ways: |h0| + |h1| plus that ringing summed
+// mode by mode (tight for resonant filters, loose where the poles nearly meet), and
+// |b0| + |b1| + |b2| times the bound of the two-pole part, 1 / ((1 - |p1|)(1 - |p2|)). The
+// smaller one is the gain.
 FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
-    FilterBound f{};
-    const double input = (std::fabs(b0) + std::fabs(b1) + std::fabs(b2)) * kFilterBoundMargin;
+    const double h0 = b0, h1 = b1 - a1 * b0, h2 = b2 - a1 * h1 - a2 * h0;
     const double d = a1 * a1 - 4.0 * a2;
+    FilterBound f{};
+    double modes, poles;
     if (d < 0.0) {
-        f.complex = true;
-        f.limit1 = input / (1.0 - std::sqrt(a2));
-        f.ringing = 1.0 / std::sqrt(-0.25 * d);
+        // |h(2 + k)| <= r^k |m| / sin theta with |m|^2 = h2^2 + a1 h2 h1 + a2 h1^2.
+        const double r = std::sqrt(a2);
+        const double sinTheta = std::sqrt(-0.25 * d) / r;
+        const double m = std::sqrt(std::max(0.0, h2 * h2 + a1 * h2 * h1 + a2 * h1 * h1));
+        modes = m / (sinTheta * (1.0 - r));
+        poles = 1.0 / ((1.0 - r) * (1.0 - r));
+        f.form1 = a1, f.form2 = a2;
+        f.reach = std::min(1.0 / sinTheta, 1.0 / (1.0 - r));
+        f.tail = r;
+        f.decay = r;
     } else {
+        // h(2 + k) = (p1^(k+1) (h2 - p2 h1) - p2^(k+1) (h2 - p1 h1)) / (p1 - p2); p2 is the
+        // pole nearer 0.
         const double root = std::sqrt(d);
-        f.p1 = 0.5 * (-a1 + root);
-        f.p2 = 0.5 * (-a1 - root);
-        f.limit1 = input / (1.0 - std::fabs(f.p1));
-        f.limit2 = input / (1.0 - std::fabs(f.p2));
+        double p1 = 0.5 * (-a1 + root), p2 = 0.5 * (-a1 - root);
+        if (std::fabs(p2) > std::fabs(p1)) std::swap(p1, p2);
+        const double r1 = std::fabs(p1), r2 = std::fabs(p2);
+        modes = (std::fabs(h2 - p2 * h1) * r1 / (1.0 - r1) + std::fabs(h2 - p1 * h1) * r2 / (1.0 - r2)) / root;
+        poles = 1.0 / ((1.0 - r1) * (1.0 - r2));
+        f.form1 = -2.0 * p2, f.form2 = p2 * p2;
+        f.reach = 1.0 / (1.0 - r2);
+        f.tail = r2;
+        f.decay = r1;
     }
+    const double direct = (std::fabs(b0) + std::fabs(b1) + std::fabs(b2)) * poles;
+    // A bound of the modes that is not a number (poles that meet) leaves the other.
+    f.gain = std::min(direct, std::fabs(h0) + std::fabs(h1) + modes);
     return f;
 }
 

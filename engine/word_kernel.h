@@ -341,14 +341,16 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
 }
 
 // A control tick of one voice: it refreshes w's set-up values, which the working copy s then
-// takes, and new filter coefficients meet the state's guard.
-[[gnu::always_inline]] inline void runTick(WordState& w, WordState& s, int j, TickFn tick, void* context) {
+// takes; a running filter's held gain fades, and new coefficients meet the state's guard.
+template <bool Filter>
+[[gnu::always_inline]] inline void runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
+                                           void* context) {
     w.baseIncrement = s.baseIncrement;
     const int changed = tick(context, j);
-    const bool newFilter = (changed & kNewFilter) != 0 && s.filterOn;
-    const double before = newFilter ? ringingSquared(s) : -1.0;
+    const bool filterOn = Filter && s.filterOn;
+    if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
-    if (newFilter) guardFilterState(s, before);
+    if (filterOn && (changed & kNewFilter)) guardFilterState(s, tickLength + 1);
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
@@ -389,7 +391,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
             for (int l = 0; l < N; ++l) {
                 if (counter[l] >= tickLength) {
                     counter[l] = 0;
-                    runTick(*w[l], s[l], j, tick, context[l]);
+                    runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
                     c.take(l, s[l]);
                 } else {
                     ++counter[l];

@@ -3,6 +3,7 @@
 // for a word and a number of voices in lanes.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -78,43 +79,38 @@ namespace kernel {
     return int((seed >> 16) & 0x7FFF);
 }
 
-// The quadratic form of a filter state under the word's feedback coefficients.
-[[gnu::always_inline]] inline double stateForm(const WordState& w) {
-    return w.y1 * w.y1 + w.a1 * w.y1 * w.y2 + w.a2 * w.y2 * w.y2;
+// How far beyond what its recent coefficients can make of its input (input peak x held gain)
+// a filter's state may ring before it counts as blown up. A coefficient change leaves a state
+// that the new coefficients ring on from, and a stable recursion lets that ringing die away
+// by itself, however far it first reaches: up to about 14 times for a saw and 120 times for
+// noise, measured on steps of every size of frequency, type and resonance, sweeps by
+// envelopes, slots and controllers. A recursion that repeated changes drive to grow without
+// end passes the margin and starts again from silence.
+constexpr double kFilterStateMargin = 256.0;
+
+// New coefficients' decay over a control tick of `samples` samples, from below:
+// decay^n >= 1 - n (1 - decay), so the held gain fades no faster than the state.
+[[gnu::always_inline]] inline void setTickFade(WordState& w, int samples) {
+    w.bound.tickFade = std::max(0.0, 1.0 - samples * (1.0 - w.bound.decay));
 }
 
-// The square of what a resonant filter's state rings on to under the word's coefficients
-// (negative when the poles are real).
-[[gnu::always_inline]] inline double ringingSquared(const WordState& w) {
-    if (!w.bound.complex) return -1.0;
-    return stateForm(w) * w.bound.ringing * w.bound.ringing;
-}
-
-// How much louder a change of coefficients may make a state ring before it counts as made by
-// the change rather than by the input; a corner swept at the speed of a fast envelope stays
-// well below it.
-constexpr double kRingingGrowth = 2.0;
-
-// Coefficients that change while a resonance rings can make the same state ring far louder,
-// and changes that follow can lift it further, without end. A state that a change made ring
-// louder by more than kRingingGrowth, or that lies outside the bound of its coefficients, or
-// that is not finite, starts again from silence; a filter that keeps its coefficients, or
-// moves them smoothly, never gets there. before: ringingSquared under the coefficients that
-// the state came from (negative for none).
-[[gnu::always_inline]] inline void guardFilterState(WordState& w, double before) {
+// The largest output the filter's state rings on to under its coefficients, left to itself.
+[[gnu::always_inline]] inline double ringingReach(const WordState& w) {
     const FilterBound& f = w.bound;
-    const double x = w.inputPeak;
-    bool inside;
-    if (f.complex) {
-        const double q = stateForm(w);
-        const double limit = x * f.limit1;
-        inside = q <= limit * limit;
-        const double after = q * f.ringing * f.ringing;
-        if (before >= 0.0 && !(after <= before * (kRingingGrowth * kRingingGrowth))) inside = false;
-    } else {
-        inside = std::fabs(w.y1 - f.p2 * w.y2) <= x * f.limit1 && std::fabs(w.y1 - f.p1 * w.y2) <= x * f.limit2;
-    }
-    if (inside) return;
+    const double form = w.y1 * w.y1 + f.form1 * w.y1 * w.y2 + f.form2 * w.y2 * w.y2;
+    return std::sqrt(std::max(form, 0.0)) * f.reach + f.tail * std::fabs(w.y2);
+}
+
+// With new coefficients (ticks between changes leave the state's reach within what the
+// change found): their gain joins the held one, which fades on every tick as what earlier
+// coefficients left in the state dies away, and a state that would ring beyond the margin of
+// what the input can make through them, or that is not finite, starts again from silence. A
+// filter whose recursion stays bounded never gets there, so its output is the recursion's own.
+[[gnu::always_inline]] inline void guardFilterState(WordState& w, int tickSamples) {
+    setTickFade(w, tickSamples);
+    w.heldGain = std::max(w.heldGain, w.bound.gain);
+    const double reach = ringingReach(w);
+    if (reach <= kFilterStateMargin * w.inputPeak * w.heldGain) return;
     w.x1 = w.x2 = w.y1 = w.y2 = 0.0;
 }
 

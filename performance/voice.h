@@ -7,17 +7,19 @@ namespace velmora {
 
 constexpr int kMaxVoices = 9;
 
-// What a voice's filter coefficients can make of their input: the state of a stable biquad
-// driven by inputs no larger than X stays within limits of X in its modal coordinates (the
-// output history y1, y2 seen through the poles). Complex poles: sqrt(y1^2 + a1 y1 y2 + a2 y2^2)
-// <= X limit1. Real poles p1, p2: |y1 - p2 y2| <= X limit1 and |y1 - p1 y2| <= X limit2. The
-// limits carry a margin, so coefficients that glide stay inside them. For complex poles,
-// ringing times 1 / sqrt(a2 - a1^2 / 4) is the largest output the state rings on to.
+// What a voice's filter coefficients can make of their input and of the state they start
+// from. Driven by inputs no larger than X, the output stays within X x gain (gain bounds the
+// sum of the magnitudes of the impulse response). Left to itself, a state (y1, y2) rings on
+// to no more than sqrt(y1^2 + form1 y1 y2 + form2 y2^2) x reach + tail x |y2|, dying away by
+// `decay` a sample (the largest pole radius), and by tickFade over a control tick's samples
+// (set by the engine, which knows the tick).
 struct FilterBound {
-    bool complex;
-    double p1, p2;
-    double limit1, limit2;
-    double ringing;
+    double gain;
+    double form1, form2;
+    double reach;
+    double tail;
+    double decay;
+    double tickFade;
 };
 
 // A generator's running state and the values its per-sample loop reads, as the voice record
@@ -37,6 +39,7 @@ struct GeneratorState {
 struct FilterState {
     double x1, x2, y1, y2;
     double inputPeak;  // the largest input the filter has had since note-on
+    double heldGain;   // the largest gain of the recent coefficients, fading as their state dies away
 };
 
 // What the filter set-up gives the per-sample loop.

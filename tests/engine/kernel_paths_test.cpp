@@ -1,9 +1,11 @@
 // Every kernel path this processor has renders exactly what the portable path renders: every
 // generator variant (samples of each depth included), stage set and interaction, glides, notes
-// above Nyquist, voices starting and ending within blocks, and one to nine voices, so each
-// lane width meets full groups, remainders and voices that run alone.
+// above Nyquist, filter states that the guard resets, voices starting and ending within
+// blocks, and one to nine voices, so each lane width meets full groups, remainders and voices
+// that run alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -31,6 +33,7 @@ struct Patch {
     bool sampleLoop = false;
     float glide = 0.0f;
     float sampleRate = 44100.0f;
+    bool cornerJumps = false;  // row 0 resonant, its corner jumping until the guard resets its filter
 };
 
 const Patch kPatches[] = {
@@ -58,20 +61,30 @@ const Patch kPatches[] = {
      {kLowPass, kOff, kBandPass}, 0, false, 0.05f},
     {"above Nyquist at 8 kHz", {kPulse, kSaw, kPulse}, {kRingMod, 0, 0}, {false, false, false},
      {kLowPass, kLowPass, kOff}, 0, false, 0.0f, 8000.0f},
+    {"resonant corner jumping", {kSaw, kPulse, kSaw}, {0, 0, 0}, {false, false, false},
+     {kLowPass, kLowPass, kBandPass}, 0, false, 0.0f, 44100.0f, true},
 };
+
+constexpr int kFrames = 6000;
+constexpr int kJumpingFrames = 44100;  // long enough for the jumping corner to blow its filter up
 
 // Nine notes, each starting at its own frame of the first blocks (so their ticks fall at
 // different frames), some ending early and leaving the list while others play on, and a late
-// note that joins a running group. voices: how many of the nine play.
-std::vector<MidiAt> performance(int voices) {
+// note that joins a running group. voices: how many of the nine play. cornerJumps: controller
+// 51 moves row 0's corner between its ends every block.
+
+std::vector<MidiAt> performance(int voices, bool cornerJumps) {
     const int notes[] = {36, 43, 48, 55, 60, 67, 72, 100, 127};
     std::vector<MidiAt> m;
+    if (cornerJumps)
+        for (int at = 0; at < kJumpingFrames; at += 256) m.push_back(controller(at, 51, (at / 256) % 2 ? 127 : 0));
     for (int k = 0; k < voices; ++k) m.push_back(noteOn(k * 37 + (k % 3) * 256, notes[k], 60 + 7 * k));
     if (voices > 1) m.push_back(noteOff(1500, notes[1]));
     if (voices > 4) m.push_back(noteOff(1501, notes[4]));
     if (voices > 6) m.push_back(noteOff(2990, notes[6]));
     m.push_back(noteOn(3333, 50));
     m.push_back(noteOff(4000, notes[0]));
+    std::stable_sort(m.begin(), m.end(), [](const MidiAt& a, const MidiAt& b) { return a.frame < b.frame; });
     return m;
 }
 
@@ -101,6 +114,7 @@ protected:
             set(row, kModDestFirst, row == 1 ? 4.0f : 2.0f);
             set(row, kModAmountFirst, 0.7f);
         }
+        if (p.cornerJumps) set(0, kResonance, 1.0f);
         set(1, kNoteRangeLower, 0.45f);  // row 1 leaves out the low notes: "off" in some lanes
         if (p.glide > 0) synth->setParameter(kGlideParam, p.glide);
         if (p.sampleBits) loadSample(p.sampleBits, p.sampleLoop);
@@ -130,7 +144,7 @@ protected:
         synth->engine().setKernelPath(path);
         synth->engine().setVoiceLanes(lanes);
         EXPECT_EQ(synth->engine().kernelPath(), path);
-        Stereo out = render(*synth, performance(voices), 6000, 256);
+        Stereo out = render(*synth, performance(voices, p.cornerJumps), p.cornerJumps ? kJumpingFrames : kFrames, 256);
         TearDown();
         return out;
     }
