@@ -12,7 +12,7 @@
 
 #include "bench/bench_synth.h"
 #include "bench/generic_renderer.h"
-#include "core/catalogue/row_catalogue.h"
+#include "core/params/catalogue/row_catalogue.h"
 
 namespace velmora::test {
 namespace {
