@@ -56,6 +56,22 @@ protected:
     TempFolder dir;
 };
 
+// A device has no name to take a format from: without -f it gets the default, while a file
+// whose name says nothing is still a usage error.
+TEST_F(RenderOutputs, ADeviceWithoutAFormatTakesTheDefault) {
+    const std::vector<std::string> common = {"-P", dir.file("plug.so"), "-r", "8000", "-t", "0", dir.file("song.mid"), "-o"};
+    auto with = [&](const std::string& output) {
+        std::vector<std::string> args = common;
+        args.push_back(output);
+        return run(kTool, args);
+    };
+    const RunResult toNull = with("/dev/null");
+    EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
+    const RunResult unnamed = with(dir.file("take.audio"));
+    EXPECT_EQ(unnamed.exitCode, 2);
+    EXPECT_NE(unnamed.err.find("cannot tell the audio format"), std::string::npos) << unnamed.err;
+}
+
 TEST_F(RenderOutputs, OutputsThatAreNotNewFilesAreWrittenInPlaceOrRefused) {
     const bool root = geteuid() == 0;
     struct Case {

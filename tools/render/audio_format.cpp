@@ -59,6 +59,11 @@ std::optional<AudioFormat> formatNamedBy(const std::string& path) {
 
 AudioFormat formatForPath(const std::string& path) {
     if (std::optional<AudioFormat> format = formatNamedBy(path)) return *format;
+    // A device or a FIFO has no name to go by: it takes the default, a 24-bit WAV.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && (status.type() == std::filesystem::file_type::character || status.type() == std::filesystem::file_type::fifo))
+        return AudioFormat{AudioFormat::Container::Wav, AudioFormat::Sample::Pcm24};
     throw UsageError("cannot tell the audio format from the name \"" + path +
                      "\": name it .wav or .flac, or give --format");
 }

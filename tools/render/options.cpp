@@ -187,6 +187,7 @@ std::string usageText(const std::string& defaultPlugin) {
            "WAV too big for the WAV format (4 GiB) becomes an RF64 file. A character device\n"
            "(/dev/null) or a FIFO is written in place as the render goes (a WAV there has its\n"
            "sizes marked unknown, a FLAC no length); a FIFO needs its reader already waiting.\n"
+           "A device or a FIFO takes the format of --format, or a 24-bit WAV.\n"
            "With --normalise the render is held in a scratch file (in the output's folder, or in\n"
            "TMPDIR for a device or a FIFO) and written once it is complete. A directory, a block\n"
            "device or a socket is refused, and so is an output that is the song or the plug-in\n"
