@@ -6,21 +6,14 @@
 # Usage: editor_under_wine.sh windows-check.exe Velmora.dll work-dir
 set -euo pipefail
 windows_check=$1 dll=$2 work=$3
-
-for f in "$windows_check" "$dll"; do
-  [ -f "$f" ] || { echo "no $f: build it with scripts/build-windows.sh" >&2; exit 1; }
-done
-if ! command -v wine >/dev/null || [ ! -d /usr/lib/i386-linux-gnu/wine ]; then
-  echo "Wine for 32-bit programs is not installed (wine32): skipped"
-  exit 77
-fi
+# shellcheck source=wine_env.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
+wine_setup "$windows_check" "$dll" "$work" wine-prefix-editor
 if ! command -v xvfb-run >/dev/null; then
   [ "${VELMORA_REQUIRE_XVFB:-0}" = 1 ] && { echo "xvfb-run is missing" >&2; exit 1; }
   echo "no xvfb-run: skipped"
   exit 77
 fi
 
-mkdir -p "$work"
-export WINEPREFIX="$work/wine-prefix-editor" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Display numbers from 90 up, away from the ones the other X tests take from 0 up.
 xvfb-run -a -n 90 wine "$windows_check" --editor "$(realpath "$dll")"
