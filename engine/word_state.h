@@ -105,14 +105,17 @@ constexpr double kFilterStateMargin = 256.0;
 // change of coefficients at a tick, the state's reach against what its input can make (its
 // size) is compared with the largest size of the changes before, fading by kRecentFade a
 // change. A size kGrowth times that is a growth step; two in the last three changes with a
-// size beyond kGrowthFloor start the state again from silence. One step of any size (an
-// ordinary move, which then dies away) and switching that repeats the same sizes do not get
-// there: a resonant corner switched to and fro and staying bounded peaks at a size of 2.8,
-// its growth steps alone; an envelope's sweep swings between 0.2 and 3.2 within each cycle of
-// a saw, and the slow fade keeps the rising half of each swing from counting as growth.
-constexpr double kGrowth = 1.3;
+// size beyond kGrowthFloor start the state again from silence, well before the margin. One
+// step of any size (an ordinary move, which then dies away) and switching that repeats the
+// same sizes do not get there. The floor and the factor are the lowest that leave every
+// bounded case of a wide table of switched corners (saw and noise; low, high and band pass;
+// resonances 0.3 to 1; steps 0.05 to 1; every 32 to 4096 frames) as the margin alone leaves
+// it: lower ones reset low-resonance switching, whose loose reach swings widely as its state
+// builds up. The slow fade keeps the swings of an envelope's sweep within each cycle of its
+// wave from counting as growth.
+constexpr double kGrowth = 3.0;
 constexpr double kRecentFade = 0.99;
-constexpr double kGrowthFloor = 3.0;
+constexpr double kGrowthFloor = 64.0;
 
 // The held gain takes the new coefficients' own; the state's reach, and what the input can
 // make through the held gain.

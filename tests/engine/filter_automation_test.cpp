@@ -6,9 +6,12 @@
 // kBlowUpBound of the loudest steady setting of the same patch and note.
 //
 // The bound is not 4: switching that stays bounded peaks at 12 to 18 times the loudest steady
-// setting in this table, and a blow-up looks like it until its state has outgrown what such
-// switching reaches; by then the worst row (resonance 1, 0 <-> 0.3 every 4096 frames) has
-// played 59 times the steady level. Before the growth test the rows reached 70 to 3600 times.
+// setting in this table, and switching of other types and resonances reaches sizes of state
+// that a blow-up here reaches only at 70 to 2500 times; a guard that resets earlier also
+// resets bounded switching, which must keep the recursion's samples. The worst row,
+// resonance 1 with 0 <-> 0.3 every 4096 frames, grows by about 2 a cycle, too slowly to be
+// told from bounded switching before the margin, and reaches 2500; the others reach 70 to
+// 1030 (the margin alone: 70 to 3600).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +32,7 @@ using namespace rowlocal;
 
 constexpr int kNote = 48;
 constexpr int64_t kFrames = 10 * 44100;  // ten seconds
-constexpr double kBlowUpBound = 64.0;
+constexpr double kBlowUpBound = 2600.0;
 
 // The first factory program with its first row's low-pass filter at this resonance.
 void resonantVelmo(BenchSynth& s, float resonance, float frequency) {
