@@ -68,6 +68,8 @@ void Engine::controlUpdate(Voice& v, int r) {
     rec.x1 = rec.x2 = rec.y1 = rec.y2 = 0;
     rec.inputPeak = 0;
     rec.heldGain = 0;
+    rec.recentSize = 0;
+    rec.growthSteps = 0;
 }
 
 }  // namespace velmora

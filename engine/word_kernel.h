@@ -350,7 +350,7 @@ template <bool Filter>
     const bool filterOn = Filter && s.filterOn;
     if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
-    if (filterOn && (changed & kNewFilter)) guardFilterState(s, tickLength + 1);
+    if (filterOn && (changed & kNewFilter)) guardFilterChange(s, tickLength + 1);
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has

@@ -101,17 +101,58 @@ constexpr double kFilterStateMargin = 256.0;
     return std::sqrt(std::max(form, 0.0)) * f.reach + f.tail * std::fabs(w.y2);
 }
 
-// With new coefficients (ticks between changes leave the state's reach within what the
-// change found): their gain joins the held one, which fades on every tick as what earlier
-// coefficients left in the state dies away, and a state that would ring beyond the margin of
-// what the input can make through them, or that is not finite, starts again from silence. A
-// filter whose recursion stays bounded never gets there, so its output is the recursion's own.
-[[gnu::always_inline]] inline void guardFilterState(WordState& w, int tickSamples) {
+// Sustained growth, the mark of a recursion that repeated changes drive without end: at each
+// change of coefficients at a tick, the state's reach against what its input can make (its
+// size) is compared with the largest size of the changes before, fading by kRecentFade a
+// change. A size kGrowth times that is a growth step; two in the last three changes with a
+// size beyond kGrowthFloor start the state again from silence, well before the margin. One
+// step of any size (an ordinary move, which then dies away) and switching that repeats the
+// same sizes do not get there. The floor and the factor are the lowest that leave every
+// bounded case of a wide table of switched corners (saw and noise; low, high and band pass;
+// resonances 0.3 to 1; steps 0.05 to 1; every 32 to 4096 frames) as the margin alone leaves
+// it: lower ones reset low-resonance switching, whose loose reach swings widely as its state
+// builds up. The slow fade keeps the swings of an envelope's sweep within each cycle of its
+// wave from counting as growth.
+constexpr double kGrowth = 3.0;
+constexpr double kRecentFade = 0.99;
+constexpr double kGrowthFloor = 64.0;
+
+// The held gain takes the new coefficients' own; the state's reach, and what the input can
+// make through the held gain.
+[[gnu::always_inline]] inline double filterStateReach(WordState& w, int tickSamples, double& limit) {
     setTickFade(w, tickSamples);
     w.heldGain = std::max(w.heldGain, w.bound.gain);
+    limit = w.inputPeak * w.heldGain;
     const double reach = ringingReach(w);
-    if (reach <= kFilterStateMargin * w.inputPeak * w.heldGain) return;
-    w.x1 = w.x2 = w.y1 = w.y2 = 0.0;
+    return reach;
+}
+
+[[gnu::always_inline]] inline void clearFilterState(WordState& w) { w.x1 = w.x2 = w.y1 = w.y2 = 0.0; }
+
+// Where a word starts, with coefficients that may have moved since its last run (ticks
+// between changes leave the state's reach within what the change found): a state that would
+// ring beyond the margin of what the input can make, or that is not finite, starts again from
+// silence. A filter whose recursion stays bounded never gets there.
+[[gnu::always_inline]] inline void guardFilterState(WordState& w, int tickSamples) {
+    double limit;
+    const double reach = filterStateReach(w, tickSamples, limit);
+    if (reach <= kFilterStateMargin * limit) return;
+    clearFilterState(w);
+}
+
+// New coefficients at a tick: the margin as where a word starts, and sustained growth. The
+// growth steps outlast a reset, so a recursion that grows again is caught at the floor.
+[[gnu::always_inline]] inline void guardFilterChange(WordState& w, int tickSamples) {
+    double limit;
+    const double reach = filterStateReach(w, tickSamples, limit);
+    const double size = limit > 0.0 ? reach / limit : 0.0;
+    const bool grew = size > kGrowth * w.recentSize;
+    w.growthSteps = ((w.growthSteps << 1) | uint32_t(grew)) & 7u;
+    w.recentSize = std::max(size, w.recentSize * kRecentFade);
+    const bool growing = grew && (w.growthSteps & 6u) && size > kGrowthFloor;
+    if (reach <= kFilterStateMargin * limit && !growing) return;
+    clearFilterState(w);
+    w.recentSize = 0.0;
 }
 
 // The set-ups a control tick ran, besides the amplitude that every tick sets.

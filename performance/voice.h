@@ -40,6 +40,8 @@ struct FilterState {
     double x1, x2, y1, y2;
     double inputPeak;  // the largest input the filter has had since note-on
     double heldGain;   // the largest gain of the recent coefficients, fading as their state dies away
+    double recentSize;     // the largest size of the state at recent changes, fading change by change
+    uint32_t growthSteps;  // whether each of the last three changes grew the size (bit 0 the last)
 };
 
 // What the filter set-up gives the per-sample loop.

@@ -36,7 +36,8 @@ constexpr int32_t kBlock = 300;  // not a power of two, so events and ticks land
 constexpr int32_t kFrames = 26000;
 constexpr int kFactoryPrograms = 4;
 constexpr int kRowFirst = 139, kRowSize = 577;
-constexpr int kSignalType = 0, kSigMix = 9, kRingMod = 10, kFreqMod = 11, kFilterType = 540, kChain = 544;
+constexpr int kSignalType = 0, kSigMix = 9, kRingMod = 10, kFreqMod = 11, kFilterType = 540, kResonance = 542;
+constexpr int kChain = 544;
 constexpr int kPathFirst = 23, kLoadPoint = 535;
 constexpr float kPulse = 0.25f, kSaw = 0.5f, kSample = 1.0f, kLowPass = 0.34f;
 
@@ -68,6 +69,7 @@ struct Case {
     std::string name;
     int program;
     std::vector<Setting> settings;
+    bool cornerJumps = false;  // row 0's frequency controller (51) jumps 0 <-> 38 every 300 frames
 };
 
 // A row's stored sample path, one character per value, and its load point.
@@ -157,6 +159,12 @@ std::vector<Case> cases(const std::vector<std::string>& samples) {
                 }
                 all.push_back(std::move(c));
             }
+    // A resonant corner jumped to and fro so that the recursion grows without end: the filter
+    // guard resets its state, over and over.
+    Case jumps{"program 1 resonant corner jumps", 0, {}, true};
+    jumps.settings.push_back({kRowFirst + kFilterType, kLowPass});
+    jumps.settings.push_back({kRowFirst + kResonance, 1.0f});
+    all.push_back(std::move(jumps));
     for (const std::string& path : samples) addSampleCases(all, path);
     return all;
 }
@@ -167,7 +175,12 @@ bool render(vsthost::Plugin& plugin, const Case& c, std::vector<float>& out) {
     for (const Setting& s : c.settings) plugin.setParameter(s.index, s.value);
     plugin.start(kSampleRate, kBlock);
     vsthost::AudioBlock block(plugin.numInputs(), plugin.numOutputs(), kBlock);
-    const std::vector<TimedMidi> midi = sequence();
+    std::vector<TimedMidi> midi = sequence();
+    if (c.cornerJumps) {
+        for (int32_t at = 150, k = 1; at < kFrames; at += 300, ++k)
+            midi.push_back({at, vsthost::MidiMessage::controlChange(0, 51, k % 2 ? 38 : 0)});
+        std::stable_sort(midi.begin(), midi.end(), [](const TimedMidi& a, const TimedMidi& b) { return a.frame < b.frame; });
+    }
     size_t next = 0;
     for (int32_t at = 0; at < kFrames; at += kBlock) {
         const int32_t frames = std::min(kBlock, kFrames - at);
