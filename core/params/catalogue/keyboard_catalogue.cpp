@@ -1,5 +1,6 @@
 #include "core/params/catalogue/keyboard_catalogue.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace velmora {
@@ -14,11 +15,18 @@ constexpr int kLowerWidths[7] = {10, 10, 11, 10, 10, 11, 10};
 constexpr int kUpperHeight = 34;
 constexpr int kLowerHeight = 22;
 
-void keyName(char (&out)[16], int note) {
-    int n = note - kKeyboardLowestNote;
-    snprintf(out, sizeof out, "%s%d", kNoteLetters[n % 12], n / 12);
-}
 }  // namespace
+
+void noteName(char* out, size_t size, int note) {
+    if (note < 0 || note >= 128) {
+        std::snprintf(out, size, "Er");
+        return;
+    }
+    int semitone = (note - kKeyboardLowestNote) % 12;
+    if (semitone < 0) semitone += 12;
+    const int octave = int(std::floor((note - kKeyboardLowestNote) / 12.0));
+    std::snprintf(out, size, "%s%d", kNoteLetters[semitone], octave);
+}
 
 int lowerKeyParam(int note) {
     if (note < kKeyboardLowestNote || note > kKeyboardHighestNote) return -1;
@@ -42,7 +50,7 @@ void describeKeys(ParamDesc* descs, int x, int y) {
     for (int local = 0; local < kUpperKeyCount; ++local) {
         int note = kKeyboardLowestNote + local;
         int w = kUpperWidths[local % 12];
-        keyName(name, note);
+        noteName(name, sizeof name, note);
         descs[local].set(kKeyUpper, px, y, name, "keytop", note, w, kUpperHeight, kCurvePlain);
         px += w;
     }
@@ -50,7 +58,7 @@ void describeKeys(ParamDesc* descs, int x, int y) {
     for (int local = kUpperKeyCount; local < kKeyboardCount; ++local) {
         int note = keyParamNote(local);
         int w = kLowerWidths[(local - kUpperKeyCount) % kWhiteKeysPerOctave];
-        keyName(name, note);
+        noteName(name, sizeof name, note);
         descs[local].set(kKeyLower, px, y + kUpperHeight, name, "keybot", note, w, kLowerHeight, kCurvePlain);
         px += w;
     }

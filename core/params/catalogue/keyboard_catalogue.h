@@ -2,6 +2,8 @@
 // lower parts of the 49 white keys.
 #pragma once
 
+#include <cstddef>
+
 #include "core/params/param_desc.h"
 #include "core/params/param_map.h"
 
@@ -16,6 +18,10 @@ extern const char* const kNoteLetters[12];
 
 // Keyboard parameter of the white key's lower part for a note, or -1 (black key, off the keyboard).
 int lowerKeyParam(int note);
+
+// The name of a MIDI note as the keys and markers show it, octave 0 from note 24 ("C0",
+// "Db-1"); "Er" outside 0..127.
+void noteName(char* out, size_t size, int note);
 
 // The MIDI note of keyboard parameter 0..132.
 int keyParamNote(int index);

@@ -31,17 +31,6 @@ double shaped(double f, int curve, int range) {
 // The whole number shown for x: a ten-thousandth away from zero first, then cut toward zero.
 int shownWhole(double x) { return truncToInt(x >= 0 ? x + 0.0001 : x - 0.0001); }
 
-void noteName(char* out, size_t size, int m) {
-    if (m < 0 || m >= 128) {
-        std::snprintf(out, size, "Er");
-        return;
-    }
-    int semitone = (m - 24) % 12;
-    if (semitone < 0) semitone += 12;
-    const int octave = int(std::floor((m - 24) / 12.0));
-    std::snprintf(out, size, "%s%d", kNoteLetters[semitone], octave);
-}
-
 }  // namespace
 
 ValueText valueText(const ParamModule& module, ModuleClass moduleClass, int local) {
