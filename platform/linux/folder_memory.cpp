@@ -15,36 +15,15 @@ namespace {
 
 constexpr char kLastKey[] = "LastFolder=";
 constexpr char kRecentKey[] = "RecentFolder=";
-// As for InstallDir: a settings file is a few lines.
-constexpr size_t kMaxFileBytes = 1 << 20;
 
-enum class ReadResult { Read, Missing, Failed };
-
-// The whole file at path into text. Missing: there is no file; Failed: it is no regular file,
-// cannot be read or is larger than a settings file can be.
-ReadResult readWhole(const char* path, std::string& text) {
+// The whole settings file at path into text: Missing when there is none, Failed when it cannot
+// be read whole.
+SettingsRead readWhole(const char* path, std::string& text) {
     text.clear();
-    // Non-blocking, so that a FIFO in place of the file cannot hang the caller.
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return ReadResult::Failed;
-    }
-    char chunk[4096];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 || text.size() + size_t(got) > kMaxFileBytes) {
-            close(fd);
-            return ReadResult::Failed;
-        }
-        if (got == 0) break;
-        text.append(chunk, size_t(got));
-    }
-    close(fd);
-    return ReadResult::Read;
+    const SettingsRead read = readSettingsFile(
+        path, [](void* t, const char* data, size_t length) { static_cast<std::string*>(t)->append(data, length); },
+        &text);
+    return read == SettingsRead::TooLarge ? SettingsRead::Failed : read;
 }
 
 bool startsWith(const std::string& line, const char* key) { return line.compare(0, strlen(key), key) == 0; }
@@ -139,7 +118,7 @@ bool settingsPath(std::string& path) {
 
 std::vector<std::string> readRememberedFolders(const char* path) {
     std::string text;
-    if (readWhole(path, text) != ReadResult::Read) return {};
+    if (readWhole(path, text) != SettingsRead::Read) return {};
     return foldersOf(linesOf(text));
 }
 
@@ -155,10 +134,10 @@ bool rememberFolder(const char* path, const std::string& folder) {
         free(resolved);
     }
     std::string text;
-    const ReadResult read = readWhole(target.c_str(), text);
-    if (read == ReadResult::Failed) return false;
+    const SettingsRead read = readWhole(target.c_str(), text);
+    if (read == SettingsRead::Failed) return false;
     mode_t mode = 0644;
-    if (struct stat info; read == ReadResult::Read && stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
+    if (struct stat info; read == SettingsRead::Read && stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
 
     const std::vector<std::string> lines = linesOf(text);
     std::vector<std::string> folders{folder};

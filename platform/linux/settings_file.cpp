@@ -17,8 +17,6 @@ namespace {
 constexpr char kFileInConfigHome[] = "velmora/velmora.conf";
 constexpr char kFileInHome[] = ".config/velmora/velmora.conf";
 
-// A settings file is a few lines; anything past this is not read.
-constexpr size_t kMaxFileBytes = 1 << 20;
 
 bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
@@ -31,30 +29,42 @@ bool settingsFilePath(const char* xdgConfigHome, const char* home, char* out, si
     return false;
 }
 
-bool readInstallDirSetting(const char* path, char* out, size_t capacity) {
-    if (capacity > 0) out[0] = '\0';
-    // Non-blocking, so that a FIFO in place of the file cannot hang the caller.
+SettingsRead readSettingsFile(const char* path, void (*take)(void* user, const char* data, size_t length), void* user) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == ENOENT ? SettingsRead::Missing : SettingsRead::Failed;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return false;
+        return SettingsRead::Failed;
     }
-    InstallDirParser parser;
-    char chunk[512];
+    char chunk[4096];
     size_t total = 0;
-    bool readFailed = false;
-    while (total < kMaxFileBytes) {
+    SettingsRead result = SettingsRead::Read;
+    for (;;) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) readFailed = true;
+        if (got < 0) result = SettingsRead::Failed;
         if (got <= 0) break;
-        parser.feed(chunk, static_cast<size_t>(got));
-        total += static_cast<size_t>(got);
+        if (total + size_t(got) > kSettingsFileLimit) {
+            take(user, chunk, kSettingsFileLimit - total);
+            result = SettingsRead::TooLarge;
+            break;
+        }
+        take(user, chunk, size_t(got));
+        total += size_t(got);
     }
     close(fd);
-    if (readFailed) return false;
+    return result;
+}
+
+bool readInstallDirSetting(const char* path, char* out, size_t capacity) {
+    if (capacity > 0) out[0] = '\0';
+    // The setting is read from the first kSettingsFileLimit bytes of a larger file too.
+    InstallDirParser parser;
+    const SettingsRead read = readSettingsFile(
+        path, [](void* p, const char* data, size_t length) { static_cast<InstallDirParser*>(p)->feed(data, length); },
+        &parser);
+    if (read != SettingsRead::Read && read != SettingsRead::TooLarge) return false;
     return parser.finish(out, capacity);
 }
 

@@ -11,6 +11,16 @@ namespace velmora::linux_platform {
 // absolute folder or the path does not fit.
 bool settingsFilePath(const char* xdgConfigHome, const char* home, char* out, size_t capacity);
 
+// How reading a settings file went: Read, Missing (no file there), Failed (no regular file,
+// or a read error), or TooLarge (more than a settings file can be: kSettingsFileLimit bytes;
+// what fitted was handed over).
+enum class SettingsRead { Read, Missing, Failed, TooLarge };
+constexpr size_t kSettingsFileLimit = 1 << 20;
+
+// Reads the settings file at path, handing its bytes to take(user, data, length) chunk by
+// chunk. Opened without blocking, so that a FIFO in its place cannot hang the caller.
+SettingsRead readSettingsFile(const char* path, void (*take)(void* user, const char* data, size_t length), void* user);
+
 // The folder named by the InstallDir line of the settings file at path (see
 // install_dir_setting.h). False, with out empty, when the file is missing, is not a regular
 // file, cannot be read or names no folder that fits.
