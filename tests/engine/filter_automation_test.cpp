@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bench/bench_synth.h"
-#include "bench/generic_renderer.h"
 #include "core/params/catalogue/row_catalogue.h"
+#include "tests/engine/side_by_side.h"
 
 namespace velmora::test {
 namespace {
@@ -68,11 +68,8 @@ Outcome play(float resonance, const std::vector<Move>& moves, int block, int64_t
     resonantVelmo(s, resonance, moves.empty() || moves[0].controller >= 0 ? 0.0f : moves[0].frequency);
     s.noteOn(kNote, 100, 0);
     s.deliverEvents();
-    bench::GenericRenderer plain(s.synth());
-    plain.takeVoices();
-    std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
     Outcome o;
-    for (int64_t at = 0; at < frames; at += block) {
+    const auto changes = [&](int64_t at) {
         bool messages = false;
         for (const Move& m : moves) {
             if (m.frame < at || m.frame >= at + block) continue;
@@ -83,26 +80,18 @@ Outcome play(float resonance, const std::vector<Move>& moves, int block, int64_t
                 messages = true;
             }
         }
-        if (messages) {
-            s.deliverEvents();
-            plain.takeSources();
-        }
-        s.renderBlock(block);
-        plain.render(left.data(), right.data(), block);
-        const float* e[2] = {s.left(), s.right()};
-        const float* p[2] = {left.data(), right.data()};
-        for (int j = 0; j < block; ++j)
-            for (int ch = 0; ch < 2; ++ch) {
-                const bool earlier = 2 * (at + j) < frames;
-                double& half = earlier ? o.earlierPeak : o.laterPeak;
-                double& engineHalf = earlier ? o.engineEarlier : o.engineLater;
-                half = std::max(half, sizeOf(p[ch][j]));
-                engineHalf = std::max(engineHalf, sizeOf(e[ch][j]));
-                if (e[ch][j] == p[ch][j]) continue;
-                if (o.firstDiffering < 0) o.firstDiffering = at + j;
-                o.difference = std::max(o.difference, std::fabs(double(e[ch][j]) - double(p[ch][j])));
-            }
-    }
+        return messages;
+    };
+    renderSideBySide(s, block, frames, changes, [&](int64_t frame, float e, float p) {
+        const bool earlier = 2 * frame < frames;
+        double& half = earlier ? o.earlierPeak : o.laterPeak;
+        double& engineHalf = earlier ? o.engineEarlier : o.engineLater;
+        half = std::max(half, sizeOf(p));
+        engineHalf = std::max(engineHalf, sizeOf(e));
+        if (e == p) return;
+        if (o.firstDiffering < 0) o.firstDiffering = frame;
+        o.difference = std::max(o.difference, std::fabs(double(e) - double(p)));
+    });
     return o;
 }
 

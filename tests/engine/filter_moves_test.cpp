@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/bench_synth.h"
-#include "bench/generic_renderer.h"
 #include "core/params/catalogue/row_catalogue.h"
+#include "tests/engine/side_by_side.h"
 
 namespace velmora::test {
 namespace {
@@ -76,12 +76,9 @@ Outcome compare(const Case& c) {
     c.patch(s);
     for (auto [note, velocity] : c.notes) s.noteOn(note, velocity, 0);
     s.deliverEvents();
-    bench::GenericRenderer plain(s.synth());
-    plain.takeVoices();
     const int block = c.block;
-    std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
     Outcome o;
-    for (int64_t at = 0; at < c.frames; at += block) {
+    const auto changes = [&](int64_t at) {
         bool messages = false;
         for (const Move& m : c.moves) {
             if (m.frame < at || m.frame >= at + block) continue;
@@ -92,27 +89,18 @@ Outcome compare(const Case& c) {
                 messages = true;
             }
         }
-        if (messages) {
-            s.deliverEvents();
-            plain.takeSources();
-        }
-        s.renderBlock(block);
-        plain.render(left.data(), right.data(), block);
-        for (int j = 0; j < block; ++j) {
-            const float* e[2] = {s.left(), s.right()};
-            const float* p[2] = {left.data(), right.data()};
-            for (int ch = 0; ch < 2; ++ch) {
-                const double size = std::fabs(p[ch][j]);
-                o.finite = o.finite && std::isfinite(size);
-                o.peak = std::max(o.peak, size);
-                double& half = 2 * (at + j) < c.frames ? o.earlierPeak : o.laterPeak;
-                half = std::max(half, size);
-                if (std::memcmp(&e[ch][j], &p[ch][j], sizeof(float)) == 0) continue;
-                if (o.firstDiffering < 0) o.firstDiffering = at + j;
-                o.difference = std::max(o.difference, std::fabs(double(e[ch][j]) - double(p[ch][j])));
-            }
-        }
-    }
+        return messages;
+    };
+    renderSideBySide(s, block, c.frames, changes, [&](int64_t frame, float e, float p) {
+        const double size = std::fabs(p);
+        o.finite = o.finite && std::isfinite(size);
+        o.peak = std::max(o.peak, size);
+        double& half = 2 * frame < c.frames ? o.earlierPeak : o.laterPeak;
+        half = std::max(half, size);
+        if (std::memcmp(&e, &p, sizeof(float)) == 0) return;
+        if (o.firstDiffering < 0) o.firstDiffering = frame;
+        o.difference = std::max(o.difference, std::fabs(double(e) - double(p)));
+    });
     return o;
 }
 
