@@ -1,6 +1,8 @@
 // Drawing into a pixmap through a clip rectangle, with a current pen point, line, fill and
 // font colours. Lines leave out their end point; rectangles and ellipses exclude their right
-// and bottom edge.
+// and bottom edge. Coordinates are frame pixels; at a zoom the target holds device pixels and
+// every shape, text and bitmap is drawn at the device resolution (text at the zoomed size,
+// lines one stroke wide).
 #pragma once
 
 #include "editor/toolkit/bitmap.h"
@@ -14,9 +16,13 @@ enum class TextAlign { Left, Center, Right };
 class CDrawContext {
 public:
     // Everything drawn lands in target, inside clip (itself cut to the target).
-    CDrawContext(Pixmap& target, CRect clip);
+    CDrawContext(Pixmap& target, CRect clip, Scale scale = {});
 
+    // The target in device pixels.
     Pixmap& target() { return target_; }
+    Scale scale() const { return scale_; }
+    // The clip rectangle in device pixels.
+    CRect deviceClip() const { return deviceClip_; }
     CRect getClipRect() const { return clip_; }
     // Cut to the target; callers narrow it for one view and restore it after.
     void setClipRect(const CRect& clip);
@@ -57,8 +63,13 @@ public:
     void setMouseButtons(int buttons) { mouseButtons_ = buttons; }
 
 private:
+    // One frame pixel's point of a line: a stroke-wide square at the device position.
+    void plot(int x, int y);
+
     Pixmap& target_;
+    Scale scale_;
     CRect clip_;
+    CRect deviceClip_;
     CPoint pen_{};
     CColor frameColor_ = kBlackCColor;
     CColor fillColor_ = kWhiteCColor;

@@ -29,8 +29,9 @@ void paintView(CView& view, CDrawContext& context) {
 
 }  // namespace
 
-CFrame::CFrame(const CRect& size, BitmapRef background)
-    : size_(size), background_(std::move(background)), buffer_(size.width(), size.height()) {}
+CFrame::CFrame(const CRect& size, BitmapRef background, Scale scale)
+    : size_(size), scale_(scale), background_(std::move(background)),
+      buffer_(scale.px(size.width()), scale.px(size.height())) {}
 
 CFrame::~CFrame() = default;
 
@@ -52,7 +53,7 @@ std::unique_ptr<CView> CFrame::removeView(CView* view, bool release) {
     views_.erase(found);
     if (captured_ == view) captured_ = nullptr;
     // What lay under it shows again.
-    const CRect area = view->getViewSize().intersect(buffer_.bounds());
+    const CRect area = view->getViewSize().intersect(size_);
     if (!area.empty()) {
         CDrawContext dc = context();
         dc.setClipRect(area);
@@ -82,7 +83,7 @@ void CFrame::showPopup(std::unique_ptr<CView> popup) {
 
 void CFrame::closePopup() {
     if (!popup_) return;
-    const CRect area = popup_->getViewSize().intersect(buffer_.bounds());
+    const CRect area = popup_->getViewSize().intersect(size_);
     // May run inside the popup's own event handler, which touches nothing after it.
     popup_.reset();
     if (area.empty()) return;
@@ -98,7 +99,7 @@ void CFrame::paint(CView* view, CDrawContext& context) { paintView(*view, contex
 
 void CFrame::draw(CView* view) {
     if (!view || (view != popup_.get() && !contains(view))) return;
-    const CRect area = view->getViewSize().intersect(buffer_.bounds());
+    const CRect area = view->getViewSize().intersect(size_);
     CDrawContext dc = context();
     dc.setClipRect(area);
     if (!area.empty()) paintBackground(dc, background_, area);
@@ -112,7 +113,7 @@ void CFrame::draw(CView* view) {
 
 void CFrame::drawAll() {
     CDrawContext dc = context();
-    paintBackground(dc, background_, buffer_.bounds());
+    paintBackground(dc, background_, size_);
     for (const auto& v : views_) {
         paint(v.get(), dc);
         v->setDirty(false);
@@ -121,7 +122,7 @@ void CFrame::drawAll() {
         paint(popup_.get(), dc);
         popup_->setDirty(false);
     }
-    damage(buffer_.bounds());
+    damage(size_);
 }
 
 bool CFrame::idle() {
@@ -131,7 +132,7 @@ bool CFrame::idle() {
         CView* view = views_[i].get();
         if (!view->isDirty()) continue;
         draw(view);
-        if (!view->getViewSize().intersect(buffer_.bounds()).empty()) drew = true;
+        if (!view->getViewSize().intersect(size_).empty()) drew = true;
     }
     if (popup_ && popup_->isDirty()) {
         draw(popup_.get());
@@ -147,7 +148,8 @@ CView* CFrame::getCurrentView() const {
     return nullptr;
 }
 
-void CFrame::onMouseDown(const MouseEvent& event) {
+void CFrame::onMouseDown(const MouseEvent& windowEvent) {
+    const MouseEvent event = toFrame(windowEvent);
     mouse_ = event.where;
     buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
@@ -170,7 +172,8 @@ void CFrame::onMouseDown(const MouseEvent& event) {
     }
 }
 
-void CFrame::onMouseMoved(const MouseEvent& event) {
+void CFrame::onMouseMoved(const MouseEvent& windowEvent) {
+    const MouseEvent event = toFrame(windowEvent);
     mouse_ = event.where;
     buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
@@ -180,7 +183,8 @@ void CFrame::onMouseMoved(const MouseEvent& event) {
         captured_->mouseMoved(dc, event);
 }
 
-void CFrame::onMouseWheel(const MouseEvent& event, int notches) {
+void CFrame::onMouseWheel(const MouseEvent& windowEvent, int notches) {
+    const MouseEvent event = toFrame(windowEvent);
     mouse_ = event.where;
     buttons_ = event.buttons;
     if (popup_) return;
@@ -191,7 +195,8 @@ void CFrame::onMouseWheel(const MouseEvent& event, int notches) {
     }
 }
 
-void CFrame::onMouseUp(const MouseEvent& event) {
+void CFrame::onMouseUp(const MouseEvent& windowEvent) {
+    const MouseEvent event = toFrame(windowEvent);
     mouse_ = event.where;
     buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
@@ -218,7 +223,7 @@ CRect CFrame::takeDamage() {
 }
 
 CDrawContext CFrame::context(int mouseButtons) {
-    CDrawContext dc(buffer_, buffer_.bounds());
+    CDrawContext dc(buffer_, size_, scale_);
     dc.setMouseButtons(mouseButtons);
     return dc;
 }
