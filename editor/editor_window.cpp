@@ -6,8 +6,8 @@ namespace velmora {
 
 std::unique_ptr<EditorWindow> EditorWindow::create(PlatformServices& services, void* parent, gui::CFrame& frame) {
     std::unique_ptr<EditorWindow> window(new EditorWindow(frame));
-    const gui::CRect size = frame.getViewSize();
-    window->window_ = services.createChildWindow(parent, size.width(), size.height(), *window);
+    const gui::Pixmap& buffer = frame.buffer();
+    window->window_ = services.createChildWindow(parent, buffer.width(), buffer.height(), *window);
     if (!window->window_) return nullptr;
     return window;
 }

@@ -34,7 +34,13 @@ SynthEditor* editorOf(const SynthEffect& synth) { return static_cast<SynthEditor
 
 bool SynthEditor::copyFrame(EditorFrameRequest& request) {
     const bool wasOpen = isOpen();
-    if (!wasOpen && !openHeadless()) return false;
+    // A closed editor draws at the zoom asked for, then takes its own again.
+    const gui::Scale own = zoom_;
+    if (!wasOpen && request.zoomPercent != 0) applyZoom(gui::Scale::fromPercent(request.zoomPercent));
+    if (!wasOpen && !openHeadless()) {
+        applyZoom(own);
+        return false;
+    }
     idle();
     const gui::Pixmap& buffer = frame_->buffer();
     const int64_t bytes = int64_t(buffer.stride()) * buffer.height();
@@ -42,13 +48,68 @@ bool SynthEditor::copyFrame(EditorFrameRequest& request) {
     request.height = buffer.height();
     const bool fits = request.rgb && request.capacity >= bytes;
     if (fits) memcpy(request.rgb, buffer.data(), size_t(bytes));
-    if (!wasOpen) close();
+    if (!wasOpen) {
+        close();
+        applyZoom(own);
+    }
     return fits;
 }
 
-SynthEditor::SynthEditor(SynthEffect* synth) : InstrumentEditor(synth), synth_(synth) {
-    rect_.right = int16_t(skin_.background()->getWidth());
-    rect_.bottom = int16_t(skin_.background()->getHeight());
+namespace {
+
+// The user's kept choice, else the screen's factor.
+gui::Scale initialZoom(PlatformServices& services, bool& chosen) {
+    const int kept = services.editorZoom();
+    chosen = gui::Scale::fromPercent(kept).percent == kept && kept != 0;
+    return chosen ? gui::Scale{kept} : gui::Scale::nearest(services.screenScale());
+}
+
+}  // namespace
+
+SynthEditor::SynthEditor(SynthEffect* synth)
+    : InstrumentEditor(synth), synth_(synth), zoom_(initialZoom(synth->services(), zoomChosen_)),
+      pendingZoom_(zoom_), skin_(zoom_) {
+    rect_.right = int16_t(skin_.background()->pixels().width());
+    rect_.bottom = int16_t(skin_.background()->pixels().height());
+}
+
+void SynthEditor::setZoomPercent(int percent) {
+    const gui::Scale zoom = gui::Scale::fromPercent(percent);
+    zoomChosen_ = true;
+    synth_->services().setEditorZoom(zoom.percent);
+    if (frame_)
+        pendingZoom_ = zoom;
+    else
+        applyZoom(zoom);
+}
+
+void SynthEditor::setHostScale(double factor) {
+    if (zoomChosen_ || !(factor > 0.0)) return;
+    const gui::Scale zoom = gui::Scale::nearest(factor);
+    if (frame_)
+        pendingZoom_ = zoom;
+    else
+        applyZoom(zoom);
+}
+
+void SynthEditor::applyZoom(gui::Scale zoom) {
+    pendingZoom_ = zoom;
+    if (zoom == zoom_) return;
+    const bool wasOpen = frame_ != nullptr, headless = wasOpen && !window_;
+    void* parent = parent_;
+    if (wasOpen) close();
+    zoom_ = zoom;
+    skin_.setScale(zoom);
+    rect_.right = int16_t(skin_.background()->pixels().width());
+    rect_.bottom = int16_t(skin_.background()->pixels().height());
+    if (!wasOpen) return;
+    if (headless) {
+        openHeadless();
+        return;
+    }
+    // The host makes room first, then the new window fills it.
+    synth_->sizeWindow(rect_.right, rect_.bottom);
+    if (open(parent) && sizeListener_) sizeListener_(sizeListenerUser_, rect_.right, rect_.bottom);
 }
 
 SynthEditor::~SynthEditor() { close(); }
@@ -78,6 +139,7 @@ gui::CControl* SynthEditor::control(int index) const {
 
 bool SynthEditor::open(void* parentWindow) {
     if (!parentWindow) return false;
+    parent_ = parentWindow;
     if (!openFrame()) return false;
     window_ = EditorWindow::create(synth_->services(), parentWindow, *frame_);
     if (!window_) {
@@ -101,7 +163,7 @@ bool SynthEditor::openFrame() {
     secondaryButton = swapped ? kVkLButton : kVkRButton;
     const gui::BitmapRef& background = skin_.background();
     frame_ = std::make_unique<gui::CFrame>(gui::CRect{0, 0, background->getWidth(), background->getHeight()},
-                                           background);
+                                           background, zoom_);
     pending_.clear();
     windowOpen_.store(true, std::memory_order_release);
 

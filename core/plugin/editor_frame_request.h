@@ -16,6 +16,8 @@ struct EditorFrameRequest {
     int32_t height = 0;
     uint8_t* rgb = nullptr;
     int64_t capacity = 0;  // bytes at rgb
+    // The zoom a closed editor draws its picture at, in percent (0: the editor's own).
+    int32_t zoomPercent = 0;
 };
 
 }  // namespace velmora
