@@ -5,9 +5,11 @@
 #include "platform/linux/dialogs/message_box.h"
 #include "platform/linux/monotonic_clock.h"
 #include "platform/linux/open_document.h"
+#include "platform/linux/screen_scale.h"
 #include "platform/linux/screen_size.h"
 #include "platform/linux/search_file.h"
 #include "platform/linux/x11_child_window.h"
+#include "platform/linux/zoom_setting.h"
 
 namespace velmora {
 
@@ -35,6 +37,12 @@ int LinuxServices::screenWidth() { return screenSize().width; }
 int LinuxServices::screenHeight() { return screenSize().height; }
 
 uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
+
+int LinuxServices::editorZoom() { return userZoomSetting(); }
+
+bool LinuxServices::setEditorZoom(int percent) { return keepUserZoomSetting(percent); }
+
+double LinuxServices::screenScale() { return linux_platform::screenScale(); }
 
 bool LinuxServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                                      SampleDialogHook* hook) {

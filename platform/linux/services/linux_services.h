@@ -22,6 +22,9 @@ public:
                           SampleDialogHook* hook) override;
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
+    int editorZoom() override;
+    bool setEditorZoom(int percent) override;
+    double screenScale() override;
 };
 
 }  // namespace velmora::linux_platform
