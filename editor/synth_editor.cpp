@@ -95,21 +95,26 @@ void SynthEditor::setHostScale(double factor) {
 void SynthEditor::applyZoom(gui::Scale zoom) {
     pendingZoom_ = zoom;
     if (zoom == zoom_) return;
-    const bool wasOpen = frame_ != nullptr, headless = wasOpen && !window_;
-    void* parent = parent_;
+    const bool wasOpen = frame_ != nullptr;
+    // The window stays (hosts hold its handle); the frame and its controls are made anew.
+    std::unique_ptr<EditorWindow> window = std::move(window_);
     if (wasOpen) close();
     zoom_ = zoom;
     skin_.setScale(zoom);
     rect_.right = int16_t(skin_.background()->pixels().width());
     rect_.bottom = int16_t(skin_.background()->pixels().height());
     if (!wasOpen) return;
-    if (headless) {
-        openHeadless();
+    openFrame();
+    if (!window) return;
+    // The host makes room first, then the window fills it.
+    synth_->sizeWindow(rect_.right, rect_.bottom);
+    window_ = std::move(window);
+    if (!window_->attach(*frame_)) {
+        close();
         return;
     }
-    // The host makes room first, then the new window fills it.
-    synth_->sizeWindow(rect_.right, rect_.bottom);
-    if (open(parent) && sizeListener_) sizeListener_(sizeListenerUser_, rect_.right, rect_.bottom);
+    vst::AEffEditor::open(parent_);
+    if (sizeListener_) sizeListener_(sizeListenerUser_, rect_.right, rect_.bottom);
 }
 
 SynthEditor::~SynthEditor() { close(); }
