@@ -57,18 +57,23 @@ bool SynthEditor::copyFrame(EditorFrameRequest& request) {
 
 namespace {
 
-// The user's kept choice, else the screen's factor.
-gui::Scale initialZoom(PlatformServices& services, bool& chosen) {
+// The user's kept choice; 0 when there is none.
+int keptZoom(PlatformServices& services) {
     const int kept = services.editorZoom();
-    chosen = gui::Scale::fromPercent(kept).percent == kept && kept != 0;
-    return chosen ? gui::Scale{kept} : gui::Scale::nearest(services.screenScale());
+    return gui::Scale::fromPercent(kept).percent == kept ? kept : 0;
+}
+
+// The user's kept choice, else the screen's factor.
+gui::Scale initialZoom(PlatformServices& services) {
+    const int kept = keptZoom(services);
+    return kept ? gui::Scale{kept} : gui::Scale::nearest(services.screenScale());
 }
 
 }  // namespace
 
 SynthEditor::SynthEditor(SynthEffect* synth)
-    : InstrumentEditor(synth), synth_(synth), zoom_(initialZoom(synth->services(), zoomChosen_)),
-      pendingZoom_(zoom_), skin_(zoom_) {
+    : InstrumentEditor(synth), synth_(synth), zoom_(initialZoom(synth->services())), pendingZoom_(zoom_),
+      zoomChosen_(keptZoom(synth->services()) != 0), skin_(zoom_) {
     rect_.right = int16_t(skin_.background()->pixels().width());
     rect_.bottom = int16_t(skin_.background()->pixels().height());
 }

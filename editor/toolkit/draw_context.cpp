@@ -16,24 +16,25 @@ void CDrawContext::setClipRect(const CRect& clip) {
 }
 
 void CDrawContext::plot(int x, int y) {
-    const int half = scale_.stroke() / 2;
-    const CRect square = CRect{x - half, y - half, x - half + scale_.stroke(), y - half + scale_.stroke()}.intersect(deviceClip_);
+    const CRect square = CRect{x, y, x + scale_.stroke(), y + scale_.stroke()}.intersect(deviceClip_);
     for (int j = square.top; j < square.bottom; ++j)
         for (int i = square.left; i < square.right; ++i) target_.set(i, j, frameColor_);
 }
 
 void CDrawContext::lineTo(CPoint p) {
     if (!scale_.identity()) {
-        // Through the device centres of the frame pixels, one stroke wide; dots keep their
-        // one-pixel rhythm in device pixels.
-        auto centre = [this](int v) { return scale_.px(2 * v + 1) / 2; };
-        const CPoint from{centre(pen_.x), centre(pen_.y)}, to{centre(p.x), centre(p.y)};
-        int x = from.x, y = from.y;
+        // In device pixels, one stroke wide: a square centred in each end's device block, the
+        // last stroke's worth of steps left out with the end point.
+        const int w = scale_.stroke();
+        auto anchor = [this, w](int v) { return scale_.px(v) + (scale_.px(v + 1) - scale_.px(v) - w) / 2; };
+        const CPoint to{anchor(p.x), anchor(p.y)};
+        int x = anchor(pen_.x), y = anchor(pen_.y);
         const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
         const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
+        const int steps = std::max(dx, -dy) - (w - 1);
         int error = dx + dy;
-        for (int i = 0; x != to.x || y != to.y; ++i) {
-            if (lineStyle_ == LineStyle::Solid || (i / scale_.stroke()) % 2 == 0) plot(x, y);
+        for (int i = 0; i < steps; ++i) {
+            if (lineStyle_ == LineStyle::Solid || (i / w) % 2 == 0) plot(x, y);
             const int e2 = 2 * error;
             if (e2 >= dy) {
                 error += dy;

@@ -63,7 +63,7 @@ public:
     void setMouseButtons(int buttons) { mouseButtons_ = buttons; }
 
 private:
-    // One frame pixel's point of a line: a stroke-wide square at the device position.
+    // A point of a line: a stroke-wide square from device pixel (x, y).
     void plot(int x, int y);
 
     Pixmap& target_;
