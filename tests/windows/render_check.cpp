@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/plugin/editor_frame_request.h"
 #include "host/plugin.h"
 
 #if defined(_WIN32)
@@ -347,8 +348,30 @@ void pumpMessages() {
     }
 }
 
+// The colours among a grid of the window's pixels.
+size_t sampledColours(HWND window, int width, int height) {
+    std::vector<COLORREF> colours;
+    HDC dc = GetDC(window);
+    for (int y = 5; y < height; y += 23)
+        for (int x = 5; x < width; x += 31) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+        }
+    ReleaseDC(window, dc);
+    return colours.size();
+}
+
+void idleFor(vsthost::Plugin& plugin, int times) {
+    for (int i = 0; i < times; ++i) {
+        pumpMessages();
+        plugin.editorIdle();
+        Sleep(20);
+    }
+}
+
 // Opens the editor in a top-level window as a host does, idles it, and checks that its child
-// window has the editor's size and shows the skin (many colours, not a plain face).
+// window has the editor's size and shows the skin (many colours, not a plain face); then the
+// same at 200 %, the child resized in place.
 int checkEditor(const char* pluginPath) {
     vsthost::Plugin plugin;
     if (!plugin.load(pluginPath)) {
@@ -368,32 +391,35 @@ int checkEditor(const char* pluginPath) {
         std::fprintf(stderr, "the editor did not open\n");
         return 1;
     }
-    for (int i = 0; i < 20; ++i) {
-        pumpMessages();
-        plugin.editorIdle();
-        Sleep(20);
-    }
+    idleFor(plugin, 20);
     HWND editor = GetWindow(host, GW_CHILD);
     RECT client = {};
     if (editor == nullptr || !GetClientRect(editor, &client) || client.right != width || client.bottom != height) {
         std::fprintf(stderr, "no child window of %d x %d\n", width, height);
         return 1;
     }
-    std::vector<COLORREF> colours;
-    HDC dc = GetDC(editor);
-    for (int y = 5; y < height; y += 23)
-        for (int x = 5; x < width; x += 31) {
-            const COLORREF c = GetPixel(dc, x, y);
-            if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
-        }
-    ReleaseDC(editor, dc);
+    const size_t colours = sampledColours(editor, width, height);
+
+    SetWindowPos(host, nullptr, 0, 0, 2 * width + 40, 2 * height + 60, SWP_NOMOVE | SWP_NOZORDER);
+    if (plugin.dispatch(vsthost::effVendorSpecific, velmora::kEditorZoomCall, 200, nullptr) != 1) {
+        std::fprintf(stderr, "the editor took no zoom\n");
+        return 1;
+    }
+    idleFor(plugin, 20);
+    const std::optional<vsthost::ERect> zoomed = plugin.editorRect();
+    if (GetWindow(host, GW_CHILD) != editor || !zoomed || !GetClientRect(editor, &client) ||
+        client.right != 2 * width || client.bottom != 2 * height || zoomed->right - zoomed->left != 2 * width) {
+        std::fprintf(stderr, "at 200 %%: no child window of %d x %d\n", 2 * width, 2 * height);
+        return 1;
+    }
+    const size_t zoomedColours = sampledColours(editor, 2 * width, 2 * height);
     plugin.closeEditor();
     pumpMessages();
     const bool gone = GetWindow(host, GW_CHILD) == nullptr;
     DestroyWindow(host);
-    std::printf("editor %d x %d, %zu colours among the sampled pixels, child window %s after closing\n", width, height,
-                colours.size(), gone ? "gone" : "left");
-    return colours.size() >= 8 && gone ? 0 : 1;
+    std::printf("editor %d x %d, %zu colours among the sampled pixels (%zu at 200 %%), child window %s after closing\n",
+                width, height, colours, zoomedColours, gone ? "gone" : "left");
+    return colours >= 8 && zoomedColours >= 8 && gone ? 0 : 1;
 }
 #endif
 
