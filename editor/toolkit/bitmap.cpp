@@ -106,6 +106,14 @@ CPoint CBitmap::toPixels(CPoint offset) const {
     return {scale_.px(offset.x), frame * frameRows + scale_.px(offset.y - frame * frameHeight)};
 }
 
+CRect CBitmap::deviceFrame(CPoint offset) const {
+    const CRect all = pixels_.bounds();
+    const int frameHeight = height_ / frames_, frameRows = pixels_.height() / frames_;
+    if (scale_.identity() || frames_ == 1 || frameHeight <= 0 || offset.y < 0) return all;
+    const int frame = std::min(offset.y / frameHeight, frames_ - 1);
+    return {0, frame * frameRows, all.right, (frame + 1) * frameRows};
+}
+
 BitmapRef backgroundPatch(const CBitmap& templ, const CBitmap& background, int x, int y) {
     const Pixmap& t = templ.pixels();
     const Pixmap& b = background.pixels();

@@ -29,6 +29,9 @@ public:
     // Where an offset in frame pixels lies in the device pixels: a row inside frame k maps
     // into frame k's device rows.
     CPoint toPixels(CPoint offset) const;
+    // The device pixels a draw from that offset may take: the frame the offset lies in (at a
+    // zoom the frame may be a device row shorter than the place it is drawn to).
+    CRect deviceFrame(CPoint offset) const;
 
 private:
     Pixmap pixels_;

@@ -158,7 +158,7 @@ void CDrawContext::drawBitmap(const CBitmap& bitmap, const CRect& frameDest, CPo
     // The bitmap's own extent, placed where its pixel (0, 0) lands in the target.
     const int originX = dest.left - offset.x, originY = dest.top - offset.y;
     const CRect area =
-        dest.intersect(deviceClip_).intersect(source.bounds().offset(originX, originY)).intersect(target_.bounds());
+        dest.intersect(deviceClip_).intersect(bitmap.deviceFrame(frameOffset).offset(originX, originY)).intersect(target_.bounds());
     if (area.empty()) return;
     const size_t bytes = size_t(area.width()) * 3;
     for (int y = area.top; y < area.bottom; ++y) {

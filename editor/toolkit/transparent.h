@@ -15,7 +15,8 @@ inline void drawTransparent(CDrawContext& context, const CBitmap& bitmap, const 
     const CRect dest = context.scale().px(frameDest);
     const CPoint offset = bitmap.toPixels(frameOffset);
     const int originX = dest.left - offset.x, originY = dest.top - offset.y;
-    const CRect area = dest.intersect(context.deviceClip()).intersect(source.bounds().offset(originX, originY));
+    const CRect area =
+        dest.intersect(context.deviceClip()).intersect(bitmap.deviceFrame(frameOffset).offset(originX, originY));
     if (area.empty()) return;
     Pixmap& target = context.target();
     for (int y = area.top; y < area.bottom; ++y)

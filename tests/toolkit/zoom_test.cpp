@@ -126,6 +126,18 @@ TEST(Zoom, FramesOfABitmapStartOnWholeDeviceRows) {
     dc.drawBitmap(bitmap, {0, 0, 12, 7}, {0, 7});
     for (int y = 0; y < target.height(); ++y)
         for (int x = 0; x < target.width(); ++x) ASSERT_EQ(target.get(x, y), kBlue) << x << "," << y;
+
+    // Placed at an odd row, the place is a device row taller than the frame: that row stays
+    // as it was rather than show the next frame's first row.
+    Pixmap below(18, 14, kWhiteCColor);
+    CDrawContext odd(below, {0, 0, 12, 9}, Scale{150});
+    odd.drawBitmap(bitmap, {0, 1, 12, 8}, {0, 0});
+    EXPECT_EQ(Scale{150}.px(8) - Scale{150}.px(1), 11);
+    for (int x = 0; x < 18; ++x) {
+        EXPECT_EQ(below.get(x, 1), kRed) << x;
+        EXPECT_EQ(below.get(x, 10), kRed) << x;
+        EXPECT_EQ(below.get(x, 11), kWhiteCColor) << x;
+    }
 }
 
 TEST(Zoom, TheFrameTakesWindowPixelsAndDamagesDevicePixels) {
