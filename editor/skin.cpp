@@ -93,28 +93,46 @@ gui::BitmapRef Skin::noteMarker(const char* name) const {
     const gui::BitmapRef templ = bitmap(skin::kNoteMarker);
     if (!templ || !name) return nullptr;
     auto marker = std::make_shared<gui::CBitmap>(templ->pixels(), templ->scale(), templ->frames());
-    gui::CDrawContext dc(marker->pixels(), {0, 0, marker->getWidth(), marker->getHeight()}, marker->scale());
+    // Each mark in its own frame, in the frame's coordinates: at a zoom a frame starts on a
+    // whole device row.
+    gui::Pixmap& pixels = marker->pixels();
+    const int frameHeight = marker->getHeight() / 2, frameRows = pixels.height() / 2;
+    auto inFrame = [&](int frame, auto draw) {
+        gui::Pixmap part(pixels.width(), frameRows);
+        const size_t bytes = size_t(part.stride()) * size_t(frameRows);
+        std::memcpy(part.data(), pixels.data() + size_t(frame) * bytes, bytes);
+        gui::CDrawContext dc(part, {0, 0, marker->getWidth(), frameHeight}, marker->scale());
+        draw(dc);
+        std::memcpy(pixels.data() + size_t(frame) * bytes, part.data(), bytes);
+    };
     if (startsWith(name, "note ran")) {
-        dc.setFrameColor(kMarkDark);
-        dc.moveTo({3, 3});
-        dc.lineTo({8, 3});
-        dc.setFrameColor(kMarkLearn);
-        dc.moveTo({3, 10});
-        dc.lineTo({8, 10});
+        inFrame(0, [](gui::CDrawContext& dc) {
+            dc.setFrameColor(kMarkDark);
+            dc.moveTo({3, 3});
+            dc.lineTo({8, 3});
+        });
+        inFrame(1, [](gui::CDrawContext& dc) {
+            dc.setFrameColor(kMarkLearn);
+            dc.moveTo({3, 3});
+            dc.lineTo({8, 3});
+        });
     } else if (std::strcmp(name, "transpose") == 0) {
-        dc.setFillColor(kMarkDark);
-        dc.fillEllipse({4, 1, 8, 6});
-        dc.setFillColor(kMarkLearn);
-        dc.fillEllipse({4, 8, 8, 13});
+        inFrame(0, [](gui::CDrawContext& dc) {
+            dc.setFillColor(kMarkDark);
+            dc.fillEllipse({4, 1, 8, 6});
+        });
+        inFrame(1, [](gui::CDrawContext& dc) {
+            dc.setFillColor(kMarkLearn);
+            dc.fillEllipse({4, 1, 8, 6});
+        });
     } else if (startsWith(name, "note of ")) {
-        dc.setFillColor(kDarkGreyBrush);
-        dc.fillRect({3, 1, 9, 6});
-        dc.setFillColor(kGreyBrush);
-        dc.fillRect({4, 2, 8, 5});
-        dc.setFillColor(kMarkLearn);
-        dc.fillRect({3, 8, 9, 13});
-        dc.setFillColor(kGreyBrush);
-        dc.fillRect({4, 9, 8, 12});
+        for (int frame : {0, 1})
+            inFrame(frame, [frame](gui::CDrawContext& dc) {
+                dc.setFillColor(frame == 0 ? kDarkGreyBrush : kMarkLearn);
+                dc.fillRect({3, 1, 9, 6});
+                dc.setFillColor(kGreyBrush);
+                dc.fillRect({4, 2, 8, 5});
+            });
     } else {
         return nullptr;
     }
