@@ -215,4 +215,6 @@ bool showFileChooserDialog(void* owner, const char* title, char* path, size_t ca
     return true;
 }
 
+bool showPresetChooserDialog(void*, FileDialogMode, PresetFileKind, char*, size_t) { return false; }
+
 }  // namespace velmora::linux_platform

@@ -79,4 +79,7 @@ private:
 // makes the chosen file's folder the last used one there.
 bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook);
 
+// The modal dialog for preset files (PlatformServices::presetDialog).
+bool showPresetChooserDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity);
+
 }  // namespace velmora::linux_platform
