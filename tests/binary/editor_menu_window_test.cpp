@@ -126,6 +126,7 @@ protected:
 TEST_F(EditorMenuWindowTest, LoadPresetThroughTheMenuAndTheChooserChangesTheSound) {
     // A factory program with row 1's filter nearly closed, as a preset file.
     velmora::ProgramRecord bank[velmora::kNumPrograms];
+    for (velmora::ProgramRecord& r : bank) r.setNew();
     velmora::initFactoryPrograms(bank);
     velmora::ProgramRecord dark = bank[0];
     dark.valueOf(velmora::rowParamIndex(0, velmora::rowlocal::kFrequency)) = 0.05f;
