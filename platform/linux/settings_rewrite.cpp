@@ -1,26 +1,15 @@
 #include "platform/linux/settings_rewrite.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/linux/whole_file.h"
+
 namespace velmora::linux_platform {
 namespace {
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += size_t(wrote);
-    }
-    return true;
-}
 
 // The folder that holds path, and the ones above it, made where missing.
 bool makeParentFolders(const std::string& path) {
@@ -31,17 +20,9 @@ bool makeParentFolders(const std::string& path) {
     return true;
 }
 
+// Writes text as the file at path, through a temporary file and a rename.
 bool replaceFile(const std::string& path, const std::string& text, mode_t mode) {
-    if (!makeParentFolders(path)) return false;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool written = fchmod(fd, mode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return makeParentFolders(path) && replaceWholeFile(path.c_str(), text.data(), text.size(), mode);
 }
 
 }  // namespace

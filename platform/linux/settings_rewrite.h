@@ -20,9 +20,8 @@ std::vector<std::string> settingsLines(const std::string& text);
 // True when the line starts with key.
 bool settingsLineHas(const std::string& line, const char* key);
 
-// Writes text as the file at path (the target of a link there), making missing folders: into
-// a new file beside it, then renamed over it, so that a reader sees the old file or the new
-// one and a failure leaves the old one. The file keeps its mode (0644 for a new one).
+// Writes text as the file at path (the target of a link there), making missing folders, as
+// replaceWholeFile does. The file keeps its mode (0644 for a new one).
 bool replaceSettingsFile(const char* path, const std::string& text);
 
 // The settings file of the current environment; false when there is none.
