@@ -13,6 +13,7 @@
 #include "core/params/param_map.h"
 #include "core/plugin/pending_messages.h"
 #include "core/params/programs/program_bank.h"
+#include "core/params/programs/preset_file.h"
 #include "core/params/programs/program_chunk.h"
 #include "core/vst/audio_effect_x.h"
 #include "engine/engine_host.h"
@@ -25,6 +26,7 @@ namespace velmora {
 class PlatformServices;
 
 constexpr int32_t kUniqueId = vst::fourCC('V', 'E', 'L', '3');
+static_assert(kUniqueId == kPluginUniqueId);
 constexpr int kPathSize = 512;
 
 class SynthEffect : public vst::AudioEffectX, private EngineHost, private ModuleOwner, private ProgramValues {
