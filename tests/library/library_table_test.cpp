@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/params/param_map.h"
+#include "core/params/programs/preset_file.h"
 #include "core/params/programs/program_bank.h"
 #include "core/params/programs/sound_library.h"
 #include "resources/library/table/sound_source.h"
@@ -108,6 +111,43 @@ TEST(LibraryTable, SelectionFillsProgramsFiveToThirtyThree) {
     std::sort(categories.begin(), categories.end());
     categories.erase(std::unique(categories.begin(), categories.end()), categories.end());
     EXPECT_GE(categories.size(), std::size_t(8)) << "a selection across the categories";
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void expectBank(const std::string& path, const std::vector<ProgramRecord>& expected) {
+    SCOPED_TRACE(path);
+    const std::vector<unsigned char> bytes = fileBytes(path);
+    PresetReader reader;
+    ASSERT_EQ(reader.open(bytes.data(), bytes.size(), PresetKind::Bank), PresetFault::None);
+    ASSERT_EQ(reader.programCount(), int(expected.size()));
+    for (int p = 0; p < reader.programCount(); ++p) {
+        ProgramRecord record;
+        reader.read(p, record);
+        EXPECT_STREQ(record.name, expected[std::size_t(p)].name);
+        EXPECT_EQ(std::memcmp(record.values, expected[std::size_t(p)].values, sizeof record.values), 0) << record.name;
+    }
+}
+
+// The banks installed with the plug-in read back as the library's programs, bit for bit.
+TEST(LibraryBanks, ReadBackAsTheLibrarysPrograms) {
+    for (int k = 0; k < libraryCategoryCount(); ++k) {
+        std::vector<ProgramRecord> expected;
+        for (int i = 0; i < librarySoundCount(); ++i)
+            if (std::strcmp(librarySound(i).category, libraryCategory(k)) == 0) {
+                expected.emplace_back();
+                loadLibrarySound(librarySound(i), expected.back());
+            }
+        expectBank(std::string(VELMORA_LIBRARY_BANKS) + "/" + libraryCategory(k) + ".fxb", expected);
+    }
+    static ProgramRecord bank[kNumPrograms];
+    for (ProgramRecord& r : bank) r.setNew();
+    initFactoryPrograms(bank);
+    fillSelection(bank);
+    expectBank(std::string(VELMORA_LIBRARY_BANKS) + "/Selection.fxb", std::vector<ProgramRecord>(std::begin(bank), std::end(bank)));
 }
 
 // Damaged sound files are refused with the file and line named.
