@@ -55,6 +55,17 @@ public:
     // Restores a bank or a program as a program change sets it; a damaged chunk changes nothing.
     int32_t setChunk(const void* data, size_t size, bool isPreset) override;
 
+    // Preset files and library sounds (the editor's thread). Each load replaces what it names,
+    // makes the current program live as a program change does and tells the host its display
+    // changed; a file that is refused changes nothing and leaves its reason in why.
+    // The current program as saving stores it: its record with the live values.
+    void currentRecord(ProgramRecord& out);
+    void loadIntoCurrent(const ProgramRecord& record);
+    bool loadPresetFile(const unsigned char* data, size_t size, PresetKind kind, char* why, size_t whyCapacity);
+    // Writes the current program (kProgramFileSize bytes) or the whole bank
+    // (kMaxPresetFileSize bytes) and answers the size.
+    size_t writePresetFile(unsigned char* out, PresetKind kind);
+
     // Identity and capabilities.
     bool getOutputProperties(int32_t index, vst::VstPinProperties* properties) override;
     bool getEffectName(char* text) override;
