@@ -333,6 +333,20 @@ TEST_F(ModuleViewsTest, SampleViewShowsItsStateAndTheLoopAsAGap) {
     }
 }
 
+// The path line shows an underscore (and the descenders) whole: it lies in the row below the
+// baseline, where letters without descent draw nothing.
+TEST_F(ModuleViewsTest, ThePathLineDrawsTheUnderscore) {
+    const gui::CRect r = rect(0, kSigWin);
+    const gui::CRect belowBaseline{r.left + 10, r.top + 10, r.right - 10, r.top + 11};
+    set(0, kSignalType, kSample);
+    loadPath(0, "/nonexist abcdef");
+    EXPECT_TRUE(drawnIn(belowBaseline).empty());
+    for (const char* path : {"/nonexist_abcdef", "/gggg"}) {
+        loadPath(0, path);
+        EXPECT_FALSE(drawnIn(belowBaseline).empty()) << path;
+    }
+}
+
 TEST_F(ModuleViewsTest, StoredChangesRepaintTheWindowsTheyConcern) {
     set(1, kSignalType, kPulse);
     struct Case {
