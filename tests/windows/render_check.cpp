@@ -347,8 +347,62 @@ void pumpMessages() {
     }
 }
 
+// The window's client pixels as the screen shows them.
+std::vector<uint32_t> capture(HWND window, int width, int height) {
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::memcpy(pixels.data(), bits, pixels.size() * 4);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+    return pixels;
+}
+
+void idleFor(vsthost::Plugin& plugin, int times) {
+    for (int i = 0; i < times; ++i) {
+        pumpMessages();
+        plugin.editorIdle();
+        Sleep(20);
+    }
+}
+
+// A window laid over part of the editor and taken away again: the editor shows every pixel as
+// before. Answers the number of pixels that differ.
+size_t staleAfterUncovering(vsthost::Plugin& plugin, HWND editor, int width, int height) {
+    const std::vector<uint32_t> before = capture(editor, width, height);
+    POINT origin = {0, 0};
+    ClientToScreen(editor, &origin);
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "cover", WS_POPUP | WS_VISIBLE | SS_WHITERECT,
+                                 origin.x + 101, origin.y + 77, 203, 131, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                 nullptr);
+    if (cover == nullptr) return before.size();
+    idleFor(plugin, 10);
+    DestroyWindow(cover);
+    idleFor(plugin, 10);
+    const std::vector<uint32_t> after = capture(editor, width, height);
+    size_t differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+    return differing;
+}
+
 // Opens the editor in a top-level window as a host does, idles it, and checks that its child
-// window has the editor's size and shows the skin (many colours, not a plain face).
+// window has the editor's size and shows the skin (many colours, not a plain face), and that an
+// uncovered part of it is drawn again whole.
 int checkEditor(const char* pluginPath) {
     vsthost::Plugin plugin;
     if (!plugin.load(pluginPath)) {
@@ -368,11 +422,7 @@ int checkEditor(const char* pluginPath) {
         std::fprintf(stderr, "the editor did not open\n");
         return 1;
     }
-    for (int i = 0; i < 20; ++i) {
-        pumpMessages();
-        plugin.editorIdle();
-        Sleep(20);
-    }
+    idleFor(plugin, 20);
     HWND editor = GetWindow(host, GW_CHILD);
     RECT client = {};
     if (editor == nullptr || !GetClientRect(editor, &client) || client.right != width || client.bottom != height) {
@@ -387,13 +437,15 @@ int checkEditor(const char* pluginPath) {
             if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
         }
     ReleaseDC(editor, dc);
+    const size_t stale = staleAfterUncovering(plugin, editor, width, height);
     plugin.closeEditor();
     pumpMessages();
     const bool gone = GetWindow(host, GW_CHILD) == nullptr;
     DestroyWindow(host);
-    std::printf("editor %d x %d, %zu colours among the sampled pixels, child window %s after closing\n", width, height,
-                colours.size(), gone ? "gone" : "left");
-    return colours.size() >= 8 && gone ? 0 : 1;
+    std::printf("editor %d x %d, %zu colours among the sampled pixels, %zu stale pixels after uncovering, child window "
+                "%s after closing\n",
+                width, height, colours.size(), stale, gone ? "gone" : "left");
+    return colours.size() >= 8 && stale == 0 && gone ? 0 : 1;
 }
 #endif
 
