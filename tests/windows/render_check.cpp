@@ -5,6 +5,10 @@
 //   velmora-render-check PLUGIN OUTPUT      writes the samples of every case to OUTPUT
 //   velmora-render-check --compare A B      reports the first difference of each case
 //   velmora-render-check --editor PLUGIN    (Windows) opens the editor in a window of its own
+//   velmora-render-check --embeddable PLUGIN SECONDS
+//                                           (Windows) opens the editor in a bare window, writes
+//                                           that window's X11 id and keeps it open for a while,
+//                                           for an XEmbed embedder to take it
 //   velmora-render-check --chunk PLUGIN IN OUT
 //                                           restores the bank chunk IN (or, for "-", makes a
 //                                           fixed song) and writes the plug-in's bank chunk to OUT
@@ -18,6 +22,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -447,12 +452,35 @@ int checkEditor(const char* pluginPath) {
                 width, height, colours.size(), stale, gone ? "gone" : "left");
     return colours.size() >= 8 && stale == 0 && gone ? 0 : 1;
 }
+// The editor in a window without a frame, for an embedder to take in as LMMS does: Wine gives
+// the window's X11 id as a window property.
+int holdEmbeddable(const char* pluginPath, int seconds) {
+    vsthost::Plugin plugin;
+    if (!plugin.load(pluginPath)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", pluginPath, plugin.error().c_str());
+        return 1;
+    }
+    plugin.start(kSampleRate, kBlock);
+    const std::optional<vsthost::ERect> rect = plugin.editorRect();
+    if (!rect) return 1;
+    HWND host = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, rect->right - rect->left,
+                                rect->bottom - rect->top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (host == nullptr || !plugin.openEditor(host)) return 1;
+    idleFor(plugin, 10);
+    std::printf("xwindow %lu\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(GetPropA(host, "__wine_x11_whole_window"))));
+    std::fflush(stdout);
+    idleFor(plugin, seconds * 50);
+    plugin.closeEditor();
+    DestroyWindow(host);
+    return 0;
+}
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
 #if defined(_WIN32)
+    if (argc == 4 && std::strcmp(argv[1], "--embeddable") == 0) return holdEmbeddable(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "--editor") == 0) return checkEditor(argv[2]);
 #endif
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
