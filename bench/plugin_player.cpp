@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora::bench {
 
@@ -99,6 +100,16 @@ PluginPlayer::Stopwatch::~Stopwatch() {
 
 void PluginPlayer::render(double seconds) {
     for (long b = blocksIn(seconds); b > 0; --b) block();
+}
+
+void PluginPlayer::renderInto(long blocks, std::vector<float>& out) {
+    for (; blocks > 0; --blocks) {
+        block();
+        for (int c = 0; c < audio_.numOutputs(); ++c) {
+            const std::span<const float> x = std::as_const(audio_).output(c);
+            out.insert(out.end(), x.begin(), x.end());
+        }
+    }
 }
 
 void PluginPlayer::renderTimed(double seconds, Timing& timing) {

@@ -53,6 +53,8 @@ public:
         return threadSeconds() - t0;
     }
     long blocksIn(double seconds) const;
+    // Renders `blocks` blocks untimed, appending every output channel's samples to `out`.
+    void renderInto(long blocks, std::vector<float>& out);
 
 private:
     void block();
