@@ -162,16 +162,21 @@ void printWorstCases(std::FILE* out, const std::vector<Player>& players, const L
                              "blocks with an event: median, max");
             header = true;
             auto us = [&](double BlockTimes::*f) { return m->blockFigure(f, look.statistic) * 1e6; };
-            std::fprintf(out, "  %-22s %-17s %8.1f %8.1f %8.1f %8.1f   %8.1f %8.1f (%s)\n", p.label.c_str(), w.title,
-                         us(&BlockTimes::median), us(&BlockTimes::p99), us(&BlockTimes::p999), us(&BlockTimes::max),
-                         us(&BlockTimes::eventMedian), us(&BlockTimes::eventMax), w.events);
+            std::fprintf(out, "  %-22s %-17s %8.1f %8.1f %8.1f %8.1f", p.label.c_str(), w.title,
+                         us(&BlockTimes::median), us(&BlockTimes::p99), us(&BlockTimes::p999), us(&BlockTimes::max));
+            // A plug-in with fewer than two programs has no program change to time.
+            if (m->blockRuns.front().eventBlocks == 0)
+                std::fprintf(out, "          -        - (none: fewer than two programs)\n");
+            else
+                std::fprintf(out, "   %8.1f %8.1f (%s)\n", us(&BlockTimes::eventMedian), us(&BlockTimes::eventMax),
+                             w.events);
         }
     }
 }
 
 void printGoals(std::FILE* out, const Player& v, const std::vector<Player>& players, const Lookup& look) {
     std::fprintf(out, "\nGoals, %s:\n", v.label.c_str());
-    auto label = [&](const std::string& text) { std::fprintf(out, "  %-52s", text.c_str()); };
+    auto label = [&](const std::string& text) { std::fprintf(out, "  %-60s", text.c_str()); };
     struct Target {
         const char* label;
         const char* id;
