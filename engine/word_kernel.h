@@ -378,7 +378,8 @@ template <bool Filter>
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
-// reached the tick length, so its ticks are tick length + 1 samples apart; the lanes run
+// reached the tick length, so its ticks are tick length + 1 samples apart (the loop keeps each
+// lane's next tick as a frame, and the counter again at the end); the lanes run
 // together between any voice's ticks (a tick mask per frame would cost every frame a test).
 // At a tick only the lanes of the voices that are due go to their voices and come back, and
 // only with what their ticks set, so voices whose ticks fall at different frames cost little
@@ -404,34 +405,25 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     f.take(s);
     b.sine = s[0].sine;
     const bool filterOn = s[0].filterOn;
+    // Each lane's next tick as a frame: a counter that has reached the tick length ticks at
+    // once, one below it ticks tickLength - counter frames on.
+    const int period = tickLength + 1;
+    int next[N];
+    for (int l = 0; l < N; ++l) next[l] = begin + (counter[l] >= tickLength ? 0 : tickLength - counter[l]);
     for (int j = begin; j < end;) {
-        bool due = false;
-        for (int l = 0; l < N; ++l) due = due || counter[l] >= tickLength;
-        int n = end - j;
-        if (due) {
-            // A due voice's running state goes to it for its tick, and what the tick set comes back.
-            for (int l = 0; l < N; ++l) {
-                if (counter[l] >= tickLength) {
-                    counter[l] = 0;
-                    if constexpr (kLaneGen) g.give(l, s[l]);
-                    if constexpr (kFilter) f.give(l, s[l]);
-                    const int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
-                    c.take(l, s[l]);
-                    g.takeTick(l, s[l], changed);
-                    if constexpr (kFilter) f.takeTick(l, s[l], changed);
-                } else {
-                    ++counter[l];
-                }
-            }
-        } else {
-            for (int l = 0; l < N; ++l) ++counter[l];
-        }
+        // A due voice's running state goes to it for its tick, and what the tick set comes back.
         for (int l = 0; l < N; ++l) {
-            const int free = 1 + (tickLength - counter[l]);  // frames from j on without a tick
-            n = free < n ? free : n;
+            if (next[l] != j) continue;
+            next[l] = j + period;
+            if constexpr (kLaneGen) g.give(l, s[l]);
+            if constexpr (kFilter) f.give(l, s[l]);
+            const int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
+            c.take(l, s[l]);
+            g.takeTick(l, s[l], changed);
+            if constexpr (kFilter) f.takeTick(l, s[l], changed);
         }
-        for (int l = 0; l < N; ++l) counter[l] += n - 1;
-        const int stop = j + n;
+        int stop = end;
+        for (int l = 0; l < N; ++l) stop = next[l] < stop ? next[l] : stop;
         GeneratorLanes<N> gr = g;
         FilterLanes<N> fr = f;
         gr.prepare();
@@ -446,6 +438,9 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
         if constexpr (kLaneGen) g.give(l, s[l]);
         if constexpr (kFilter) f.give(l, s[l]);
         *w[l] = s[l];
+        // The counter as ticking frame by frame leaves it: the frames since the last tick at
+        // the last frame.
+        if (end > begin) counter[l] = end + tickLength - next[l];
     }
 }
 
