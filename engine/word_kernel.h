@@ -172,10 +172,6 @@ struct GeneratorLanes {
             setLane(harmonicStride, l, uint32_t(2 * s.pulseHarmonics + 1));
         }
     }
-    // The state a run of frames moved, from the working copy r.
-    void keep(const GeneratorLanes& r) {
-        phase = r.phase, base = r.base, glideLeft = r.glideLeft, pitchRatio = r.pitchRatio;
-    }
     bool gliding() const { return lanes::any<N>(glideLeft > 0.0); }
     void prepare() { increment = rateFactor * base * pitchRatio; }
 
@@ -263,7 +259,6 @@ struct FilterLanes {
         s.x1 = lane(x1, l), s.x2 = lane(x2, l), s.y1 = lane(y1, l), s.y2 = lane(y2, l);
         s.inputPeak = lane(inputPeak, l);
     }
-    void keep(const FilterLanes& r) { x1 = r.x1, x2 = r.x2, y1 = r.y1, y2 = r.y2, inputPeak = r.inputPeak; }
     // What lane l's voice's tick set: new coefficients, with the history the guard may have
     // cleared at them, and new output gains.
     void takeTick(int l, const WordState& s, int changed) {
@@ -424,15 +419,11 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
         }
         int stop = end;
         for (int l = 0; l < N; ++l) stop = next[l] < stop ? next[l] : stop;
-        GeneratorLanes<N> gr = g;
-        FilterLanes<N> fr = f;
-        gr.prepare();
-        if (kLaneGen && gr.gliding())
-            for (; j < stop; ++j) frame<N, G, S, X, true>(gr, c, fr, s, b, filterOn, j);
+        g.prepare();
+        if (kLaneGen && g.gliding())
+            for (; j < stop; ++j) frame<N, G, S, X, true>(g, c, f, s, b, filterOn, j);
         else
-            for (; j < stop; ++j) frame<N, G, S, X, false>(gr, c, fr, s, b, filterOn, j);
-        g.keep(gr);
-        f.keep(fr);
+            for (; j < stop; ++j) frame<N, G, S, X, false>(g, c, f, s, b, filterOn, j);
     }
     for (int l = 0; l < N; ++l) {
         if constexpr (kLaneGen) g.give(l, s[l]);
