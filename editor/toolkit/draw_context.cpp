@@ -132,17 +132,33 @@ void CDrawContext::fillEllipse(const CRect& r) {
     }
 }
 
-void CDrawContext::drawString(const char* text, const CRect& frameRect, bool opaque, TextAlign align) {
-    if (opaque) fillRect(frameRect);
-    if (!text || !*text) return;
-    // Laid out in device pixels with the font rasterised at the zoomed size.
-    const CRect r = scale_.px(frameRect);
-    const CRect area = r.intersect(deviceClip_);
-    if (area.empty()) return;
+FontSpec CDrawContext::deviceFont() const {
     FontSpec font = font_;
     if (!scale_.identity()) font.size = scale_.size(fontPixels(font_));
+    return font;
+}
+
+// Text is laid out in device pixels with the font rasterised at the zoomed size.
+void CDrawContext::drawString(const char* text, const CRect& frameRect, bool opaque, TextAlign align) {
+    if (opaque) fillRect(frameRect);
+    const FontSpec font = deviceFont();
+    const CRect r = scale_.px(frameRect);
     const int ascent = fontAscent(font), descent = fontDescent(font);
-    const int baseline = r.top + (r.height() - ascent - descent) / 2 + ascent;
+    drawAt(text, r, r.top + (r.height() - ascent - descent) / 2 + ascent, align);
+}
+
+void CDrawContext::drawInkCentred(const char* text, const CRect& frameRect, TextAlign align) {
+    const FontSpec font = deviceFont();
+    const CRect r = scale_.px(frameRect);
+    const int ascent = inkAscent(font), descent = inkDescent(font);
+    drawAt(text, r, r.top + (r.height() - ascent - descent) / 2 + ascent, align);
+}
+
+void CDrawContext::drawAt(const char* text, const CRect& r, int baseline, TextAlign align) {
+    if (!text || !*text) return;
+    const CRect area = r.intersect(deviceClip_);
+    if (area.empty()) return;
+    const FontSpec font = deviceFont();
     int x = r.left;
     if (align != TextAlign::Left) {
         const int width = textWidth(text, font);

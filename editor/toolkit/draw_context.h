@@ -53,6 +53,9 @@ public:
     // The text in the font colour, vertically centred in r and aligned horizontally; opaque
     // fills r with the fill colour first. Clipped to r as well.
     void drawString(const char* text, const CRect& r, bool opaque = false, TextAlign align = TextAlign::Center);
+    // The text with its ink (the font's tallest ascender to deepest descender) centred in r's
+    // height rather than its ascent and descent: for fields too low for those.
+    void drawInkCentred(const char* text, const CRect& r, TextAlign align = TextAlign::Center);
 
     // Copies the part of the bitmap from offset on into dest (dest's size), clipped to the
     // bitmap, dest and the clip rectangle.
@@ -65,6 +68,10 @@ public:
 private:
     // A point of a line: a stroke-wide square from device pixel (x, y).
     void plot(int x, int y);
+    // The text in r (device pixels), clipped to it, with its baseline at baseline.
+    void drawAt(const char* text, const CRect& r, int baseline, TextAlign align);
+    // The font at the zoomed size.
+    FontSpec deviceFont() const;
 
     Pixmap& target_;
     Scale scale_;
