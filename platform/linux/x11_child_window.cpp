@@ -135,6 +135,14 @@ bool X11ChildWindow::resize(int width, int height) {
     width_ = width;
     height_ = height;
     X11ErrorTrap trap(display_);
+    // A background of the new size, black until the next picture is shown.
+    const Pixmap shown = XCreatePixmap(display_, RootWindow(display_, screen_), static_cast<unsigned>(width),
+                                       static_cast<unsigned>(height),
+                                       static_cast<unsigned>(DefaultDepth(display_, screen_)));
+    XFillRectangle(display_, shown, gc_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSetWindowBackgroundPixmap(display_, window_, shown);
+    if (shown_ != 0) XFreePixmap(display_, shown_);
+    shown_ = shown;
     XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display_, False);
     return !trap.caught() && connected();
