@@ -6,12 +6,15 @@
 // kBlowUpBound of the loudest steady setting of the same patch and note.
 //
 // The bound is not 4: switching that stays bounded peaks at 12 to 18 times the loudest steady
-// setting in this table, and switching of other types and resonances reaches sizes of state
-// that a blow-up here reaches only at 70 to 2500 times; a guard that resets earlier also
-// resets bounded switching, which must keep the recursion's samples. The worst row,
-// resonance 1 with 0 <-> 0.3 every 4096 frames, grows by about 2 a cycle, too slowly to be
-// told from bounded switching before the margin, and reaches 2500; the others reach 70 to
-// 1030 (the margin alone: 70 to 3600).
+// setting in this table (and noise through other types at up to 280 times), and its states
+// reach sizes that a blow-up here reaches only at 40 times or more; a guard that resets
+// earlier also resets bounded switching, which must keep the recursion's samples. In its
+// first cycles the worst row, resonance 1 with 0 <-> 0.3 every 4096 frames, follows the
+// bounded rows at resonance 0.6 and 0.85 closely (its peaks in the first five intervals of
+// 4096 frames: 0.0006, 0.19, 0.91, 0.28 and 3.8 times steady; theirs 0.0008 to 0.0006, 0.26 to
+// 0.19, 0.80 to 1.08, 0.24 to 0.33 and 2.7 to 3.0) and grows by 1.5 to 2.7 a cycle from
+// there; it is told from them once it has grown so for three cycles past the guard's floor,
+// at 970. The others reach 40 to 650 (controller 51 alone: 360).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +35,7 @@ using namespace rowlocal;
 
 constexpr int kNote = 48;
 constexpr int64_t kFrames = 10 * 44100;  // ten seconds
-constexpr double kBlowUpBound = 2600.0;
+constexpr double kBlowUpBound = 1000.0;
 
 // The first factory program with its first row's low-pass filter at this resonance.
 void resonantVelmo(BenchSynth& s, float resonance, float frequency) {
