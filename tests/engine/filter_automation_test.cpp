@@ -9,12 +9,13 @@
 // setting in this table (and noise through other types at up to 280 times), and its states
 // reach sizes that a blow-up here reaches only at 40 times or more; a guard that resets
 // earlier also resets bounded switching, which must keep the recursion's samples. In its
-// first cycles the worst row, resonance 1 with 0 <-> 0.3 every 4096 frames, follows the
-// bounded rows at resonance 0.6 and 0.85 closely (its peaks in the first five intervals of
-// 4096 frames: 0.0006, 0.19, 0.91, 0.28 and 3.8 times steady; theirs 0.0008 to 0.0006, 0.26 to
-// 0.19, 0.80 to 1.08, 0.24 to 0.33 and 2.7 to 3.0) and grows by 1.5 to 2.7 a cycle from
-// there; it is told from them once it has grown so for three cycles past the guard's floor,
-// at 970. The others reach 40 to 650 (controller 51 alone: 360).
+// first cycles the worst row, resonance 1 with 0 <-> 0.3 every 4096 frames, is hardly told
+// from the bounded rows at resonance 0.6 and 0.85: its peaks in the first six intervals of
+// 4096 frames are 0.0004, 0.21, 1.5, 0.44, 12 and 3.9 times steady, theirs 0.0006 and 0.0005,
+// 0.26 and 0.21, 2.1 and 0.78, 0.72 and 0.29, 7.5 and 10, 2.2 and 3.1; it passes their
+// loudest (17.5) in the seventh and grows by 1.5 to 2.7 a cycle from there. It is told from
+// them once it has grown so for three cycles past the guard's floor, at 970. The others
+// reach 40 to 650 (controller 51 alone: 360).
 #include <gtest/gtest.h>
 
 #include <algorithm>
