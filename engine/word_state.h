@@ -140,8 +140,8 @@ constexpr double kRecentFade = 0.99;
 constexpr double kGrowthFloor = 48.0;
 constexpr int kGrowthSteps = 3;
 
-// The held gain takes the new coefficients' own; the state's reach, and what the input can
-// make through the held gain.
+// The held gain takes the new coefficients' own; the state's free response, and what the
+// input can make through the held gain.
 [[gnu::always_inline]] inline double filterStateReach(WordState& w, int tickSamples, double& limit) {
     setTickFade(w, tickSamples);
     w.heldGain = std::max(w.heldGain, w.bound.gain);
@@ -152,10 +152,9 @@ constexpr int kGrowthSteps = 3;
 
 [[gnu::always_inline]] inline void clearFilterState(WordState& w) { w.x1 = w.x2 = w.y1 = w.y2 = 0.0; }
 
-// Where a word starts, with coefficients that may have moved since its last run (ticks
-// between changes leave the state's reach within what the change found): a state that would
-// ring beyond the margin of what the input can make, or that is not finite, starts again from
-// silence. A filter whose recursion stays bounded never gets there.
+// Where a word starts, with coefficients that may have moved since its last run: a state that
+// would ring beyond the margin of what the input can make, or that is not finite, starts again
+// from silence. A filter whose recursion stays bounded never gets there.
 [[gnu::always_inline]] inline void guardFilterState(WordState& w, int tickSamples) {
     double limit;
     const double reach = filterStateReach(w, tickSamples, limit);
