@@ -37,6 +37,9 @@ velmora_floor(entry        HOLDS core/                    USES editor services)
 # Build-time and command-line programs, and the benchmarks.
 velmora_floor(skin         HOLDS resources/skin/          USES params toolkit)
 velmora_floor(tools        HOLDS tools/                   USES editor host platform)
+# The standalone program puts the plug-in object, its editor and the platform together as the
+# entry points do.
+velmora_floor(standalone   HOLDS tools/standalone/        USES entry)
 velmora_floor(bench        HOLDS bench/                   USES plugin host platform)
 
 # The floors a floor's sources may include: itself and every floor below it by USES.

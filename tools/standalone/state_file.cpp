@@ -1,0 +1,173 @@
+#include "tools/standalone/state_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "core/params/programs/program_chunk.h"
+#include "core/params/programs/sound_library.h"
+#include "core/plugin/synth_effect.h"
+#include "platform/linux/settings_file.h"
+
+namespace velmora::standalone {
+namespace {
+
+constexpr const char* kStateName = "standalone.state";
+
+std::string systemError(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+// The folders of path made where missing, as the user's own.
+bool makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+// The whole file when it is a regular file of at most `limit` bytes (one more is read to
+// know a longer file); false with errno set when it cannot be read.
+bool readWhole(const std::string& path, std::vector<unsigned char>& out, size_t limit) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    out.resize(limit + 1);
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int saved = errno;
+            close(fd);
+            errno = saved;
+            return false;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    close(fd);
+    out.resize(got);
+    return true;
+}
+
+bool writeAll(int fd, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A name beside path that no file has yet: path.damaged, path.damaged-2, ...
+std::string freeSetAsideName(const std::string& path) {
+    std::string name = path + ".damaged";
+    struct stat info {};
+    for (int n = 2; lstat(name.c_str(), &info) == 0 && n < 1000; ++n) name = path + ".damaged-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+std::string stateFilePath(const char* xdgConfigHome, const char* home) {
+    char settings[4096];
+    if (!linux_platform::settingsFilePath(xdgConfigHome, home, settings, sizeof settings)) return {};
+    std::string path = settings;
+    return path.substr(0, path.rfind('/') + 1) + kStateName;
+}
+
+void loadFreshBank(SynthEffect& effect) {
+    struct Bank {
+        ProgramRecord records[kNumPrograms];
+    };
+    auto bank = std::make_unique<Bank>();
+    auto& records = bank->records;
+    initFactoryPrograms(records);
+    fillSelection(records);
+    std::vector<unsigned char> chunk(kMaxChunkSize);
+    const size_t size = writeChunk(chunk.data(), ChunkKind::Bank, records, 0, records[0].values);
+    effect.setChunk(chunk.data(), size, false);
+}
+
+StateResult loadState(SynthEffect& effect, const std::string& path) {
+    StateResult result;
+    std::vector<unsigned char> data;
+    if (!readWhole(path, data, kMaxChunkSize)) {
+        if (errno == ENOENT) {
+            loadFreshBank(effect);
+            return result;
+        }
+        result.error = systemError("cannot read", path);
+    } else if (effect.setChunk(data.data(), data.size(), false)) {
+        result.load = StateLoad::Restored;
+        return result;
+    } else {
+        result.error = "the state file " + path + " is damaged or not Velmora's";
+    }
+    // Kept for the user to look at, out of the way of the next save.
+    const std::string aside = freeSetAsideName(path);
+    if (rename(path.c_str(), aside.c_str()) == 0) {
+        result.load = StateLoad::SetAside;
+        result.setAsidePath = aside;
+    } else {
+        result.load = StateLoad::Unreadable;
+    }
+    loadFreshBank(effect);
+    return result;
+}
+
+bool saveState(SynthEffect& effect, const std::string& path, std::string& error) {
+    void* data = nullptr;
+    const int32_t size = effect.getChunk(&data, false);
+    if (size <= 0 || !data) {
+        error = "the instrument gave no state to save";
+        return false;
+    }
+    if (!makeFolders(path)) {
+        error = systemError("cannot make the folder of", path);
+        return false;
+    }
+    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = systemError("cannot write", temporary);
+        return false;
+    }
+    // Whole on the disk before it takes the old file's name.
+    const bool written = writeAll(fd, static_cast<const unsigned char*>(data), size_t(size)) && fsync(fd) == 0;
+    const int saved = errno;
+    if (close(fd) != 0 || !written) {
+        errno = written ? errno : saved;
+        error = systemError("cannot write", temporary);
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        error = systemError("cannot replace", path);
+        unlink(temporary.c_str());
+        return false;
+    }
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+}  // namespace velmora::standalone
