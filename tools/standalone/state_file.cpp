@@ -33,8 +33,8 @@ bool makeFolders(const std::string& path) {
     return true;
 }
 
-// The whole file when it is a regular file of at most `limit` bytes (one more is read to
-// know a longer file); false with errno set when it cannot be read.
+// The file's bytes when it is a regular file, at most `limit` + 1 of them (so that a longer
+// file shows); false with errno set when it cannot be read.
 bool readWhole(const std::string& path, std::vector<unsigned char>& out, size_t limit) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
@@ -92,16 +92,20 @@ std::string stateFilePath(const char* xdgConfigHome, const char* home) {
 }
 
 void loadFreshBank(SynthEffect& effect) {
+    // The bank of a new instance, as the plug-in made it, with the library's selection added.
+    void* data = nullptr;
+    const int32_t size = effect.getChunk(&data, false);
+    ChunkReader reader;
+    if (size <= 0 || !reader.open(data, size_t(size), ChunkKind::Bank)) return;
     struct Bank {
         ProgramRecord records[kNumPrograms];
     };
     auto bank = std::make_unique<Bank>();
-    auto& records = bank->records;
-    initFactoryPrograms(records);
-    fillSelection(records);
+    for (int p = 0; p < kNumPrograms; ++p) reader.read(p, bank->records[p]);
+    fillSelection(bank->records);
     std::vector<unsigned char> chunk(kMaxChunkSize);
-    const size_t size = writeChunk(chunk.data(), ChunkKind::Bank, records, 0, records[0].values);
-    effect.setChunk(chunk.data(), size, false);
+    const size_t written = writeChunk(chunk.data(), ChunkKind::Bank, bank->records, 0, bank->records[0].values);
+    effect.setChunk(chunk.data(), written, false);
 }
 
 StateResult loadState(SynthEffect& effect, const std::string& path) {
@@ -113,7 +117,7 @@ StateResult loadState(SynthEffect& effect, const std::string& path) {
             return result;
         }
         result.error = systemError("cannot read", path);
-    } else if (effect.setChunk(data.data(), data.size(), false)) {
+    } else if (data.size() <= kMaxChunkSize && effect.setChunk(data.data(), data.size(), false)) {
         result.load = StateLoad::Restored;
         return result;
     } else {

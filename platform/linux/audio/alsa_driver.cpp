@@ -247,9 +247,13 @@ private:
     uint8_t bytes_[kAlsaMaxPeriod * 2 * 4] = {};
 };
 
+// ALSA prints its own complaints; the caller reports in one line.
+void quiet(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 std::unique_ptr<AudioDriver> openAlsaDriver(const AlsaSettings& settings, char* error, size_t capacity) {
+    snd_lib_error_set_handler(quiet);
     auto driver = std::make_unique<AlsaDriver>();
     if (!driver->openPcm(settings, error, capacity)) return nullptr;
     if (driver->openSequencer(settings))
