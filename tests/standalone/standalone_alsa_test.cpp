@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tests/standalone/child_process.h"
+#include "tests/standalone/pcm_fifo.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -16,22 +17,20 @@ using namespace standalonetest;
 
 TEST(StandaloneAlsa, PlaysToTheFileDeviceWhenNoJackServerRuns) {
     velmora::test::TempFolder temp;
-    const std::string raw = temp / "out.raw";
+    PcmFifo pcm(temp / "out.raw", 44100 * 8);
     const std::vector<std::string> env = {"JACK_DEFAULT_SERVER=velmora-test-none-" + std::to_string(getpid()),
                                           "XDG_CONFIG_HOME=" + temp / "config", "DISPLAY="};
     ChildProcess p;
-    ASSERT_TRUE(p.start(VELMORA_PATH, {"--no-gui", "--device", "file:FILE=" + raw + ",FORMAT=raw", "--rate", "44100", "--period", "128"},
+    ASSERT_TRUE(p.start(VELMORA_PATH, {"--no-gui", "--device", pcm.device(), "--rate", "44100", "--period", "128"},
                         env, temp / "run"));
-    // Plays at the device's pace or faster (the null device behind the file has no clock).
-    ASSERT_TRUE(waitFor([&] { return readText(raw).size() >= 44100 * 8 / 4; })) << p.err();
+    ASSERT_TRUE(waitFor([&] { return pcm.bytes() >= 44100 * 8 / 4; })) << p.err();
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0) << p.err();
     EXPECT_NE(p.out().find("playing through ALSA at 44100 Hz, 128 frames a block"), std::string::npos) << p.out();
     EXPECT_NE(p.out().find("no JACK server is running; trying ALSA"), std::string::npos) << p.out();
     // Float samples, two channels, silence without notes: whole frames of zero bits.
-    const std::string bytes = readText(raw);
-    EXPECT_EQ(bytes.size() % 8, 0u);
-    EXPECT_EQ(bytes.find_first_not_of('\0'), std::string::npos);
+    EXPECT_EQ(pcm.bytes() % 8, 0u);
+    EXPECT_EQ(pcm.loudBytes(), 0u);
     EXPECT_EQ(readText(temp / "config/velmora/standalone.state").substr(0, 4), "VLMC");
 
     ChildProcess jackOnly;

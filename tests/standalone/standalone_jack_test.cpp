@@ -85,7 +85,10 @@ TEST_F(StandaloneJackTest, ConnectsToPlaybackUnlessToldNot) {
     startVelmora(apart, {"--no-connect", "--client-name", "Other"}, "apart");
     ASSERT_TRUE(portsAppear(peer));
     ASSERT_TRUE(portsAppear(peer, "Other"));
-    EXPECT_NE(connected.out().find("playing through JACK at 48000 Hz, 256 frames"), std::string::npos) << connected.out();
+    // Said once the client runs and its ports are connected.
+    for (ChildProcess* p : {&connected, &apart})
+        EXPECT_TRUE(waitFor([&] { return p->out().find("playing through JACK at 48000 Hz, 256 frames") != std::string::npos; }))
+            << p->out();
     const std::string listing = [&] {
         ChildProcess lsp;
         lsp.start("/usr/bin/jack_lsp", {"-c"}, env(), temp_ / "lsp");
@@ -97,8 +100,8 @@ TEST_F(StandaloneJackTest, ConnectsToPlaybackUnlessToldNot) {
     EXPECT_NE(listing.find("Other:out_left\nOther:out_right\nOther:midi_in\n"), std::string::npos) << listing;
     connected.signal(SIGINT);
     apart.signal(SIGTERM);
-    EXPECT_EQ(connected.wait(), 0) << connected.err();
-    EXPECT_EQ(apart.wait(), 0) << apart.err();
+    EXPECT_EQ(connected.wait(), 0) << connected.out() << connected.err();
+    EXPECT_EQ(apart.wait(), 0) << apart.out() << apart.err();
 }
 
 // The note a JACK client sends sounds as velmora-render plays it: the same pitch and level,
@@ -144,7 +147,7 @@ TEST_F(StandaloneJackTest, PlaysNotesAsTheRendererDoes) {
     EXPECT_LT(worst, 1e-6);
 
     velmora.signal(SIGTERM);
-    EXPECT_EQ(velmora.wait(), 0) << velmora.err();
+    EXPECT_EQ(velmora.wait(), 0) << velmora.out() << velmora.err();
 }
 
 TEST_F(StandaloneJackTest, StateSurvivesQuitAndRestart) {
@@ -155,7 +158,7 @@ TEST_F(StandaloneJackTest, StateSurvivesQuitAndRestart) {
         startVelmora(first, {"--program", "3"});
         ASSERT_TRUE(portsAppear(peer));
         first.signal(SIGINT);
-        ASSERT_EQ(first.wait(), 0) << first.err();
+        ASSERT_EQ(first.wait(), 0) << first.out() << first.err();
     }
     EXPECT_EQ(savedProgram(statePath()), 2);
     {
@@ -163,7 +166,7 @@ TEST_F(StandaloneJackTest, StateSurvivesQuitAndRestart) {
         startVelmora(second, {}, "second");
         ASSERT_TRUE(portsAppear(peer));
         second.signal(SIGTERM);
-        ASSERT_EQ(second.wait(), 0) << second.err();
+        ASSERT_EQ(second.wait(), 0) << second.out() << second.err();
         EXPECT_EQ(second.err(), "");
     }
     EXPECT_EQ(savedProgram(statePath()), 2);
@@ -175,7 +178,7 @@ TEST_F(StandaloneJackTest, StateSurvivesQuitAndRestart) {
     EXPECT_NE(unknown.err().find("no program \"No Such Sound\""), std::string::npos) << unknown.err();
     ASSERT_TRUE(portsAppear(peer));
     named.signal(SIGTERM);
-    ASSERT_EQ(named.wait(), 0) << named.err();
+    ASSERT_EQ(named.wait(), 0) << named.out() << named.err();
     EXPECT_GE(savedProgram(statePath()), 0);
     EXPECT_NE(savedProgram(statePath()), 2);
 }
@@ -192,7 +195,7 @@ TEST_F(StandaloneJackTest, SigtermMidPlayLeavesAWholeStateFile) {
     for (uint8_t note : {60, 64, 67, 72}) chord.push_back({start, {0x90, note, 110}});
     ASSERT_TRUE(peer.play(chord, 24000));
     velmora.signal(SIGTERM);  // notes still sounding
-    ASSERT_EQ(velmora.wait(), 0) << velmora.err();
+    ASSERT_EQ(velmora.wait(), 0) << velmora.out() << velmora.err();
     EXPECT_EQ(savedProgram(statePath()), 1);
     for (const auto& entry : std::filesystem::directory_iterator(temp_ / "config/velmora"))
         EXPECT_EQ(entry.path().filename(), "standalone.state");
@@ -208,9 +211,9 @@ TEST_F(StandaloneJackTest, DamagedStateFileIsSetAsideAndReplaced) {
     startVelmora(velmora, {});
     ASSERT_TRUE(portsAppear(peer));
     velmora.signal(SIGTERM);
-    ASSERT_EQ(velmora.wait(), 0) << velmora.err();
+    ASSERT_EQ(velmora.wait(), 0) << velmora.out() << velmora.err();
     EXPECT_NE(velmora.err().find("is damaged or not Velmora's; kept as " + statePath() + ".damaged"), std::string::npos)
-        << velmora.err();
+        << velmora.out() << velmora.err();
     EXPECT_EQ(readText(statePath() + ".damaged"), std::string(garbage.begin(), garbage.end()));
     EXPECT_EQ(savedProgram(statePath()), 0);
 }
@@ -225,14 +228,14 @@ TEST_F(StandaloneJackTest, ServerThatGoesAwayIsReportedAndJoinedAgain) {
     }
     jack_.stop();
     ASSERT_TRUE(waitFor([&] { return velmora.err().find("the JACK server went away") != std::string::npos; }))
-        << velmora.err();
+        << velmora.out() << velmora.err();
     EXPECT_TRUE(velmora.running());
     ASSERT_TRUE(jack_.start(server_, temp_ / "jackd2"));
     JackPeer peer;
     ASSERT_TRUE(peer.open(server_));
     ASSERT_TRUE(waitFor([&] { return peer.portsOf("Velmora").size() == 3; }, std::chrono::seconds(15)));
     velmora.signal(SIGTERM);
-    ASSERT_EQ(velmora.wait(), 0) << velmora.err();
+    ASSERT_EQ(velmora.wait(), 0) << velmora.out() << velmora.err();
     EXPECT_EQ(savedProgram(statePath()), 3);
 }
 

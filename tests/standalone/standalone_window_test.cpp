@@ -12,6 +12,7 @@
 #include "core/plugin/editor_frame_request.h"
 #include "editor/synth_editor.h"
 #include "tests/standalone/child_process.h"
+#include "tests/standalone/pcm_fifo.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_test.h"
 #include "tools/standalone/instrument_host.h"
@@ -61,6 +62,7 @@ protected:
     // The editor's frame of a new instrument, as the program opens with it.
     std::vector<uint8_t> editorFrame() {
         velmora::standalone::InstrumentHost host(true);
+        host.start(48000, 1024);  // as ALSA's file device plays
         vst::AEffect& effect = host.aeffect();
         velmora::EditorFrameRequest request;
         std::vector<uint8_t> rgb(size_t(velmora::SynthEditor::kWidth) * velmora::SynthEditor::kHeight * 3);
@@ -86,9 +88,9 @@ protected:
 TEST_F(StandaloneWindowTest, ShowsTheEditorPlaysKeysAndClosesOnDelete) {
     if (IsSkipped() || HasFailure()) return;
     velmora::test::TempFolder temp;
-    const std::string raw = temp / "out.raw";
+    PcmFifo pcm(temp / "out.raw", 48000 * 8);
     ChildProcess velmora;
-    ASSERT_TRUE(velmora.start(VELMORA_PATH, {"--alsa", "--device", "file:FILE=" + raw + ",FORMAT=raw"},
+    ASSERT_TRUE(velmora.start(VELMORA_PATH, {"--alsa", "--device", pcm.device()},
                               {"XDG_CONFIG_HOME=" + temp / "config", "DISPLAY=" + server_.name()}, temp / "run"));
     Window window = 0;
     ASSERT_TRUE(waitFor([&] { return (window = findWindow("Velmora")) != 0; })) << velmora.err();
@@ -100,18 +102,20 @@ TEST_F(StandaloneWindowTest, ShowsTheEditorPlaysKeysAndClosesOnDelete) {
     XFree(hint.res_class);
 
     const int w = velmora::SynthEditor::kWidth, h = velmora::SynthEditor::kHeight;
+    // The pointer off the window, so the info line names no control.
+    ASSERT_EQ(xdotool({"mousemove", "799", "599"}), 0);
     const std::vector<uint8_t> expected = editorFrame();
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(waitFor([&] { return screenshot(window, w, h) == expected; })) << "the window does not show the editor";
 
     // A held key plays a note (nothing sounded before it).
     ASSERT_EQ(xdotool({"mousemove", "--window", std::to_string(window), "5", "5"}), 0);
-    const size_t silentUpTo = readText(raw).size();
-    EXPECT_EQ(readText(raw).find_first_not_of('\0'), std::string::npos);
+    EXPECT_EQ(pcm.loudBytes(), 0u);
     ASSERT_EQ(xdotool({"keydown", "a"}), 0);
-    EXPECT_TRUE(waitFor([&] { return readText(raw).find_first_not_of('\0', silentUpTo) != std::string::npos; }));
+    EXPECT_TRUE(waitFor([&] { return pcm.loudBytes() > 0; }));
     ASSERT_EQ(xdotool({"keyup", "a"}), 0);
-    EXPECT_EQ(screenshot(window, w, h) == expected, true) << "the keyboard changed the editor";
+    ASSERT_EQ(xdotool({"mousemove", "799", "599"}), 0);
+    EXPECT_TRUE(waitFor([&] { return screenshot(window, w, h) == expected; })) << "the keyboard changed the editor";
 
     sendDeleteWindow(window);
     EXPECT_EQ(velmora.wait(), 0) << velmora.err();

@@ -1,5 +1,6 @@
 // velmora: the instrument on its own, with its editor in a window and audio and MIDI through
 // JACK or ALSA. See --help.
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 
@@ -19,8 +20,6 @@ namespace {
 using namespace velmora::standalone;
 
 std::atomic<bool> quitRequested{false};
-
-extern "C" void onSignal(int) { quitRequested.store(true); }
 
 uint32_t nowMs() {
     timespec t{};
@@ -53,10 +52,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    // Ctrl-C, SIGTERM and SIGHUP quit; they wait for the main thread alone, blocked here before
+    // any other thread (JACK's, ALSA's, the window's) starts, so none of those is interrupted.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&quitSignals, s);
+    pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
     InstrumentHost host(options.gui);
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
 
     while (!quitRequested.load()) {
         link.tend(nowMs());
-        timespec pause{0, 50 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
+        const timespec pause{0, 50 * 1000 * 1000};
+        if (sigtimedwait(&quitSignals, nullptr, &pause) > 0) quitRequested.store(true);
     }
 
     window.stop();

@@ -128,7 +128,10 @@ std::unique_ptr<AudioDriver> openJackDriver(const JackSettings& settings, char* 
     jack_status_t status{};
     jack_client_t* client = jack_client_open(settings.clientName, JackNoStartServer, &status);
     if (!client) {
-        std::snprintf(error, capacity, "%s", (status & JackServerFailed) ? "no JACK server is running" : "the JACK server refused the client");
+        if (status & JackServerFailed)
+            std::snprintf(error, capacity, "no JACK server is running");
+        else
+            std::snprintf(error, capacity, "the JACK server refused the client (status 0x%x)", unsigned(status));
         return nullptr;
     }
     auto driver = std::make_unique<JackDriver>(client, settings.connect);
