@@ -70,6 +70,11 @@ protected:
         return waitFor([&] { return peer.portsOf(client).size() == 3; });
     }
 
+    // The client's ports are there and it runs.
+    bool playing(JackPeer& peer, ChildProcess& p) {
+        return portsAppear(peer) && waitFor([&] { return p.out().find("playing through JACK") != std::string::npos; });
+    }
+
     std::string statePath() const { return temp_ / "config/velmora/standalone.state"; }
 
     toolstest::TempFolder temp_;
@@ -112,7 +117,7 @@ TEST_F(StandaloneJackTest, PlaysNotesAsTheRendererDoes) {
     ASSERT_TRUE(peer.open(server_));
     ChildProcess velmora;
     startVelmora(velmora, {"--no-connect"});
-    ASSERT_TRUE(portsAppear(peer));
+    ASSERT_TRUE(playing(peer, velmora));
     ASSERT_TRUE(peer.connect("Velmora"));
 
     constexpr int kNoteFrames = 24000;  // half a second: 480 ticks at 120 bpm
@@ -188,7 +193,7 @@ TEST_F(StandaloneJackTest, SigtermMidPlayLeavesAWholeStateFile) {
     ASSERT_TRUE(peer.open(server_));
     ChildProcess velmora;
     startVelmora(velmora, {"--program", "2"});
-    ASSERT_TRUE(portsAppear(peer));
+    ASSERT_TRUE(playing(peer, velmora));
     ASSERT_TRUE(peer.connect("Velmora"));
     const uint32_t start = peer.now() + 4800;
     std::vector<ScheduledMidi> chord;
