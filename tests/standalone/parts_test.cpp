@@ -11,6 +11,7 @@
 #include "tests/support/signal_measures.h"
 #include "tests/support/temp_folder.h"
 #include "tests/standalone/child_process.h"
+#include "platform/linux/standalone_folder.h"
 #include "tools/standalone/computer_keyboard.h"
 #include "tools/standalone/instrument_host.h"
 #include "tools/standalone/options.h"
@@ -186,6 +187,43 @@ TEST(StandaloneHost, LongBlocksKeepEventFrames) {
     EXPECT_EQ(velmora::test::rms(left, 0, 700), 0.0);
     EXPECT_GT(velmora::test::rms(left, 700, 1000), 0.0);
     host.stopAudio();
+}
+
+}  // namespace
+
+namespace {
+
+// The manual's folder, found from where the program lies: a build, an install as root, a
+// user's install; the settings file's folder first.
+TEST(StandaloneFolder, FindsThePluginInstalledBesideTheProgram) {
+    velmora::test::TempFolder temp;
+    for (const char* manual : {"build/poo", "usr/lib/vst/poo", "home/.vst/poo"}) {
+        std::filesystem::create_directories(temp / manual);
+        temp.write(std::string(manual) + "/VelmoraManual.htm", {'<'});
+    }
+    std::filesystem::create_directories(temp / "usr/bin");
+    std::filesystem::create_directories(temp / "home/.local/bin");
+    const struct {
+        const char* setting;
+        std::string program;
+        std::string want;
+    } cases[] = {
+        {"", temp / "build", temp / "build"},
+        {"", temp / "usr/bin", temp / "usr/lib/vst"},
+        {"", temp / "home/.local/bin", temp / "home/.vst"},
+        {"/elsewhere", temp / "usr/bin", "/elsewhere"},
+        {"", temp / "nothing", temp / "home/.vst"},  // nothing beside it: the user's plug-in
+    };
+    for (const auto& c : cases) {
+        char out[4096];
+        velmora::linux_platform::chooseStandaloneFolder(c.setting, c.program.c_str(), (temp / "home").c_str(), out,
+                                                        sizeof out);
+        EXPECT_EQ(std::string(out), c.want) << c.program;
+    }
+    // Without a home either: the program's own folder.
+    char out[4096];
+    velmora::linux_platform::chooseStandaloneFolder("", (temp / "nothing").c_str(), nullptr, out, sizeof out);
+    EXPECT_EQ(std::string(out), temp / "nothing");
 }
 
 }  // namespace
