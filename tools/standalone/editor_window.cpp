@@ -35,8 +35,15 @@ void EditorWindow::setStatus(const std::string& text) {
 
 void EditorWindow::run(std::atomic<bool>& quit, std::atomic<int>& opened) {
     vst::AEffect& effect = host_.aeffect();
-    std::unique_ptr<linux_platform::X11TopWindow> window =
-        linux_platform::openX11TopWindow(title_.c_str(), SynthEditor::kWidth, SynthEditor::kHeight);
+    // As large as the editor says it is, as a host sizes its window.
+    int width = SynthEditor::kWidth, height = SynthEditor::kHeight;
+    vst::ERect* rect = nullptr;
+    if (effect.dispatcher(&effect, vst::effEditGetRect, 0, 0, &rect, 0) && rect && rect->right > rect->left &&
+        rect->bottom > rect->top) {
+        width = rect->right - rect->left;
+        height = rect->bottom - rect->top;
+    }
+    std::unique_ptr<linux_platform::X11TopWindow> window = linux_platform::openX11TopWindow(title_.c_str(), width, height);
     if (!window || !effect.dispatcher(&effect, vst::effEditOpen, 0, 0, window->nativeWindow(), 0)) {
         opened.store(-1, std::memory_order_release);
         return;
@@ -67,7 +74,7 @@ void EditorWindow::run(std::atomic<bool>& quit, std::atomic<int>& opened) {
             quit.store(true);
             break;
         }
-        if (int width, height; host_.takeSizeRequest(width, height)) window->resize(width, height);
+        if (int w = 0, h = 0; host_.takeSizeRequest(w, h)) window->resize(w, h);
         {
             std::lock_guard<std::mutex> lock(statusMutex_);
             if (statusChanged_) {
