@@ -1,5 +1,6 @@
-// The standalone program run by a test: started with an environment of the test's own, its
-// output kept in files, signalled and waited for with a time limit.
+// The standalone program (or a JACK server) run by a test: started with an environment of the
+// test's own, its output kept in files, signalled and waited for with a time limit, and killed
+// when the test process ends, however it ends.
 #pragma once
 
 #include <sys/types.h>
