@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         if (problem && options.gui) window.setStatus(text);
     });
     if (!link.open()) return 1;
-    if (options.gui && !window.start(options.clientName.c_str(), quitRequested)) {
+    if (options.gui && !window.start("Velmora", quitRequested)) {
         std::fputs("velmora: no X display to open the window on (--no-gui plays without one)\n", stderr);
         link.close();
         return 1;
