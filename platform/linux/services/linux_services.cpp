@@ -7,6 +7,7 @@
 #include "platform/linux/open_document.h"
 #include "platform/linux/screen_size.h"
 #include "platform/linux/search_file.h"
+#include "platform/linux/whole_file.h"
 #include "platform/linux/x11_child_window.h"
 
 namespace velmora {
@@ -35,6 +36,18 @@ int LinuxServices::screenWidth() { return screenSize().width; }
 int LinuxServices::screenHeight() { return screenSize().height; }
 
 uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
+
+bool LinuxServices::presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) {
+    return showPresetChooserDialog(owner, mode, kind, path, capacity);
+}
+
+bool LinuxServices::readFile(const char* path, unsigned char* data, size_t capacity, size_t& size) {
+    return readWholeFile(path, data, capacity, size);
+}
+
+bool LinuxServices::replaceFile(const char* path, const unsigned char* data, size_t size) {
+    return replaceWholeFile(path, data, size, 0644);
+}
 
 bool LinuxServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                                      SampleDialogHook* hook) {
