@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "editor/synth_editor.h"
-#include "tools/standalone/standalone_services.h"
+#include "platform/services.h"
 
 namespace velmora::standalone {
 namespace {
@@ -16,7 +16,7 @@ constexpr int32_t kAudioMasterSizeWindow = 15;
 }  // namespace
 
 InstrumentHost::InstrumentHost(bool withEditor) {
-    aeffect_ = createEffectInstance(hostCallback, standaloneServices(), withEditor ? &SynthEditor::make : nullptr);
+    aeffect_ = createEffectInstance(hostCallback, systemServices(), withEditor ? &SynthEditor::make : nullptr);
     if (!aeffect_) return;
     aeffect_->user = this;
     effect_ = static_cast<SynthEffect*>(vst::AudioEffectX::fromAeffect(aeffect_));

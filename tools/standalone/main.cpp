@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/installation_folder.h"
 #include "tools/standalone/audio_link.h"
 #include "tools/standalone/editor_window.h"
 #include "tools/standalone/instrument_host.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    // The manual and the samples programs name are the plug-in's, installed beside the program.
+    velmora::linux_platform::findInstallationBesideProgram();
     InstrumentHost host(options.gui);
     if (!host.ok()) {
         std::fputs("velmora: the instrument could not be made (out of memory)\n", stderr);
