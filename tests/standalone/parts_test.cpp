@@ -2,7 +2,11 @@
 // the state file, and blocks longer than the engine was told of.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include "tests/support/signal_measures.h"
 #include "tests/support/temp_folder.h"
 #include "tests/standalone/child_process.h"
+#include "platform/linux/audio/midi_ring.h"
 #include "platform/linux/standalone_folder.h"
 #include "tools/standalone/computer_keyboard.h"
 #include "tools/standalone/instrument_host.h"
@@ -166,12 +171,22 @@ TEST(StandaloneState, AFailedSaveLeavesTheOldFile) {
     std::string error;
     ASSERT_TRUE(saveState(host.effect(), path, error)) << error;
     const std::string before = standalonetest::readText(path);
-    // The temporary file's name taken by a folder: the write fails, the old file stays whole.
-    std::filesystem::create_directories(path + ".tmp-" + std::to_string(getpid()));
+    // A disk that fills up: a limit on the file size, in a child so that the test keeps its own.
     host.selectProgram(5);
-    EXPECT_FALSE(saveState(host.effect(), path, error));
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    EXPECT_EQ(standalonetest::readText(path), before);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::string childError;
+        const bool saved = saveState(host.effect(), path, childError);
+        _exit(!saved && childError.find("cannot write " + path) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not fail as it should";
+    EXPECT_TRUE(standalonetest::readText(path) == before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / "cfg/velmora"), {}), 1);  // no temporary left
     // No folder can be made under a file.
     temp.write("file", {1});
     EXPECT_FALSE(saveState(host.effect(), temp / "file/velmora/standalone.state", error));
@@ -224,6 +239,34 @@ TEST(StandaloneFolder, FindsThePluginInstalledBesideTheProgram) {
     char out[4096];
     velmora::linux_platform::chooseStandaloneFolder("", (temp / "nothing").c_str(), nullptr, out, sizeof out);
     EXPECT_EQ(std::string(out), temp / "nothing");
+}
+
+}  // namespace
+
+namespace {
+
+// The sequencer's messages reach the audio thread in order, at the block's start; a full ring
+// drops the newest and takes more once drained.
+TEST(StandaloneMidiRing, KeepsOrderAndDropsWhenFull) {
+    using velmora::linux_platform::DriverMidiEvent;
+    using velmora::linux_platform::MidiRing;
+    auto ring = std::make_unique<MidiRing>();
+    for (uint32_t i = 0; i < MidiRing::kSize; ++i) {
+        const uint8_t m[3] = {0x90, uint8_t(i & 0x7F), uint8_t(i >> 7)};
+        ASSERT_TRUE(ring->push(m));
+    }
+    const uint8_t extra[3] = {0x80, 1, 0};
+    EXPECT_FALSE(ring->push(extra));
+    std::vector<DriverMidiEvent> events(MidiRing::kSize);
+    EXPECT_EQ(ring->drain(events.data(), 100), 100);  // as many as the block takes
+    EXPECT_EQ(ring->drain(events.data() + 100, int(MidiRing::kSize)), int(MidiRing::kSize) - 100);
+    for (uint32_t i = 0; i < MidiRing::kSize; ++i) {
+        EXPECT_EQ(events[i].frame, 0);
+        EXPECT_EQ(events[i].bytes[1] | (events[i].bytes[2] << 7), int(i));
+    }
+    EXPECT_TRUE(ring->push(extra));
+    EXPECT_EQ(ring->drain(events.data(), 10), 1);
+    EXPECT_EQ(events[0].bytes[0], 0x80);
 }
 
 }  // namespace

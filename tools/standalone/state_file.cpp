@@ -13,6 +13,7 @@
 #include "core/params/programs/sound_library.h"
 #include "core/plugin/synth_effect.h"
 #include "platform/linux/settings_file.h"
+#include "platform/linux/whole_file.h"
 
 namespace velmora::standalone {
 namespace {
@@ -28,47 +29,6 @@ bool makeFolders(const std::string& path) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const std::string folder = path.substr(0, slash);
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
-// The file's bytes when it is a regular file, at most `limit` + 1 of them (so that a longer
-// file shows); false with errno set when it cannot be read.
-bool readWhole(const std::string& path, std::vector<unsigned char>& out, size_t limit) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return false;
-    }
-    out.resize(limit + 1);
-    size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int saved = errno;
-            close(fd);
-            errno = saved;
-            return false;
-        }
-        if (n == 0) break;
-        got += size_t(n);
-    }
-    close(fd);
-    out.resize(got);
-    return true;
-}
-
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
     }
     return true;
 }
@@ -109,14 +69,16 @@ void loadFreshBank(SynthEffect& effect) {
 
 StateResult loadState(SynthEffect& effect, const std::string& path) {
     StateResult result;
-    std::vector<unsigned char> data;
-    if (!readWhole(path, data, kMaxChunkSize)) {
-        if (errno == ENOENT) {
-            loadFreshBank(effect);
-            return result;
-        }
-        result.error = systemError("cannot read", path);
-    } else if (data.size() <= kMaxChunkSize && effect.setChunk(data.data(), data.size(), false)) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        loadFreshBank(effect);
+        return result;
+    }
+    std::vector<unsigned char> data(kMaxChunkSize);
+    size_t size = 0;
+    if (!linux_platform::readWholeFile(path.c_str(), data.data(), data.size(), size)) {
+        result.error = "cannot read the state file " + path + " (no file of Velmora's state, or too large)";
+    } else if (effect.setChunk(data.data(), size, false)) {
         result.load = StateLoad::Restored;
         return result;
     } else {
@@ -145,24 +107,9 @@ bool saveState(SynthEffect& effect, const std::string& path, std::string& error)
         error = systemError("cannot make the folder of", path);
         return false;
     }
-    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = systemError("cannot write", temporary);
-        return false;
-    }
-    // Whole on the disk before it takes the old file's name.
-    const bool written = writeAll(fd, static_cast<const unsigned char*>(data), size_t(size)) && fsync(fd) == 0;
-    const int saved = errno;
-    if (close(fd) != 0 || !written) {
-        errno = written ? errno : saved;
-        error = systemError("cannot write", temporary);
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        error = systemError("cannot replace", path);
-        unlink(temporary.c_str());
+    // Whole on the disk before it takes the old file's name; a failure leaves the old file.
+    if (!linux_platform::replaceWholeFile(path.c_str(), data, size_t(size), 0600)) {
+        error = systemError("cannot write", path);
         return false;
     }
     const std::string folder = path.substr(0, path.rfind('/') + 1);
