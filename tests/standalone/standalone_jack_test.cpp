@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "tests/standalone/child_process.h"
 #include "tests/standalone/jack_rig.h"
@@ -94,15 +96,24 @@ TEST_F(StandaloneJackTest, ConnectsToPlaybackUnlessToldNot) {
     for (ChildProcess* p : {&connected, &apart})
         EXPECT_TRUE(waitFor([&] { return p->out().find("playing through JACK at 48000 Hz, 256 frames") != std::string::npos; }))
             << p->out();
-    const std::string listing = [&] {
-        ChildProcess lsp;
-        lsp.start("/usr/bin/jack_lsp", {"-c"}, env(), temp_ / "lsp");
-        lsp.wait();
-        return lsp.out();
-    }();
-    EXPECT_NE(listing.find("Velmora:out_left\n   system:playback_1"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("Velmora:out_right\n   system:playback_2"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("Other:out_left\nOther:out_right\nOther:midi_in\n"), std::string::npos) << listing;
+    // jack_lsp -c: each port, then the ports it is connected to, indented.
+    ChildProcess lsp;
+    ASSERT_TRUE(lsp.start("/usr/bin/jack_lsp", {"-c"}, env(), temp_ / "lsp"));
+    lsp.wait();
+    std::map<std::string, std::vector<std::string>> connections;
+    std::istringstream lines(lsp.out());
+    std::string port;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("   ", 0) == 0) connections[port].push_back(line.substr(3));
+        else connections[port = line];
+    }
+    using Ports = std::vector<std::string>;
+    EXPECT_EQ(connections["Velmora:out_left"], Ports{"system:playback_1"}) << lsp.out();
+    EXPECT_EQ(connections["Velmora:out_right"], Ports{"system:playback_2"}) << lsp.out();
+    for (const char* name : {"Other:out_left", "Other:out_right", "Other:midi_in"}) {
+        ASSERT_EQ(connections.count(name), 1u) << name;
+        EXPECT_TRUE(connections[name].empty()) << name;
+    }
     connected.signal(SIGINT);
     apart.signal(SIGTERM);
     EXPECT_EQ(connected.wait(), 0) << connected.out() << connected.err();
