@@ -48,8 +48,9 @@ JackPeer::~JackPeer() {
 }
 
 bool JackPeer::open(const std::string& server) {
-    sender_ = openClient("test_sender", server);
-    recorder_ = openClient("test_recorder", server);
+    // A server just started may refuse a first client for a moment.
+    waitFor([&] { return (sender_ = sender_ ? sender_ : openClient("test_sender", server)) != nullptr; }, std::chrono::seconds(3));
+    waitFor([&] { return (recorder_ = recorder_ ? recorder_ : openClient("test_recorder", server)) != nullptr; }, std::chrono::seconds(3));
     if (!sender_ || !recorder_) return false;
     midiOut_ = jack_port_register(sender_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     in_[0] = jack_port_register(recorder_, "in_left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
