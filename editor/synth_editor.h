@@ -66,6 +66,7 @@ public:
     // when the module asks for it, and while the window is open moves the control and repaints
     // what the module names.
     void setParameter(int index, float value) override;
+    void infoChanged() override;
 
     // The user changed a control.
     void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
@@ -139,6 +140,7 @@ private:
     std::atomic<bool> windowOpen_{false};
     PendingChanges pending_;
     MenuActions menuActions_;
+    std::atomic<bool> infoPending_{false};  // infoChanged from another thread
 };
 
 // The editor of an instance made with SynthEditor::make; null for an instance without one.
