@@ -150,7 +150,7 @@ void GenericRenderer::runWord(Word& w, int begin, int frames) {
     ModulationTotals& t = w.totals;
     evaluateModulation(synth_.modulation(r), r, sources_, t);
     holdModulatedRates(rec, synth_.envelope(r), t);
-    for (int i = 0; i < 3; ++i) w.rates[i] = ratesFor(v.rows[i], synth_.envelope(i));
+    for (int i = 0; i < 3; ++i) w.rates[i] = ratesFor(v.rows[i], EnvelopeRates::of(synth_.envelope(i)));
 
     const bool hasGen = w.word & route::kGenerator, hasFilter = w.word & route::kFilter;
     const bool hasOut = w.word & route::kOutput;

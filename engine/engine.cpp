@@ -106,7 +106,10 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
 
     if (voices_.count > 0 && capacity_ >= frames) {
         routingExchange_.take(routing_);
-        for (int r = 0; r < 3; ++r) samples_[r] = host_.rowSample(r);
+        for (int r = 0; r < 3; ++r) {
+            samples_[r] = host_.rowSample(r);
+            envelopeRates_[r] = EnvelopeRates::of(*m_.envelope[r]);
+        }
         const double outputGain = clamp01(m_.global->volume) * kOutputScale;
         // Voices render in groups as wide as the kernel path's lanes, in the order of the list.
         const int width = voicesInLanes_ ? kernel::widestLanes(path_) : 1;
@@ -141,10 +144,11 @@ struct WordContext {
     uint32_t word;
     double outputGain;
     WordState w{};
-    ModulationTotals totals{};
-    EnvelopeRates rates[3]{};
-    double level[3]{}, stage[3]{};
-    double sources[kModSources]{};  // the voice's own view of the sources while the word runs
+    // Set by beginWord before anything reads them: left as they are made.
+    ModulationTotals totals;
+    EnvelopeRates rates[3];
+    double level[3], stage[3];
+    double sources[kModSources];  // the voice's own view of the sources while the word runs
     int signalType = kSignalOff;  // the row's type when the word began: its generator's type
     Gen gen = Gen::Off;
     bool runs = false;  // the word has a loop for this voice
@@ -243,7 +247,12 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
         WordContext c[kernel::kMaxLanes];
     } contexts;
     WordContext* c = contexts.c;
-    for (int i = 0; i < n; ++i) new (&c[i]) WordContext{this, &group[i], 0, 0, outputGain};
+    for (int i = 0; i < n; ++i) {
+        new (&c[i]) WordContext;
+        c[i].e = this;
+        c[i].v = &group[i];
+        c[i].outputGain = outputGain;
+    }
 
     for (int k = 0; k < routing_.count; ++k) {
         const uint32_t word = routing_.words[k];
@@ -373,7 +382,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     // This row's word computes its modulated times again; every word steps each envelope at
     // the rates its own row last computed.
     holdModulatedRates(rec, *m_.envelope[r], t);
-    for (int i = 0; i < 3; ++i) c.rates[i] = ratesFor(v.rows[i], *m_.envelope[i]);
+    for (int i = 0; i < 3; ++i) c.rates[i] = ratesFor(v.rows[i], envelopeRates_[i]);
 
     if (hasGen) c.signalType = m_.signal[r]->signalType;
     // Sources other than envelopes that moved since this voice's last word reach its set-ups now.

@@ -18,6 +18,7 @@
 #include "engine/routing_exchange.h"
 #include "engine/sample_view.h"
 #include "engine/word_state.h"
+#include "performance/envelope.h"
 #include "performance/midi_event.h"
 #include "performance/midi_input.h"
 #include "performance/modulation_matrix.h"
@@ -135,6 +136,8 @@ private:
     RoutingExchange routingExchange_;
     RoutingTable routing_;
     SampleView samples_[3];
+    // The envelope modules' own rates, read once a block for every word of every voice.
+    EnvelopeRates envelopeRates_[3] = {};
 
     MidiInput midiInput_;
 

@@ -22,9 +22,10 @@ inline void holdModulatedRates(RowRecord& rec, const EnvelopeModule& env, const 
         rec.heldRelease = env.rate(env.sustainLevel, clamp01(clamp01(env.values[2]) + t.totals[kDstEnvRelease]));
 }
 
-// The rates a word steps one row's envelope with: the module's, with the voice's held ones.
-inline EnvelopeRates ratesFor(const RowRecord& rec, const EnvelopeModule& env) {
-    EnvelopeRates r = EnvelopeRates::of(env);
+// The rates a word steps one row's envelope with: the module's (`own`, as EnvelopeRates::of
+// reads them), with the voice's held ones.
+inline EnvelopeRates ratesFor(const RowRecord& rec, const EnvelopeRates& own) {
+    EnvelopeRates r = own;
     if (rec.attackHeld) r.attack = rec.heldAttack;
     if (rec.releaseHeld) r.release = rec.heldRelease;
     return r;

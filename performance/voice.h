@@ -130,8 +130,12 @@ struct VoiceList {
     // Removes finished voices, keeping the order of the others.
     void removeFinished() {
         int kept = 0;
-        for (int i = 0; i < count; ++i)
-            if (voices[i].state != kVoiceFinished) voices[kept++] = voices[i];
+        for (int i = 0; i < count; ++i) {
+            if (voices[i].state == kVoiceFinished) continue;
+            // Voices before the first finished one stay where they are, uncopied.
+            if (kept != i) voices[kept] = voices[i];
+            ++kept;
+        }
         count = kept;
     }
 };
