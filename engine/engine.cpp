@@ -109,6 +109,7 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
         for (int r = 0; r < 3; ++r) {
             samples_[r] = host_.rowSample(r);
             envelopeRates_[r] = EnvelopeRates::of(*m_.envelope[r]);
+            planModulation(*m_.modulation[r], r, modulationPlans_[r]);
         }
         const double outputGain = clamp01(m_.global->volume) * kOutputScale;
         // Voices render in groups as wide as the kernel path's lanes, in the order of the list.
@@ -254,12 +255,14 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
         c[i].outputGain = outputGain;
     }
 
+    bool wordRan = false;
     for (int k = 0; k < routing_.count; ++k) {
         const uint32_t word = routing_.words[k];
         for (int i = 0; i < n; ++i) c[i].row = route::rowOf(word), c[i].word = word;
         bool runsWord = true;
         for (int i = 0; i < n; ++i) runsWord = beginWord(c[i], runs[i], left, right);
         if (!runsWord) continue;
+        wordRan = true;
 
         // Voices with the same loop run together, in the order of the voices.
         bool together = true;
@@ -302,6 +305,10 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
                 right[j] += r[j];
             }
         }
+    // The sources keep what the last word of the last voice left in them, as note-ons read.
+    // A word changes only the entries every word sets at its start (key values, envelopes), so
+    // the last word's view is the only one that outlasts the block.
+    if (wordRan) memcpy(sources_, c[n - 1].sources, sizeof sources_);
     for (int i = 0; i < n; ++i) endVoice(runs[i]);
 }
 
@@ -377,7 +384,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         c.stage[i] = v.rows[i].envStage;
         c.sources[kSrcEnvRow1 + i] = c.level[i];
     }
-    evaluateModulation(*m_.modulation[r], r, c.sources, c.totals);
+    applyModulation(modulationPlans_[r], c.sources, c.totals);
     const ModulationTotals& t = c.totals;
     // This row's word computes its modulated times again; every word steps each envelope at
     // the rates its own row last computed.
@@ -465,8 +472,6 @@ void Engine::endWord(WordContext& c, VoiceRun& run) {
         run.advanced[i] = true;
         if (c.stage[i] < 4.0) run.running = true;
     }
-    // The sources keep what the last word of the last voice left in them, as note-ons read.
-    memcpy(sources_, c.sources, sizeof sources_);
 }
 
 }  // namespace velmora

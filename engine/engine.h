@@ -138,6 +138,8 @@ private:
     SampleView samples_[3];
     // The envelope modules' own rates, read once a block for every word of every voice.
     EnvelopeRates envelopeRates_[3] = {};
+    // The rows' modulation slots, read once a block for every word of every voice.
+    ModulationPlan modulationPlans_[3] = {};
 
     MidiInput midiInput_;
 

@@ -10,29 +10,40 @@ int destinationGroup(int d) {
 }
 
 // Slots are read as their last change settled them, so source and destination always index
-// inside the tables.
-void evaluateModulation(const ModulationModule& m, int row, const ModSourceTable& sources, ModulationTotals& t) {
+// inside the tables. They are summed from the last to the first.
+void planModulation(const ModulationModule& m, int row, ModulationPlan& plan) {
+    plan.count = 0;
+    ModulationTotals& t = plan.start;
     t = ModulationTotals{};
     for (int j = kModSlots - 1; j >= 0; --j) {
         if (!m.slotActive[j]) continue;
         const int s = m.slotSource[j], d = m.slotDestination[j];
         const double amount = m.slotAmount[j];
         if (s <= 0 || s >= kModSources || d <= 0 || d >= kModDestinations) continue;
-        if (m.slotEnvelope[j] != 0) {
+        const bool envelope = m.slotEnvelope[j] != 0;
+        if (envelope) {
             t.envelopeNeeded[s - 1] = 1;
             t.envelopeGroups[s - 1] |= destinationGroup(d);
-            t.totals[d] += sources[s] * amount;
             t.envSlotSource[t.envSlotCount] = s;
             t.envSlotDestination[t.envSlotCount] = d;
             t.envSlotAmount[t.envSlotCount] = amount;
             ++t.envSlotCount;
-        } else {
-            if (d == kDstEnvAttack || d == kDstEnvRelease) t.timeDestinationUsed = 1;
-            t.blockTotals[d] += sources[s] * amount;
+        } else if (d == kDstEnvAttack || d == kDstEnvRelease) {
+            t.timeDestinationUsed = 1;
         }
+        plan.source[plan.count] = s;
+        plan.destination[plan.count] = d;
+        plan.amount[plan.count] = amount;
+        plan.envelope[plan.count] = envelope;
+        ++plan.count;
     }
     t.envelopeNeeded[row] = 1;  // the row's own envelope shapes its amplitude
-    for (int i = 0; i < kModDestinations; ++i) t.totals[i] += t.blockTotals[i];
+}
+
+void evaluateModulation(const ModulationModule& m, int row, const ModSourceTable& sources, ModulationTotals& t) {
+    ModulationPlan plan;
+    planModulation(m, row, plan);
+    applyModulation(plan, sources, t);
 }
 
 }  // namespace velmora

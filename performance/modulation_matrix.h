@@ -28,6 +28,32 @@ struct ModulationTotals {
 
 int destinationGroup(int destination);
 
+// A row's slots as one evaluation reads them: the active slots that index inside the tables,
+// in the order they are summed, and the totals as they stand before any source is read (every
+// field but the sums, which are 0).
+struct ModulationPlan {
+    int count;
+    int source[kModSlots];
+    int destination[kModSlots];
+    double amount[kModSlots];
+    int envelope[kModSlots];  // the slot's source is an envelope: it sums into the totals
+    ModulationTotals start;
+};
+
+// Reads row `row`'s slots; the plan holds until the module changes.
+void planModulation(const ModulationModule& module, int row, ModulationPlan& plan);
+
+// The whole evaluation from a plan: the same sums, in the same order, as evaluateModulation.
+inline void applyModulation(const ModulationPlan& plan, const ModSourceTable& sources, ModulationTotals& t) {
+    t = plan.start;
+    for (int k = 0; k < plan.count; ++k) {
+        const double v = sources[plan.source[k]] * plan.amount[k];
+        if (plan.envelope[k]) t.totals[plan.destination[k]] += v;
+        else t.blockTotals[plan.destination[k]] += v;
+    }
+    for (int i = 0; i < kModDestinations; ++i) t.totals[i] += t.blockTotals[i];
+}
+
 // The whole evaluation at the start of a word (or at note-on) for row `row`.
 void evaluateModulation(const ModulationModule& module, int row, const ModSourceTable& sources,
                         ModulationTotals& out);
