@@ -13,6 +13,7 @@ int destinationGroup(int d) {
 // inside the tables. They are summed from the last to the first.
 void planModulation(const ModulationModule& m, int row, ModulationPlan& plan) {
     plan.count = 0;
+    plan.fedCount = 0;
     ModulationTotals& t = plan.start;
     t = ModulationTotals{};
     for (int j = kModSlots - 1; j >= 0; --j) {
@@ -36,6 +37,9 @@ void planModulation(const ModulationModule& m, int row, ModulationPlan& plan) {
         plan.amount[plan.count] = amount;
         plan.envelope[plan.count] = envelope;
         ++plan.count;
+        bool known = false;
+        for (int k = 0; k < plan.fedCount; ++k) known = known || plan.fed[k] == d;
+        if (!known) plan.fed[plan.fedCount++] = d;
     }
     t.envelopeNeeded[row] = 1;  // the row's own envelope shapes its amplitude
 }

@@ -37,6 +37,10 @@ struct ModulationPlan {
     int destination[kModSlots];
     double amount[kModSlots];
     int envelope[kModSlots];  // the slot's source is an envelope: it sums into the totals
+    // The destinations the slots feed, each once: the only totals that the block totals add to
+    // (every other one stays 0 + 0).
+    int fedCount;
+    int fed[kModSlots];
     ModulationTotals start;
 };
 
@@ -51,7 +55,7 @@ inline void applyModulation(const ModulationPlan& plan, const ModSourceTable& so
         if (plan.envelope[k]) t.totals[plan.destination[k]] += v;
         else t.blockTotals[plan.destination[k]] += v;
     }
-    for (int i = 0; i < kModDestinations; ++i) t.totals[i] += t.blockTotals[i];
+    for (int k = 0; k < plan.fedCount; ++k) t.totals[plan.fed[k]] += t.blockTotals[plan.fed[k]];
 }
 
 // The whole evaluation at the start of a word (or at note-on) for row `row`.

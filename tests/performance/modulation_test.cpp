@@ -42,6 +42,34 @@ TEST_F(EngineTest, WholeEvaluationAndTickRefresh) {
     EXPECT_DOUBLE_EQ(t.totals[kDstSigPitch], 0.75);
 }
 
+// Each destination sums its slots from the last to the first, from 0, and the block totals
+// join last: values whose sum depends on the order show it bit for bit, whether a word sums
+// from a plan read once or the whole evaluation reads the slots itself.
+TEST_F(EngineTest, SlotsSumFromTheLastToTheFirst) {
+    slot(*this, 1, 0, 0.0f, kSrcEnvRow1, kDstFilterFrequency, *synth);  // amount -1
+    slot(*this, 1, 1, 1.0f, kSrcEnvRow3, kDstFilterFrequency, *synth);
+    slot(*this, 1, 2, 1.0f, kSrcEnvRow2, kDstFilterFrequency, *synth);
+    slot(*this, 1, 3, 1.0f, kSrcModWheel, kDstFilterFrequency, *synth);
+    ModSourceTable sources = {};
+    sources[kSrcEnvRow1] = 1.0;
+    sources[kSrcEnvRow3] = 1e-16;
+    sources[kSrcEnvRow2] = 1.0;
+    sources[kSrcModWheel] = 0.5;
+    const double envelopes = ((0.0 + 1.0) + 1e-16) + -1.0;  // 0; the other way round 1.1e-16
+    ModulationPlan plan;
+    planModulation(synth->modulation(1), 1, plan);
+    ModulationTotals fromPlan, whole;
+    applyModulation(plan, sources, fromPlan);
+    evaluateModulation(synth->modulation(1), 1, sources, whole);
+    for (const ModulationTotals* t : {&fromPlan, &whole}) {
+        EXPECT_EQ(t->blockTotals[kDstFilterFrequency], 0.5);
+        EXPECT_EQ(t->totals[kDstFilterFrequency], envelopes + 0.5);
+        EXPECT_EQ(t->totals[kDstSigPitch], 0.0);
+        EXPECT_EQ(t->envSlotCount, 3);
+        EXPECT_EQ(t->envSlotSource[0], kSrcEnvRow2);  // the last slot's first
+    }
+}
+
 TEST_F(EngineTest, TheModWheelBendsASoundingNote) {
     sineRow(0);
     for (int j = 0; j < 4; ++j) slot(*this, 0, j, 1.0f, kSrcModWheel, kDstSigPitch, *synth);
