@@ -1,5 +1,6 @@
 // The choice of kernel path: by the processor's features, once, unless VELMORA_KERNEL asks for
 // a narrower one; and the loop of a path for a word and a number of lanes.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,11 +22,20 @@ RunFn loop(int lanes, Gen g, int stageIndex, Mix x);
 
 namespace {
 
-int stageIndex(uint32_t bits) {
-    for (int s = 0; s < stages::kCount; ++s)
-        if (stages::kSets[s] == bits) return s;
-    return -1;
-}
+// The place of each stage set (bits 8..11) in stages::kSets, -1 for a set no word carries.
+constexpr auto kStageIndex = [] {
+    struct Table {
+        int8_t index[16];
+    } t{};
+    for (int b = 0; b < 16; ++b) {
+        t.index[b] = -1;
+        for (int s = 0; s < stages::kCount; ++s)
+            if (stages::kSets[s] == uint32_t(b) << 8) t.index[b] = int8_t(s);
+    }
+    return t;
+}();
+
+int stageIndex(uint32_t bits) { return kStageIndex.index[(bits & route::kStageMask) >> 8]; }
 
 Path detect() {
 #if VELMORA_WIDE_KERNELS
@@ -81,10 +91,10 @@ int lanesAtMost(Path p, int n) {
     return lanes;
 }
 
-bool hasLoops(uint32_t stageBits) { return stageIndex(stageBits & route::kStageMask) >= 0; }
+bool hasLoops(uint32_t stageBits) { return stageIndex(stageBits) >= 0; }
 
 RunFn select(Path p, int lanes, Gen g, uint32_t stageBits, Mix x) {
-    const int s = stageIndex(stageBits & route::kStageMask);
+    const int s = stageIndex(stageBits);
     if (s < 0) return nullptr;
     if (!(stageBits & route::kGenerator)) {
         g = Gen::Off;
