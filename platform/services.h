@@ -74,6 +74,23 @@ public:
     virtual std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                            ChildWindowClient& client) = 0;
 
+    // The user's own settings files, by plain name (the controller map, the tuning): read whole
+    // into out (capacity bytes, terminated, its length in length), replaced atomically, removed.
+    // False where the platform keeps none or the file is missing, damaged or too large.
+    virtual bool readUserFile(const char* name, char* out, size_t capacity, size_t& length) {
+        (void)name, (void)out, (void)capacity;
+        length = 0;
+        return false;
+    }
+    virtual bool writeUserFile(const char* name, const char* text, size_t length) {
+        (void)name, (void)text, (void)length;
+        return false;
+    }
+    virtual bool removeUserFile(const char* name) {
+        (void)name;
+        return false;
+    }
+
     // Told on the loading thread just before a sample file is read and decoded, with none of
     // the instrument's locks held. Nothing to do on a real platform; a test's may hold the
     // load here.

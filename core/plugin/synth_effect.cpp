@@ -48,7 +48,14 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
       sineTable(instrument_.sineTable),
       noteIncrement(instrument_.noteIncrement),
       services_(services),
-      instrument_(*this) {
+      instrument_(*this),
+      settings_(instrument_, services,
+                [](void* self, int index, char* name, size_t capacity) {
+                    const ParamLocation loc = locateParam(index);
+                    const ParamModule* module = static_cast<SynthEffect*>(self)->moduleFor(loc);
+                    copyText(name, module ? module->name(loc.local) : "", capacity);
+                },
+                this) {
     for (ProgramRecord& record : programs_) record.setNew();
 
     setNumInputs(0);
@@ -71,6 +78,7 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     infoParam = kNumParams;
 
     instrument_.init(this);
+    settings_.loadUserFiles();
 
     curProgram_ = -1;
     setProgram(0);

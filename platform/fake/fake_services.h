@@ -107,6 +107,11 @@ public:
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
     void sampleReadStarting(const char* path) override;
+    // The user's files live in memory, shared by every instance on these services.
+    bool readUserFile(const char* name, char* out, size_t capacity, size_t& length) override;
+    bool writeUserFile(const char* name, const char* text, size_t length) override;
+    bool removeUserFile(const char* name) override;
+    std::map<std::string, std::string> userFiles;
 
 private:
     struct SampleDialogScript {

@@ -7,6 +7,7 @@
 #include "platform/linux/open_document.h"
 #include "platform/linux/screen_size.h"
 #include "platform/linux/search_file.h"
+#include "platform/linux/user_file.h"
 #include "platform/linux/x11_child_window.h"
 
 namespace velmora {
@@ -35,6 +36,16 @@ int LinuxServices::screenWidth() { return screenSize().width; }
 int LinuxServices::screenHeight() { return screenSize().height; }
 
 uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
+
+bool LinuxServices::readUserFile(const char* name, char* out, size_t capacity, size_t& length) {
+    return linux_platform::readUserFile(name, out, capacity, length);
+}
+
+bool LinuxServices::writeUserFile(const char* name, const char* text, size_t length) {
+    return linux_platform::writeUserFile(name, text, length);
+}
+
+bool LinuxServices::removeUserFile(const char* name) { return linux_platform::removeUserFile(name); }
 
 bool LinuxServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                                      SampleDialogHook* hook) {

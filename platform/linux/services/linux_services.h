@@ -18,6 +18,9 @@ public:
     int screenHeight() override;
     bool mouseButtonsSwapped() override { return false; }
     uint32_t milliseconds() override;
+    bool readUserFile(const char* name, char* out, size_t capacity, size_t& length) override;
+    bool writeUserFile(const char* name, const char* text, size_t length) override;
+    bool removeUserFile(const char* name) override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                           SampleDialogHook* hook) override;
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
