@@ -50,7 +50,7 @@ void PlayingSettings::loadUserFiles() {
             say(what);
         }
     }
-    apply(false);
+    publishMap(false);
     // The tuning's two files, read into the two halves of the text buffer.
     static_assert(sizeof text_ >= 2 * kMaxTuningText);
     char* s = text_;
@@ -65,11 +65,37 @@ void PlayingSettings::loadUserFiles() {
     }
 }
 
+bool PlayingSettings::apply(PlayingSettingsRequest& r) {
+    const int64_t limit = int64_t(kMaxTuningText) - 1;
+    if (r.scaleLength < 0 || r.scaleLength > limit || r.keyMappingLength < 0 || r.keyMappingLength > limit ||
+        r.controllersLength < 0 || r.controllersLength > int64_t(kMaxControllerText)) {
+        copyText(r.error, "a file is too large", sizeof r.error);
+        return false;
+    }
+    ControllerMap map = instrument_.factoryControllers();
+    if (r.controllers && !readControllerMap(r.controllers, size_t(r.controllersLength), map, r.error, sizeof r.error))
+        return false;
+    if (r.holdPedal >= 0) map.holdPedal = r.holdPedal != 0;
+    // The texts are terminated copies, for setTuningTexts.
+    char* scale = text_;
+    char* mapping = text_ + kMaxTuningText;
+    static_assert(sizeof text_ >= 2 * kMaxTuningText);
+    const size_t sl = r.scale ? size_t(r.scaleLength) : 0, ml = r.keyMapping ? size_t(r.keyMappingLength) : 0;
+    if (sl) memcpy(scale, r.scale, sl);
+    scale[sl] = '\0';
+    if (ml) memcpy(mapping, r.keyMapping, ml);
+    mapping[ml] = '\0';
+    if (!setTuningTexts(scale, mapping, r.error, sizeof r.error)) return false;
+    map_ = map;
+    publishMap(false);
+    return true;
+}
+
 bool PlayingSettings::setControllersText(const char* text, size_t length, bool keep, char* error, size_t capacity) {
     ControllerMap read;
     if (!readControllerMap(text, length, read, error, capacity)) return false;
     map_ = read;
-    apply(keep);
+    publishMap(keep);
     return true;
 }
 
@@ -79,7 +105,7 @@ size_t PlayingSettings::controllersText(char* out, size_t capacity) const {
 
 void PlayingSettings::setHoldPedal(bool on, bool keep) {
     map_.holdPedal = on;
-    apply(keep);
+    publishMap(keep);
     say(on ? "The sustain pedal holds notes" : "Controller 64 drives its parameters");
 }
 
@@ -87,7 +113,7 @@ void PlayingSettings::resetControllers() {
     const bool pedal = map_.holdPedal;
     map_ = instrument_.factoryControllers();
     map_.holdPedal = pedal;
-    apply(true);
+    publishMap(true);
     say("Controllers reset to the factory map");
 }
 
@@ -105,7 +131,7 @@ void PlayingSettings::learn(int index) {
 void PlayingSettings::forget(int index) {
     if (index < 0 || index >= kNumParams) return;
     map_.controller[index] = 0;
-    apply(true);
+    publishMap(true);
     char name[64] = {};
     if (nameOf_) nameOf_(user_, index, name, sizeof name);
     char what[kSettingsMessageSize];
@@ -124,7 +150,7 @@ bool PlayingSettings::applyLearned() {
         return false;
     }
     map_.controller[index] = int8_t(controller);
-    apply(true);
+    publishMap(true);
     char name[64] = {};
     if (nameOf_) nameOf_(user_, index, name, sizeof name);
     char what[kSettingsMessageSize];
@@ -133,7 +159,7 @@ bool PlayingSettings::applyLearned() {
     return true;
 }
 
-void PlayingSettings::apply(bool keep) {
+void PlayingSettings::publishMap(bool keep) {
     instrument_.engine.setControllers(map_);
     if (!keep) return;
     const size_t n = controllersText(text_, sizeof text_);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/plugin/playing_settings_request.h"
 #include "engine/instrument.h"
 #include "performance/controller_map.h"
 #include "performance/scala_tuning.h"
@@ -64,12 +65,15 @@ public:
     // Both at once, as a song's state holds them (an empty text for none).
     bool setTuningTexts(const char* scale, const char* mapping, char* error, size_t capacity);
 
+    // A run's settings from a host of ours, none of them kept for the user; all or nothing.
+    bool apply(PlayingSettingsRequest& request);
+
     // What the info display shows of the latest change, and its count of changes so far.
     const char* message() const { return message_; }
     uint32_t messageSerial() const { return messageSerial_.load(std::memory_order_acquire); }
 
 private:
-    void apply(bool keep);
+    void publishMap(bool keep);
     void say(const char* text);
     bool retune(const ScalaScale& scale, const KeyMapping& mapping, char* error, size_t capacity);
     void keepText(const char* file, const char* text);

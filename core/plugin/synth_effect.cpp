@@ -7,6 +7,7 @@
 
 #include "core/params/catalogue/layout.h"
 #include "core/plugin/editor_frame_request.h"
+#include "core/plugin/playing_settings_request.h"
 #include "core/base/text_copy.h"
 #include "core/params/modules/value_text.h"
 #include "core/plugin/host_records.h"
@@ -255,6 +256,7 @@ int32_t SynthEffect::canDo(const char* text) {
 }
 
 intptr_t SynthEffect::vendorSpecific(int32_t index, intptr_t, void* ptr, float) {
+    if (index == kPlayingSettingsCall && ptr) return settings_.apply(*static_cast<PlayingSettingsRequest*>(ptr)) ? 1 : 0;
     if (index != kEditorFrameCall || !ptr) return 0;
     InstrumentEditor* ed = editor();
     return ed && ed->copyFrame(*static_cast<EditorFrameRequest*>(ptr)) ? 1 : 0;
