@@ -82,20 +82,20 @@ bool readControllerMap(const char* text, size_t length, ControllerMap& map, char
         const char* end = line + size;
         int controller, index;
         if (!number(at, end, controller) || at == end || !isBlank(*at)) {
-            lineError(error, errorCapacity, lines.number(), "expected a controller number and a parameter index");
+            lineError(error, errorCapacity, lines.errorLine(), "expected a controller number and a parameter index");
             return false;
         }
         while (at < end && isBlank(*at)) ++at;
         if (!number(at, end, index) || at != end) {
-            lineError(error, errorCapacity, lines.number(), "expected a controller number and a parameter index");
+            lineError(error, errorCapacity, lines.errorLine(), "expected a controller number and a parameter index");
             return false;
         }
         if (controller < 1 || controller >= kMidiControllers) {
-            lineError(error, errorCapacity, lines.number(), "the controller is not within 1..127");
+            lineError(error, errorCapacity, lines.errorLine(), "the controller is not within 1..127");
             return false;
         }
         if (index >= kNumParams) {
-            lineError(error, errorCapacity, lines.number(), "no parameter has this index");
+            lineError(error, errorCapacity, lines.errorLine(), "no parameter has this index");
             return false;
         }
         read.controller[index] = int8_t(controller);

@@ -95,25 +95,25 @@ bool readScalaScale(const char* text, size_t length, ScalaScale& scale, char* er
     const char* line;
     size_t size;
     if (!nextEntry(lines, line, size)) {
-        lineError(error, errorCapacity, lines.number() + 1, "the scale has no description line");
+        lineError(error, errorCapacity, lines.errorLine(), "the scale has no description line");
         return false;
     }
     long count;
     if (!numberLine(lines, count, false)) {
-        lineError(error, errorCapacity, lines.number(), "expected the number of notes");
+        lineError(error, errorCapacity, lines.errorLine(), "expected the number of notes");
         return false;
     }
     if (count < 1 || count > kMaxScaleNotes) {
         char what[80];
         snprintf(what, sizeof what, "the number of notes must be 1..%d", kMaxScaleNotes);
-        lineError(error, errorCapacity, lines.number(), what);
+        lineError(error, errorCapacity, lines.errorLine(), what);
         return false;
     }
     ScalaScale read;
     read.count = int(count);
     for (int k = 0; k < read.count; ++k) {
         if (!nextEntry(lines, line, size)) {
-            lineError(error, errorCapacity, lines.number() + 1, "the file ends before the last note");
+            lineError(error, errorCapacity, lines.errorLine(), "the file ends before the last note");
             return false;
         }
         const char* at = line;
@@ -127,41 +127,41 @@ bool readScalaScale(const char* text, size_t length, ScalaScale& scale, char* er
         if (cents) {
             double c;
             if (!decimalNumber(at, end, c) || !endsValue(at, end)) {
-                lineError(error, errorCapacity, lines.number(), "expected a note in cents or as a ratio");
+                lineError(error, errorCapacity, lines.errorLine(), "expected a note in cents or as a ratio");
                 return false;
             }
             ratio = portable::exp2(c / 1200.0);
         } else {
             long num, den = 1;
             if (!wholeNumber(at, end, num, false)) {
-                lineError(error, errorCapacity, lines.number(), "expected a note in cents or as a ratio");
+                lineError(error, errorCapacity, lines.errorLine(), "expected a note in cents or as a ratio");
                 return false;
             }
             if (at < end && *at == '/') {
                 ++at;
                 if (!wholeNumber(at, end, den, false)) {
-                    lineError(error, errorCapacity, lines.number(), "expected a ratio's denominator");
+                    lineError(error, errorCapacity, lines.errorLine(), "expected a ratio's denominator");
                     return false;
                 }
             }
             if (!endsValue(at, end)) {
-                lineError(error, errorCapacity, lines.number(), "expected a note in cents or as a ratio");
+                lineError(error, errorCapacity, lines.errorLine(), "expected a note in cents or as a ratio");
                 return false;
             }
             if (num == 0 || den == 0) {
-                lineError(error, errorCapacity, lines.number(), "a ratio must be above zero");
+                lineError(error, errorCapacity, lines.errorLine(), "a ratio must be above zero");
                 return false;
             }
             ratio = double(num) / double(den);
         }
         if (!(ratio > 1e-6 && ratio < 1e6)) {
-            lineError(error, errorCapacity, lines.number(), "the note is outside the audible range");
+            lineError(error, errorCapacity, lines.errorLine(), "the note is outside the audible range");
             return false;
         }
         read.ratio[k] = ratio;
     }
     if (read.ratio[read.count - 1] <= 1.0) {
-        lineError(error, errorCapacity, lines.number(), "the period (the last note) must be above 1/1");
+        lineError(error, errorCapacity, lines.errorLine(), "the period (the last note) must be above 1/1");
         return false;
     }
     scale = read;
@@ -185,7 +185,7 @@ bool readKeyMapping(const char* text, size_t length, KeyMapping& mapping, char* 
     };
     for (const Field& f : fields) {
         if (!numberLine(lines, v, false) || v < f.low || v > f.high) {
-            lineError(error, errorCapacity, lines.number(), f.what);
+            lineError(error, errorCapacity, lines.errorLine(), f.what);
             return false;
         }
         *f.into = int(v);
@@ -201,11 +201,11 @@ bool readKeyMapping(const char* text, size_t length, KeyMapping& mapping, char* 
         frequencyRead = decimalNumber(at, end, read.frequency) && endsValue(at, end);
     }
     if (!frequencyRead || !(read.frequency >= 0.01 && read.frequency <= 100000.0)) {
-        lineError(error, errorCapacity, lines.number(), "expected the reference frequency in Hz, 0.01..100000");
+        lineError(error, errorCapacity, lines.errorLine(), "expected the reference frequency in Hz, 0.01..100000");
         return false;
     }
     if (!numberLine(lines, v, false) || v > kMaxScaleNotes) {
-        lineError(error, errorCapacity, lines.number(), "expected the degree of the formal octave");
+        lineError(error, errorCapacity, lines.errorLine(), "expected the degree of the formal octave");
         return false;
     }
     read.octaveDegree = int(v);
@@ -218,7 +218,7 @@ bool readKeyMapping(const char* text, size_t length, KeyMapping& mapping, char* 
         skipBlanks(at, end);
         if (at < end && (*at == 'x' || *at == 'X') && endsValue(at + 1, end)) continue;
         if (!wholeNumber(at, end, v, false) || !endsValue(at, end) || v > 32767) {
-            lineError(error, errorCapacity, lines.number(), "expected a scale degree or x");
+            lineError(error, errorCapacity, lines.errorLine(), "expected a scale degree or x");
             return false;
         }
         read.degree[k] = int16_t(v);
@@ -228,7 +228,7 @@ bool readKeyMapping(const char* text, size_t length, KeyMapping& mapping, char* 
         const char* end = line + size;
         skipBlanks(at, end);
         if (at != end) {
-            lineError(error, errorCapacity, lines.number(), "more entries than the size of the mapping");
+            lineError(error, errorCapacity, lines.errorLine(), "more entries than the size of the mapping");
             return false;
         }
     }

@@ -13,7 +13,10 @@ public:
 
     // The next line without its end (\n, \r\n or \r); false at the end of the text.
     bool next(const char*& line, size_t& length) {
-        if (at_ >= end_) return false;
+        if (at_ >= end_) {
+            ended_ = true;
+            return false;
+        }
         line = at_;
         while (at_ < end_ && *at_ != '\n' && *at_ != '\r') ++at_;
         length = size_t(at_ - line);
@@ -27,11 +30,14 @@ public:
         return true;
     }
     int number() const { return number_; }
+    // The line a message names: the last one read, or past the end when the text ran out.
+    int errorLine() const { return ended_ ? number_ + 1 : number_; }
 
 private:
     const char* at_;
     const char* end_;
     int number_ = 0;
+    bool ended_ = false;
 };
 
 // Writes "line N: what" into error (capacity bytes).
