@@ -174,12 +174,12 @@ Stereo playScale(EngineRig& rig) {
 TEST_F(TuningTest, TwelveToneEqualFromAFileIsBitForBitStandardTuning) {
     sineRow(0);
     synth->setParameter(134, 0.02f);  // glide
-    set(0, kTranspose, 0.6f);
+    synth->signal(0).transposeNote = 65;  // five keys up
     const Stereo standard = playScale(*synth);
     SetUp();
     sineRow(0);
     synth->setParameter(134, 0.02f);
-    set(0, kTranspose, 0.6f);
+    synth->signal(0).transposeNote = 65;  // five keys up
     const NoteFrequencies f = tuned(scaleOf(equalScale(12)), linearKeyMapping());
     EXPECT_TRUE(synth->instrument.setTuning(&f));
     const Stereo fromFile = playScale(*synth);
