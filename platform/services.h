@@ -74,6 +74,13 @@ public:
     virtual std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                            ChildWindowClient& client) = 0;
 
+    // The modal file-open dialog for a tuning: Scala scales (.scl), or keyboard mappings (.kbm)
+    // when keyMapping; path as for openSampleDialog. False where the platform has none.
+    virtual bool openTuningDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) {
+        (void)owner, (void)title, (void)keyMapping, (void)path, (void)capacity;
+        return false;
+    }
+
     // The user's own settings files, by plain name (the controller map, the tuning): read whole
     // into out (capacity bytes, terminated, its length in length), replaced atomically, removed.
     // False where the platform keeps none or the file is missing, damaged or too large.

@@ -42,7 +42,8 @@ class FileChooserModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"kick.wav", "Snare.WAV", "bell.aif", "pad.AIFF", "Zap.aiff", "notes.txt",
-                                 "long.wave", "wav", ".hidden.wav", "Drums/tom.wav", "ambient/air.aif"})
+                                 "long.wave", "wav", ".hidden.wav", "Drums/tom.wav", "ambient/air.aif", "just.SCL",
+                                 "a432.kbm", "scl"})
             test::writeFile(temp_ / name, "x");
         std::filesystem::create_directory(temp_ / "Empty");
         std::filesystem::create_symlink(temp_ / "Drums", temp_ / "linked");
@@ -66,6 +67,8 @@ TEST_F(FileChooserModelTest, ListsFoldersFirstThenTheFilesOfTheFilterWithoutRega
           "Zap.aiff"}},
         {SampleFilter::Wave, {"/..", "/ambient", "/Drums", "/Empty", "/linked", "alias.wav", "kick.wav", "Snare.WAV"}},
         {SampleFilter::Aiff, {"/..", "/ambient", "/Drums", "/Empty", "/linked", "bell.aif", "pad.AIFF", "Zap.aiff"}},
+        {SampleFilter::Scale, {"/..", "/ambient", "/Drums", "/Empty", "/linked", "just.SCL"}},
+        {SampleFilter::KeyMapping, {"/..", "/ambient", "/Drums", "/Empty", "/linked", "a432.kbm"}},
     };
     model_.start((temp_ / "").c_str(), nullptr);
     for (const Case& c : cases) {

@@ -46,8 +46,8 @@ std::string homeFolder() {
 }  // namespace
 
 FileChooserDialog::FileChooserDialog(const char* entryPath, const FileChooserSurroundings& surroundings,
-                                     SampleDialogHook* hook)
-    : model_(hook) {
+                                     SampleDialogHook* hook, SampleFilter first, int filters)
+    : model_(hook, first), firstFilter_(int(first)) {
     model_.start(entryPath, surroundings);
     frame_ = std::make_unique<gui::CFrame>(gui::CRect{0, 0, kWidth, kHeight},
                                            dialogBackground(kWidth, kHeight, kStripTop));
@@ -62,12 +62,13 @@ FileChooserDialog::FileChooserDialog(const char* entryPath, const FileChooserSur
     frame_->addView(std::make_unique<TextLabel>(
         gui::CRect{kMargin, kFilterRect.top, kFieldLeft - 6, kFilterRect.bottom}, "Type", kLabelDim));
     auto menu = std::make_unique<gui::COptionMenu>(kFilterRect, static_cast<gui::CControlListener*>(this), 0);
-    for (int i = 0; i < kSampleFilterCount; ++i) menu->addEntry(sampleFilterName(SampleFilter(i)));
+    for (int i = firstFilter_; i < firstFilter_ + filters && i < kFilterCount; ++i)
+        menu->addEntry(sampleFilterName(SampleFilter(i)));
     menu->setFont(kTextFont);
     menu->setFontColor(kFieldText);
     menu->setBackColor(kField);
     menu->setFrameColor(kFieldFrame);
-    menu->setCurrent(int(model_.filter()));
+    menu->setCurrent(int(model_.filter()) - firstFilter_);
     filterMenu_ = static_cast<gui::COptionMenu*>(frame_->addView(std::move(menu)));
 
     frame_->addView(std::make_unique<TextLabel>(gui::CRect{kMargin, kNameRect.top, kFieldLeft - 6, kNameRect.bottom},
@@ -151,7 +152,7 @@ void FileChooserDialog::onText(const char* utf8) {
 
 void FileChooserDialog::valueChanged(gui::CDrawContext*, gui::CControl* control) {
     if (control != filterMenu_) return;
-    model_.setFilter(SampleFilter(filterMenu_->getCurrent()));
+    model_.setFilter(SampleFilter(firstFilter_ + filterMenu_->getCurrent()));
     refresh(true);
 }
 
@@ -194,7 +195,8 @@ void FileChooserDialog::onKey(DialogKey key) {
     refresh(false);
 }
 
-bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook) {
+bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook,
+                           SampleFilter first, int filters) {
     if (path == nullptr || capacity == 0) return false;
     // The entry path need not be terminated within the buffer.
     const std::string entry(path, strnlen(path, capacity));
@@ -204,7 +206,7 @@ bool showFileChooserDialog(void* owner, const char* title, char* path, size_t ca
     surroundings.desktop = userFolder(UserFolder::Desktop, config, surroundings.home.c_str());
     surroundings.music = userFolder(UserFolder::Music, config, surroundings.home.c_str());
     surroundings.recentFolders = userRememberedFolders();
-    FileChooserDialog dialog(entry.c_str(), surroundings, hook);
+    FileChooserDialog dialog(entry.c_str(), surroundings, hook, first, filters);
     if (!runModalDialog(owner, title != nullptr ? title : "", dialog) || !dialog.chosen()) return false;
     const std::string& chosen = dialog.model().chosenPath();
     // Kept for the next time, whether or not the path fits the caller's buffer; a settings file

@@ -27,7 +27,9 @@ class TextField;
 class FileChooserDialog final : public DialogContent, private gui::CControlListener {
 public:
     // Starts as FileChooserModel::start does with entryPath and surroundings.
-    FileChooserDialog(const char* entryPath, const FileChooserSurroundings& surroundings, SampleDialogHook* hook);
+    // filters: the first one the selector offers (and starts with), and how many.
+    FileChooserDialog(const char* entryPath, const FileChooserSurroundings& surroundings, SampleDialogHook* hook,
+                      SampleFilter first = SampleFilter::AllCompatible, int filters = kSampleFilterCount);
     ~FileChooserDialog();
 
     gui::CFrame& frame() override { return *frame_; }
@@ -61,6 +63,7 @@ private:
     void refresh(bool relisted);
 
     FileChooserModel model_;
+    int firstFilter_;
     std::unique_ptr<gui::CFrame> frame_;
     TextField* pathField_ = nullptr;
     FileListView* list_ = nullptr;
@@ -77,6 +80,8 @@ private:
 // capacity; false (path unchanged) on cancel, when it does not fit, or when there is no display.
 // It starts from the user's settings file (the folders last used), home, Desktop and Music, and
 // makes the chosen file's folder the last used one there.
-bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook);
+// first and filters: the filters offered, as the dialog takes them.
+bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook,
+                           SampleFilter first = SampleFilter::AllCompatible, int filters = kSampleFilterCount);
 
 }  // namespace velmora::linux_platform

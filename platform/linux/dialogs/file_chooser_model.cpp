@@ -14,10 +14,12 @@ struct FilterInfo {
     const char* extensions[3];  // lower case, unused ones null
 };
 
-constexpr FilterInfo kFilters[kSampleFilterCount] = {
+constexpr FilterInfo kFilters[kFilterCount] = {
     {"All compatible samples (.wav .aif .aiff)", {".wav", ".aif", ".aiff"}},
     {"Wave files (.wav)", {".wav", nullptr, nullptr}},
     {"Aiff files (.aif .aiff)", {".aif", ".aiff", nullptr}},
+    {"Scala scales (.scl)", {".scl", nullptr, nullptr}},
+    {"Scala keyboard mappings (.kbm)", {".kbm", nullptr, nullptr}},
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -103,7 +105,7 @@ bool sampleFilterAccepts(SampleFilter filter, const std::string& name) {
     return false;
 }
 
-FileChooserModel::FileChooserModel(SampleDialogHook* hook) : hook_(hook) {}
+FileChooserModel::FileChooserModel(SampleDialogHook* hook, SampleFilter filter) : hook_(hook), filter_(filter) {}
 
 void FileChooserModel::start(const char* entryPath, const char* homeFolder) {
     FileChooserSurroundings surroundings;

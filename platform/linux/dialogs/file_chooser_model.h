@@ -11,9 +11,11 @@
 
 namespace velmora::linux_platform {
 
-// The filters of the sample dialog, in the order the selector lists them.
-enum class SampleFilter { AllCompatible, Wave, Aiff };
+// The filters of the file dialogs: the sample dialog's three, in the order its selector lists
+// them, then the tuning dialogs' one each.
+enum class SampleFilter { AllCompatible, Wave, Aiff, Scale, KeyMapping };
 constexpr int kSampleFilterCount = 3;
+constexpr int kFilterCount = 5;
 const char* sampleFilterName(SampleFilter filter);
 // True when the file name ends in an extension of the filter, compared without regard to case.
 bool sampleFilterAccepts(SampleFilter filter, const std::string& name);
@@ -40,7 +42,7 @@ struct FileChooserSurroundings {
 class FileChooserModel {
 public:
     // hook (may be null) hears of every file the user selects.
-    explicit FileChooserModel(SampleDialogHook* hook);
+    explicit FileChooserModel(SampleDialogHook* hook, SampleFilter filter = SampleFilter::AllCompatible);
 
     // Opens the folder of entryPath (relative to the working folder when not absolute) with its
     // file selected when the filter lists it; entryPath may also name a folder. When entryPath

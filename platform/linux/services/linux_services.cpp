@@ -52,6 +52,11 @@ bool LinuxServices::openSampleDialog(void* owner, const char* title, char* path,
     return showFileChooserDialog(owner, title, path, capacity, hook);
 }
 
+bool LinuxServices::openTuningDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) {
+    return showFileChooserDialog(owner, title, path, capacity, nullptr,
+                                 keyMapping ? SampleFilter::KeyMapping : SampleFilter::Scale, 1);
+}
+
 std::unique_ptr<ChildWindow> LinuxServices::createChildWindow(void* parent, int width, int height,
                                                              ChildWindowClient& client) {
     return createX11ChildWindow(parent, width, height, client);
