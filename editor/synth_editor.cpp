@@ -4,9 +4,12 @@
 
 #include "core/plugin/synth_effect.h"
 #include "core/base/value_math.h"
+#include "editor/editor_menu.h"
 #include "editor/editor_window.h"
+#include "editor/logo_area.h"
 #include "editor/param_info_text.h"
 #include "editor/toolkit/option_menu.h"
+#include "editor/toolkit/popup_menu.h"
 #include "editor/views/module_views.h"
 #include "platform/services.h"
 
@@ -46,7 +49,7 @@ bool SynthEditor::copyFrame(EditorFrameRequest& request) {
     return fits;
 }
 
-SynthEditor::SynthEditor(SynthEffect* synth) : InstrumentEditor(synth), synth_(synth) {
+SynthEditor::SynthEditor(SynthEffect* synth) : InstrumentEditor(synth), synth_(synth), menuActions_(*synth) {
     rect_.right = int16_t(skin_.background()->getWidth());
     rect_.bottom = int16_t(skin_.background()->getHeight());
 }
@@ -119,6 +122,7 @@ bool SynthEditor::openFrame() {
     if (gui::CControl* display = controls_[kInfoDisplayIndex]) display->setValue(kOpeningText);
     synth_->infoHoldUntil = ticks() + kOpeningHoldMs;
     if (gui::CControl* help = controls_[kHelpIndex]) detachedHelp_ = frame_->removeView(help, false);
+    frame_->addView(std::make_unique<LogoArea>([this](gui::CPoint where) { openEditorMenu(where); }));
     dragIndex = 0;
     frame_->drawAll();
     return true;
@@ -133,6 +137,20 @@ void SynthEditor::close() {
     skin_.release();
     dragIndex = 0;
     vst::AEffEditor::close();
+}
+
+gui::CPopupMenu* SynthEditor::openMenu(std::unique_ptr<gui::CMenu> menu, gui::CPoint where) {
+    return frame_ ? gui::showMenu(*frame_, std::move(menu), where) : nullptr;
+}
+
+void SynthEditor::openEditorMenu(gui::CPoint where) { openMenu(buildEditorMenu(menuActions_), where); }
+
+bool SynthEditor::onKeyDown(int character, int virtualKey) {
+    constexpr int kVirtualEscape = 6;
+    if (!frame_ || !frame_->hasPopup() || (virtualKey != kVirtualEscape && character != 27)) return false;
+    frame_->closePopup();
+    if (window_) window_->present();
+    return true;
 }
 
 void SynthEditor::repaint(int index) {

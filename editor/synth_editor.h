@@ -22,10 +22,16 @@
 
 #include "core/params/param_map.h"
 #include "core/plugin/instrument_editor.h"
+#include "editor/menu_actions.h"
 #include "editor/pending_changes.h"
 #include "editor/skin.h"
 #include "editor/toolkit/control.h"
 #include "editor/toolkit/frame.h"
+#include "editor/toolkit/menu.h"
+
+namespace gui {
+class CPopupMenu;
+}
 
 namespace velmora {
 
@@ -63,6 +69,15 @@ public:
 
     // The user changed a control.
     void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
+
+    // Shows a menu with its top-left corner at where (frame pixels), kept inside the frame: the
+    // editor's menu, or a control's context menu; answers it (null while the window is closed).
+    gui::CPopupMenu* openMenu(std::unique_ptr<gui::CMenu> menu, gui::CPoint where);
+    // The editor's menu (the click on the panel's name).
+    void openEditorMenu(gui::CPoint where);
+    MenuActions& menuActions() { return menuActions_; }
+    // A key the host passes on: Escape closes an open menu (then true: the key was taken).
+    bool onKeyDown(int character, int virtualKey) override;
 
     // Builds the control of one parameter from its descriptor and puts it into the frame.
     void addControl(int index, ParamDesc& desc);
@@ -123,6 +138,7 @@ private:
     std::atomic<std::thread::id> guiThread_{};
     std::atomic<bool> windowOpen_{false};
     PendingChanges pending_;
+    MenuActions menuActions_;
 };
 
 // The editor of an instance made with SynthEditor::make; null for an instance without one.

@@ -14,6 +14,10 @@ enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Question };
 enum class MessageAnswer { Ok, Yes, No };
 
+// The preset files the preset dialog lists: a program (.fxp) or a bank (.fxb).
+enum class PresetFileKind { Program, Bank };
+enum class FileDialogMode { Open, Save };
+
 // Told by the sample dialog about the file the user has selected, while the dialog is open
 // and on the thread that opened it.
 class SampleDialogHook {
@@ -68,6 +72,20 @@ public:
     // as it was and answers false. Every selection change is passed to hook (when not null).
     virtual bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                                   SampleDialogHook* hook) = 0;
+
+    // The modal dialog for preset files, owned by owner (or null), with the filters of the kind
+    // ("VST preset (.fxp)" or "VST bank (.fxb)", first) and "All files". Open chooses an
+    // existing file; Save takes a name (the kind's extension added when it has none) and asks
+    // before an existing file is replaced. path (capacity bytes) holds the file to start from
+    // on entry and the full path when the result is true; a cancel or a failure leaves it.
+    virtual bool presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path,
+                              size_t capacity) = 0;
+    // Reads a whole file of at most capacity bytes into data; false when it cannot be read or
+    // is larger.
+    virtual bool readFile(const char* path, unsigned char* data, size_t capacity, size_t& size) = 0;
+    // Writes the bytes as the file at path: into a new file beside it, then renamed over it, so
+    // that a failure leaves what was there. False when any step fails.
+    virtual bool replaceFile(const char* path, const unsigned char* data, size_t size) = 0;
 
     // A child window of exactly width x height pixels inside the host's window parent (an X11
     // Window id, a Win32 HWND), shown at once; null where there is no window system.

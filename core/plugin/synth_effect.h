@@ -14,6 +14,7 @@
 #include "core/plugin/pending_messages.h"
 #include "core/plugin/playing_settings.h"
 #include "core/params/programs/program_bank.h"
+#include "core/params/programs/preset_file.h"
 #include "core/params/programs/program_chunk.h"
 #include "core/vst/audio_effect_x.h"
 #include "engine/engine_host.h"
@@ -26,6 +27,7 @@ namespace velmora {
 class PlatformServices;
 
 constexpr int32_t kUniqueId = vst::fourCC('V', 'E', 'L', '3');
+static_assert(kUniqueId == kPluginUniqueId);
 constexpr int kPathSize = 512;
 
 class SynthEffect : public vst::AudioEffectX, private EngineHost, private ModuleOwner, private ProgramValues {
@@ -53,6 +55,17 @@ public:
     int32_t getChunk(void** data, bool isPreset) override;
     // Restores a bank or a program as a program change sets it; a damaged chunk changes nothing.
     int32_t setChunk(const void* data, size_t size, bool isPreset) override;
+
+    // Preset files and library sounds (the editor's thread). Each load replaces what it names,
+    // makes the current program live as a program change does and tells the host its display
+    // changed; a file that is refused changes nothing and leaves its reason in why.
+    // The current program as saving stores it: its record with the live values.
+    void currentRecord(ProgramRecord& out);
+    void loadIntoCurrent(const ProgramRecord& record);
+    bool loadPresetFile(const unsigned char* data, size_t size, PresetKind kind, char* why, size_t whyCapacity);
+    // Writes the current program (kProgramFileSize bytes) or the whole bank
+    // (kMaxPresetFileSize bytes) and answers the size.
+    size_t writePresetFile(unsigned char* out, PresetKind kind);
 
     // Identity and capabilities.
     bool getOutputProperties(int32_t index, vst::VstPinProperties* properties) override;

@@ -27,6 +27,13 @@ public:
     }
     virtual void close() { systemWindow_ = nullptr; }
     virtual void idle() {}
+    // A key the host passes on while the editor is open: the character (0 for none) and the
+    // virtual key code; true when the editor took it.
+    virtual bool onKeyDown(int character, int virtualKey) {
+        (void)character;
+        (void)virtualKey;
+        return false;
+    }
     virtual bool isOpen() const { return systemWindow_ != nullptr; }
 
     AudioEffectX* effect() const { return effect_; }

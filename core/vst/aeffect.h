@@ -100,6 +100,7 @@ enum EffectOpcode : int32_t {
     effCanDo = 51,
     effGetTailSize = 52,
     effGetVstVersion = 58,
+    effEditKeyDown = 59,  // index: the character, value: the virtual key, opt: the modifiers
 };
 
 // Plug-in to host.

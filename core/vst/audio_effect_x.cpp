@@ -165,6 +165,7 @@ intptr_t AudioEffectX::dispatch(int32_t opcode, int32_t index, intptr_t value, v
         case effEditIdle:
             if (editor_) editor_->idle();
             return editor_ ? 1 : 0;
+        case effEditKeyDown: return (editor_ && editor_->isOpen() && editor_->onKeyDown(index, int(value))) ? 1 : 0;
         case effGetChunk: return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
         case effSetChunk: return ptr && value > 0 ? setChunk(ptr, size_t(value), index != 0) : 0;
         case effProcessEvents: return ptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;

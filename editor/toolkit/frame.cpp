@@ -52,16 +52,7 @@ std::unique_ptr<CView> CFrame::removeView(CView* view, bool release) {
     views_.erase(found);
     if (captured_ == view) captured_ = nullptr;
     // What lay under it shows again.
-    const CRect area = view->getViewSize().intersect(buffer_.bounds());
-    if (!area.empty()) {
-        CDrawContext dc = context();
-        dc.setClipRect(area);
-        paintBackground(dc, background_, area);
-        for (const auto& v : views_)
-            if (!v->getViewSize().intersect(area).empty()) paint(v.get(), dc);
-        if (popup_ && !popup_->getViewSize().intersect(area).empty()) paint(popup_.get(), dc);
-        damage(area);
-    }
+    redraw(view->getViewSize());
     if (release) return nullptr;
     return taken;
 }
@@ -82,15 +73,21 @@ void CFrame::showPopup(std::unique_ptr<CView> popup) {
 
 void CFrame::closePopup() {
     if (!popup_) return;
-    const CRect area = popup_->getViewSize().intersect(buffer_.bounds());
+    const CRect area = popup_->getViewSize();
     // May run inside the popup's own event handler, which touches nothing after it.
     popup_.reset();
+    redraw(area);
+}
+
+void CFrame::redraw(const CRect& rect) {
+    const CRect area = rect.intersect(buffer_.bounds());
     if (area.empty()) return;
     CDrawContext dc = context();
     dc.setClipRect(area);
     paintBackground(dc, background_, area);
     for (const auto& v : views_)
         if (!v->getViewSize().intersect(area).empty()) paint(v.get(), dc);
+    if (popup_ && !popup_->getViewSize().intersect(area).empty()) paint(popup_.get(), dc);
     damage(area);
 }
 

@@ -40,6 +40,8 @@ public:
     void draw(CView* view);
     // Repaints everything.
     void drawAll();
+    // Repaints what lies in the rectangle: the background, the views and the popup.
+    void redraw(const CRect& area);
     // Repaints the views that are dirty; true when anything was drawn.
     bool idle();
 

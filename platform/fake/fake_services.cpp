@@ -191,6 +191,65 @@ bool FakeServices::openSampleDialog(void* owner, const char* title, char* path, 
     return true;
 }
 
+void FakeServices::queuePresetDialog(const char* chosenPath) {
+    std::lock_guard lock(mutex_);
+    presetDialogAnswers_.emplace_back(chosenPath != nullptr, orEmpty(chosenPath));
+}
+
+std::vector<ShownPresetDialog> FakeServices::shownPresetDialogs() const {
+    std::lock_guard lock(mutex_);
+    return shownPresetDialogs_;
+}
+
+bool FakeServices::presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) {
+    std::lock_guard lock(mutex_);
+    const std::string initial = (path != nullptr && capacity > 0) ? std::string(path, strnlen(path, capacity)) : std::string();
+    shownPresetDialogs_.push_back({owner, mode, kind, initial});
+    if (presetDialogAnswers_.empty()) return false;
+    const auto [choose, chosen] = presetDialogAnswers_.front();
+    presetDialogAnswers_.pop_front();
+    if (!choose || path == nullptr || chosen.size() >= capacity) return false;
+    memcpy(path, chosen.c_str(), chosen.size() + 1);
+    return true;
+}
+
+void FakeServices::setFile(const char* path, std::vector<unsigned char> bytes) {
+    std::lock_guard lock(mutex_);
+    files_[orEmpty(path)] = std::move(bytes);
+}
+
+bool FakeServices::hasFile(const char* path) const {
+    std::lock_guard lock(mutex_);
+    return files_.count(orEmpty(path)) != 0;
+}
+
+std::vector<unsigned char> FakeServices::file(const char* path) const {
+    std::lock_guard lock(mutex_);
+    auto found = files_.find(orEmpty(path));
+    return found == files_.end() ? std::vector<unsigned char>{} : found->second;
+}
+
+void FakeServices::setFailWrites(bool fail) {
+    std::lock_guard lock(mutex_);
+    failWrites_ = fail;
+}
+
+bool FakeServices::readFile(const char* path, unsigned char* data, size_t capacity, size_t& size) {
+    std::lock_guard lock(mutex_);
+    auto found = files_.find(orEmpty(path));
+    if (found == files_.end() || found->second.size() > capacity) return false;
+    if (!found->second.empty()) memcpy(data, found->second.data(), found->second.size());
+    size = found->second.size();
+    return true;
+}
+
+bool FakeServices::replaceFile(const char* path, const unsigned char* data, size_t size) {
+    std::lock_guard lock(mutex_);
+    if (failWrites_ || path == nullptr || path[0] == 0) return false;
+    files_[path] = std::vector<unsigned char>(data, data + size);
+    return true;
+}
+
 FakeChildWindow* FakeServices::childWindow() const {
     std::lock_guard lock(mutex_);
     return childWindow_;

@@ -27,6 +27,13 @@ struct ShownSampleDialog {
     std::vector<bool> hookAnswers;
 };
 
+struct ShownPresetDialog {
+    void* owner;
+    FileDialogMode mode;
+    PresetFileKind kind;
+    std::string initialPath;
+};
+
 struct ShownMessage {
     void* owner;
     std::string text;
@@ -61,6 +68,16 @@ public:
     // cancels. A chosen path that does not fit the caller's buffer fails like a cancel.
     void queueSampleDialog(std::vector<std::string> selections, const char* chosenPath);
 
+    // Each preset dialog takes the oldest queued answer: the chosen path, or null for a cancel.
+    // With none queued it cancels.
+    void queuePresetDialog(const char* chosenPath);
+    // Files as readFile finds them and replaceFile leaves them, in memory (path: bytes).
+    // failWrites: every replaceFile fails and changes nothing.
+    void setFile(const char* path, std::vector<unsigned char> bytes);
+    bool hasFile(const char* path) const;
+    std::vector<unsigned char> file(const char* path) const;
+    void setFailWrites(bool fail);
+
     // Default 1920 x 1080.
     void setScreenSize(int width, int height);
     // Default false.
@@ -86,6 +103,7 @@ public:
     std::vector<std::string> searchedNames() const;    // every searchFile name, in order
     std::vector<ShownMessage> shownMessages() const;   // every message box, in order
     std::vector<ShownSampleDialog> shownSampleDialogs() const;  // every sample dialog, in order
+    std::vector<ShownPresetDialog> shownPresetDialogs() const;  // every preset dialog, in order
     // The child window the code under test holds: the last one created, while it lives; else null.
     FakeChildWindow* childWindow() const;
 
@@ -104,6 +122,9 @@ public:
     uint32_t milliseconds() override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                           SampleDialogHook* hook) override;
+    bool presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) override;
+    bool readFile(const char* path, unsigned char* data, size_t capacity, size_t& size) override;
+    bool replaceFile(const char* path, const unsigned char* data, size_t size) override;
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
     void sampleReadStarting(const char* path) override;
@@ -141,6 +162,10 @@ private:
     std::vector<ShownMessage> shownMessages_;
     std::deque<SampleDialogScript> sampleDialogScripts_;
     std::vector<ShownSampleDialog> shownSampleDialogs_;
+    std::deque<std::pair<bool, std::string>> presetDialogAnswers_;
+    std::vector<ShownPresetDialog> shownPresetDialogs_;
+    std::map<std::string, std::vector<unsigned char>> files_;
+    bool failWrites_ = false;
     bool windowSystem_ = false;
     FakeChildWindow* childWindow_ = nullptr;
 

@@ -1,15 +1,13 @@
 #include "platform/linux/folder_memory.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/linux/replace_file.h"
 #include "platform/linux/settings_file.h"
+#include "platform/linux/whole_file.h"
 
 namespace velmora::linux_platform {
 namespace {
@@ -71,6 +69,20 @@ std::vector<std::string> foldersOf(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         if (startsWith(line, kRecentKey)) addOnce(folders, valueOf(line, strlen(kRecentKey)));
     return folders;
+}
+
+// The folder that holds path, and the ones above it, made where missing.
+bool makeParentFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+// Writes text as the file at path, through a temporary file and a rename.
+bool replaceFile(const std::string& path, const std::string& text, mode_t mode) {
+    return makeParentFolders(path) && replaceWholeFile(path.c_str(), text.data(), text.size(), mode);
 }
 
 bool settingsPath(std::string& path) {

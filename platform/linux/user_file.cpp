@@ -1,5 +1,6 @@
 #include "platform/linux/user_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/linux/replace_file.h"
 #include "platform/linux/settings_file.h"
+#include "platform/linux/whole_file.h"
 
 namespace velmora::linux_platform {
 namespace {
@@ -21,6 +22,13 @@ bool userFilePath(const char* name, std::string& path) {
     path = settings;
     path.resize(path.rfind('/') + 1);
     path += name;
+    return true;
+}
+
+// The settings folder and the ones above it, made where missing.
+bool makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        if (mkdir(path.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST) return false;
     return true;
 }
 
@@ -62,7 +70,7 @@ bool readUserFile(const char* name, char* out, size_t capacity, size_t& length) 
 
 bool writeUserFile(const char* name, const char* text, size_t length) {
     std::string path;
-    return userFilePath(name, path) && replaceFile(path, std::string(text, length), 0644);
+    return userFilePath(name, path) && makeFolders(path) && replaceWholeFile(path.c_str(), text, length, 0644);
 }
 
 bool removeUserFile(const char* name) {

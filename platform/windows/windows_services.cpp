@@ -2,6 +2,7 @@
 
 #include "platform/windows/installation_folder.h"
 #include "platform/windows/message_box.h"
+#include "platform/windows/preset_dialog.h"
 #include "platform/windows/sample_dialog.h"
 #include "platform/windows/shell_document.h"
 #include "platform/windows/win32.h"
@@ -40,6 +41,19 @@ uint32_t WindowsServices::milliseconds() { return GetTickCount(); }
 bool WindowsServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                                        SampleDialogHook* hook) {
     return windows_platform::openSampleDialog(owner, title, path, capacity, hook);
+}
+
+bool WindowsServices::presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path,
+                                   size_t capacity) {
+    return windows_platform::presetDialog(owner, mode, kind, path, capacity);
+}
+
+bool WindowsServices::readFile(const char* path, unsigned char* data, size_t capacity, size_t& size) {
+    return windows_platform::readWholeFile(path, data, capacity, size);
+}
+
+bool WindowsServices::replaceFile(const char* path, const unsigned char* data, size_t size) {
+    return windows_platform::replaceWholeFile(path, data, size);
 }
 
 std::unique_ptr<ChildWindow> WindowsServices::createChildWindow(void* parent, int width, int height,

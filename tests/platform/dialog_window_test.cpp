@@ -350,6 +350,53 @@ TEST_F(DialogWindowTest, FileChooserStartsWhereItWasLastUsedOffersPlacesAndTakes
               "InstallDir=/opt/velmora\nLastFolder=" + temp / "home/Music" + "\nRecentFolder=" + temp / "lib/sub" + "\n");
 }
 
+TEST_F(DialogWindowTest, PresetChooserSavesATypedNameAndAsksBeforeReplacing) {
+    test::TempFolder temp;
+    test::writeFile(temp / "old.fxb", "x");
+    const std::vector<std::string> focus = {"windowfocus", "--sync", "%1"};
+    struct Case {
+        const char* what;
+        std::string entry;
+        std::vector<std::string> input;  // on the chooser
+        const char* replaceKey;          // the overwrite question's answer, null: not asked
+        std::string path;                // "" when cancelled
+    };
+    const Case cases[] = {
+        {"a new name", temp / "old.fxb", {"type", "--delay", "20", "new bank"}, nullptr, temp / "new bank.fxb"},
+        {"over the old one, yes", temp / "old.fxb", {}, "Return", temp / "old.fxb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> path(512, 0);
+        memcpy(path.data(), c.entry.c_str(), c.entry.size() + 1);
+        bool result = false;
+        bool asked = false;
+        withUser(
+            "Save bank",
+            [&] {
+                result = services_.presetDialog(owner(), FileDialogMode::Save, PresetFileKind::Bank, path.data(), path.size());
+            },
+            [&](Display* display, Window window) {
+                if (!c.input.empty()) {
+                    xdotool(display, window, focus);
+                    xdotool(display, window, c.input);
+                }
+                xdotool(display, window, {"windowfocus", "--sync", "%1", "key", "Return"});
+                if (c.replaceKey == nullptr) return;
+                Window question = 0;
+                for (int i = 0; i < 300 && question == 0; ++i) {
+                    question = findWindow(display, "Velmora");
+                    if (question == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                asked = question != 0;
+                if (asked) xdotool(display, question, {"windowfocus", "--sync", "%1", "key", c.replaceKey});
+            });
+        EXPECT_EQ(asked, c.replaceKey != nullptr);
+        EXPECT_EQ(result, !c.path.empty());
+        EXPECT_EQ(std::string(path.data()), c.path.empty() ? c.entry : c.path);
+    }
+}
+
 TEST_F(DialogWindowTest, TheServerGoingAwayEndsADialogAsIfClosed) {
     // The dialog waits for the user while the server is killed under it. Its own connection
     // must not end the process; the box answers as if closed, the chooser chooses nothing.

@@ -56,6 +56,16 @@ protected:
     FileChooserModel model_{&hook_};
 };
 
+TEST_F(FileChooserModelTest, TheTuningChoosersListScalaFiles) {
+    FileChooserModel scales(nullptr, FileKind::Scales), mappings(nullptr, FileKind::KeyMappings);
+    scales.start((temp_ / "").c_str(), nullptr);
+    mappings.start((temp_ / "").c_str(), nullptr);
+    EXPECT_EQ(names(scales), (std::vector<std::string>{"/..", "/ambient", "/Drums", "/Empty", "/linked", "just.SCL"}));
+    EXPECT_EQ(names(mappings), (std::vector<std::string>{"/..", "/ambient", "/Drums", "/Empty", "/linked", "a432.kbm"}));
+    EXPECT_STREQ(filterName(FileKind::Scales, 0), "Scala scales (.scl)");
+    EXPECT_STREQ(filterName(FileKind::KeyMappings, 0), "Scala keyboard mappings (.kbm)");
+}
+
 TEST_F(FileChooserModelTest, ListsFoldersFirstThenTheFilesOfTheFilterWithoutRegardToCase) {
     struct Case {
         SampleFilter filter;
@@ -67,8 +77,6 @@ TEST_F(FileChooserModelTest, ListsFoldersFirstThenTheFilesOfTheFilterWithoutRega
           "Zap.aiff"}},
         {SampleFilter::Wave, {"/..", "/ambient", "/Drums", "/Empty", "/linked", "alias.wav", "kick.wav", "Snare.WAV"}},
         {SampleFilter::Aiff, {"/..", "/ambient", "/Drums", "/Empty", "/linked", "bell.aif", "pad.AIFF", "Zap.aiff"}},
-        {SampleFilter::Scale, {"/..", "/ambient", "/Drums", "/Empty", "/linked", "just.SCL"}},
-        {SampleFilter::KeyMapping, {"/..", "/ambient", "/Drums", "/Empty", "/linked", "a432.kbm"}},
     };
     model_.start((temp_ / "").c_str(), nullptr);
     for (const Case& c : cases) {

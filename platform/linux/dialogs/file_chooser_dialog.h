@@ -1,12 +1,16 @@
-// The sample file chooser drawn with the toolkit: the folder's path, the places (home, Desktop,
+// The file chooser drawn with the toolkit, for samples and preset files: the folder's path, the places (home, Desktop,
 // Music, the sample's folder, recent folders), the list of the folder's folders and files, the
 // filter selector, the file name field, and Open and Cancel. A click selects (the hook previews
 // a file), a double click or Enter opens a folder or chooses a file, Backspace goes to the
 // parent folder, Escape or the window's close cancels. Typing writes a folder or file name into
 // the name field: Enter or Open then goes to the folder or chooses the file (relative names
-// against the current folder), Backspace takes back a character.
+// against the current folder), Backspace takes back a character. In the save mode the button
+// is Save and the name field starts with the entry's name: Enter or Save takes the typed or
+// selected name (the kind's extension added when it has none) and, when a file of that name
+// exists, asks before it is replaced; a No keeps the dialog open.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,10 +30,13 @@ class TextField;
 
 class FileChooserDialog final : public DialogContent, private gui::CControlListener {
 public:
+    // Asked in the save mode before an existing file is replaced: true replaces it.
+    using ConfirmReplace = std::function<bool(const std::string& path)>;
+
     // Starts as FileChooserModel::start does with entryPath and surroundings.
-    // filters: the first one the selector offers (and starts with), and how many.
     FileChooserDialog(const char* entryPath, const FileChooserSurroundings& surroundings, SampleDialogHook* hook,
-                      SampleFilter first = SampleFilter::AllCompatible, int filters = kSampleFilterCount);
+                      FileKind kind = FileKind::Samples, FileDialogMode mode = FileDialogMode::Open,
+                      ConfirmReplace confirmReplace = nullptr);
     ~FileChooserDialog();
 
     gui::CFrame& frame() override { return *frame_; }
@@ -63,7 +70,6 @@ private:
     void refresh(bool relisted);
 
     FileChooserModel model_;
-    int firstFilter_;
     std::unique_ptr<gui::CFrame> frame_;
     TextField* pathField_ = nullptr;
     FileListView* list_ = nullptr;
@@ -72,6 +78,9 @@ private:
     gui::COptionMenu* filterMenu_ = nullptr;
     std::string typed_;
     bool typing_ = false;
+    bool prefilled_ = false;  // the name field holds the entry's name, not yet edited
+    FileDialogMode mode_;
+    ConfirmReplace confirmReplace_;
     int clicks_ = 1;
     bool done_ = false;
 };
@@ -80,8 +89,12 @@ private:
 // capacity; false (path unchanged) on cancel, when it does not fit, or when there is no display.
 // It starts from the user's settings file (the folders last used), home, Desktop and Music, and
 // makes the chosen file's folder the last used one there.
-// first and filters: the filters offered, as the dialog takes them.
-bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook,
-                           SampleFilter first = SampleFilter::AllCompatible, int filters = kSampleFilterCount);
+bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook);
+
+// The modal dialog for tuning files (PlatformServices::openTuningDialog).
+bool showTuningChooserDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity);
+
+// The modal dialog for preset files (PlatformServices::presetDialog).
+bool showPresetChooserDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity);
 
 }  // namespace velmora::linux_platform

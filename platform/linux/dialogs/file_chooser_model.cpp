@@ -5,22 +5,42 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace velmora::linux_platform {
 namespace {
 
 struct FilterInfo {
     const char* name;
-    const char* extensions[3];  // lower case, unused ones null
+    const char* extensions[3];  // lower case, unused ones null; none: every file
 };
 
-constexpr FilterInfo kFilters[kFilterCount] = {
+constexpr FilterInfo kSampleFilters[] = {
     {"All compatible samples (.wav .aif .aiff)", {".wav", ".aif", ".aiff"}},
     {"Wave files (.wav)", {".wav", nullptr, nullptr}},
     {"Aiff files (.aif .aiff)", {".aif", ".aiff", nullptr}},
-    {"Scala scales (.scl)", {".scl", nullptr, nullptr}},
-    {"Scala keyboard mappings (.kbm)", {".kbm", nullptr, nullptr}},
 };
+static_assert(std::size(kSampleFilters) == kSampleFilterCount);
+constexpr FilterInfo kProgramFilters[] = {{"VST preset (.fxp)", {".fxp"}}, {"All files", {}}};
+constexpr FilterInfo kBankFilters[] = {{"VST bank (.fxb)", {".fxb"}}, {"All files", {}}};
+constexpr FilterInfo kScaleFilters[] = {{"Scala scales (.scl)", {".scl"}}, {"All files", {}}};
+constexpr FilterInfo kKeyMappingFilters[] = {{"Scala keyboard mappings (.kbm)", {".kbm"}}, {"All files", {}}};
+
+struct FilterSet {
+    const FilterInfo* filters;
+    int count;
+    const char* saveExtension;
+};
+
+constexpr FilterSet kFilterSets[] = {
+    {kSampleFilters, int(std::size(kSampleFilters)), ""},
+    {kProgramFilters, int(std::size(kProgramFilters)), ".fxp"},
+    {kBankFilters, int(std::size(kBankFilters)), ".fxb"},
+    {kScaleFilters, int(std::size(kScaleFilters)), ""},
+    {kKeyMappingFilters, int(std::size(kKeyMappingFilters)), ""},
+};
+
+const FilterSet& setOf(FileKind kind) { return kFilterSets[int(kind)]; }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -97,15 +117,24 @@ std::string resolvedFolder(const std::string& path) {
 
 }  // namespace
 
-const char* sampleFilterName(SampleFilter filter) { return kFilters[int(filter)].name; }
+int filterCount(FileKind kind) { return setOf(kind).count; }
 
-bool sampleFilterAccepts(SampleFilter filter, const std::string& name) {
-    for (const char* extension : kFilters[int(filter)].extensions)
+const char* filterName(FileKind kind, int filter) {
+    return filter >= 0 && filter < setOf(kind).count ? setOf(kind).filters[filter].name : "";
+}
+
+bool filterAccepts(FileKind kind, int filter, const std::string& name) {
+    if (filter < 0 || filter >= setOf(kind).count) return false;
+    const FilterInfo& info = setOf(kind).filters[filter];
+    if (info.extensions[0] == nullptr) return true;
+    for (const char* extension : info.extensions)
         if (extension != nullptr && endsWithNoCase(name, extension)) return true;
     return false;
 }
 
-FileChooserModel::FileChooserModel(SampleDialogHook* hook, SampleFilter filter) : hook_(hook), filter_(filter) {}
+const char* saveExtension(FileKind kind) { return setOf(kind).saveExtension; }
+
+FileChooserModel::FileChooserModel(SampleDialogHook* hook, FileKind kind) : hook_(hook), kind_(kind) {}
 
 void FileChooserModel::start(const char* entryPath, const char* homeFolder) {
     FileChooserSurroundings surroundings;
@@ -143,7 +172,7 @@ void FileChooserModel::start(const char* entryPath, const FileChooserSurrounding
     offer("Home", home_);
     offer("Desktop", surroundings.desktop);
     offer("Music", surroundings.music);
-    offer("Sample folder", entryFolder);
+    offer(kind_ == FileKind::Samples ? "Sample folder" : "Preset folder", entryFolder);
     for (const std::string& recent : surroundings.recentFolders) {
         const std::string resolved = resolvedFolder(recent);
         offer(resolved == "/" ? "/" : resolved.substr(resolved.rfind('/') + 1), resolved, true);
@@ -177,7 +206,7 @@ void FileChooserModel::list() {
             if (stat(join(folder_, name).c_str(), &info) != 0) continue;
             if (S_ISDIR(info.st_mode))
                 folders.push_back({name, true});
-            else if (S_ISREG(info.st_mode) && sampleFilterAccepts(filter_, name))
+            else if (S_ISREG(info.st_mode) && filterAccepts(kind_, filter_, name))
                 files.push_back({name, false});
         }
         closedir(dir);
@@ -196,8 +225,8 @@ int FileChooserModel::find(const std::string& name, bool folder) const {
     return -1;
 }
 
-void FileChooserModel::setFilter(SampleFilter filter) {
-    if (filter == filter_) return;
+void FileChooserModel::setFilterIndex(int filter) {
+    if (filter == filter_ || filter < 0 || filter >= filterCount(kind_)) return;
     FileChooserEntry kept;
     const bool hadSelection = selected_ >= 0;
     if (hadSelection) kept = entries_[size_t(selected_)];
@@ -255,16 +284,31 @@ FileChooserModel::Activation FileChooserModel::openPlace(int index) {
     return Activation::Navigated;
 }
 
-FileChooserModel::Activation FileChooserModel::takeTyped(const std::string& text) {
-    if (text.empty()) return Activation::Nothing;
-    std::string path;
-    if (text == "~" || text.compare(0, 2, "~/") == 0) {
-        if (home_.empty()) return Activation::Nothing;
-        path = home_ + text.substr(1);
-    } else {
-        path = text[0] == '/' ? text : join(folder_, text);
+std::string FileChooserModel::typedPath(const std::string& text) const {
+    if (text.empty()) return {};
+    if (text == "~" || text.compare(0, 2, "~/") == 0) return home_.empty() ? std::string() : lexicallyNormal(home_ + text.substr(1));
+    return lexicallyNormal(text[0] == '/' ? text : join(folder_, text));
+}
+
+FileChooserModel::Activation FileChooserModel::takeSaveName(const std::string& text) {
+    std::string path = typedPath(text);
+    if (path.empty()) return Activation::Nothing;
+    if (const std::string folder = resolvedFolder(path); !folder.empty()) {
+        enter(folder);
+        return Activation::Navigated;
     }
-    path = lexicallyNormal(path);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name.find('.', 1) == std::string::npos) path += saveExtension(kind_);
+    if (resolvedFolder(parentOf(path)).empty()) return Activation::Nothing;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return Activation::Nothing;
+    chosen_ = path;
+    return Activation::Chosen;
+}
+
+FileChooserModel::Activation FileChooserModel::takeTyped(const std::string& text) {
+    const std::string path = typedPath(text);
+    if (path.empty()) return Activation::Nothing;
     if (const std::string folder = resolvedFolder(path); !folder.empty()) {
         enter(folder);
         return Activation::Navigated;

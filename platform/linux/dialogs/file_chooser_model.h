@@ -1,6 +1,7 @@
-// What the sample file chooser shows and does, without a window: the current folder, its
-// sub-folders and the files the chosen filter lets through, the selection, moving between
-// folders and choosing a file. The dialog draws it and feeds it the user's clicks and keys.
+// What the file chooser shows and does, without a window: the current folder, its sub-folders
+// and the files the chosen filter lets through, the selection, moving between folders and
+// choosing a file to open or a name to save to. The dialog draws it and feeds it the user's
+// clicks and keys.
 #pragma once
 
 #include <cstddef>
@@ -11,14 +12,23 @@
 
 namespace velmora::linux_platform {
 
-// The filters of the file dialogs: the sample dialog's three, in the order its selector lists
-// them, then the tuning dialogs' one each.
-enum class SampleFilter { AllCompatible, Wave, Aiff, Scale, KeyMapping };
+// The files a chooser is for; each kind has its filters.
+enum class FileKind { Samples, Programs, Banks, Scales, KeyMappings };
+int filterCount(FileKind kind);
+const char* filterName(FileKind kind, int filter);
+// True when the file name ends in an extension of the filter, compared without regard to case;
+// a filter without extensions ("All files") takes every name.
+bool filterAccepts(FileKind kind, int filter, const std::string& name);
+// The extension a saved name gets when it has none (".fxp", ".fxb"); "" for samples.
+const char* saveExtension(FileKind kind);
+
+// The filters of the sample dialog, in the order the selector lists them.
+enum class SampleFilter { AllCompatible, Wave, Aiff };
 constexpr int kSampleFilterCount = 3;
-constexpr int kFilterCount = 5;
-const char* sampleFilterName(SampleFilter filter);
-// True when the file name ends in an extension of the filter, compared without regard to case.
-bool sampleFilterAccepts(SampleFilter filter, const std::string& name);
+inline const char* sampleFilterName(SampleFilter filter) { return filterName(FileKind::Samples, int(filter)); }
+inline bool sampleFilterAccepts(SampleFilter filter, const std::string& name) {
+    return filterAccepts(FileKind::Samples, int(filter), name);
+}
 
 struct FileChooserEntry {
     std::string name;  // as the folder holds it (bytes); ".." for the parent
@@ -41,8 +51,9 @@ struct FileChooserSurroundings {
 
 class FileChooserModel {
 public:
-    // hook (may be null) hears of every file the user selects.
-    explicit FileChooserModel(SampleDialogHook* hook, SampleFilter filter = SampleFilter::AllCompatible);
+    // hook (may be null) hears of every file the user selects; kind chooses the filters (the
+    // first one applies at the start).
+    explicit FileChooserModel(SampleDialogHook* hook, FileKind kind = FileKind::Samples);
 
     // Opens the folder of entryPath (relative to the working folder when not absolute) with its
     // file selected when the filter lists it; entryPath may also name a folder. When entryPath
@@ -65,11 +76,14 @@ public:
     const std::vector<FileChooserEntry>& entries() const { return entries_; }
     // The selected entry's index, or -1.
     int selected() const { return selected_; }
-    SampleFilter filter() const { return filter_; }
+    FileKind kind() const { return kind_; }
+    int filterIndex() const { return filter_; }
+    SampleFilter filter() const { return SampleFilter(filter_); }
 
-    // Lists the folder again with another filter; the selected entry stays selected when it
-    // is still listed (without a hook call: it is the same file).
-    void setFilter(SampleFilter filter);
+    // Lists the folder again with another filter (0 .. filterCount(kind) - 1); the selected
+    // entry stays selected when it is still listed (without a hook call: it is the same file).
+    void setFilterIndex(int filter);
+    void setFilter(SampleFilter filter) { setFilterIndex(int(filter)); }
 
     // Selects an entry (index clamped to the list; -1 or an empty list clears). A change to a
     // file tells the hook its full path.
@@ -90,14 +104,22 @@ public:
     // filter; anything else is Nothing.
     Activation takeTyped(const std::string& text);
 
-    // The chosen file's full path; empty until a file was chosen.
+    // A name to save to, typed or selected, as takeTyped reads it: a folder is opened; else the
+    // name, with the kind's extension added when its last part has none, is chosen when its
+    // folder exists and it is no folder or other special file itself (existing or not).
+    Activation takeSaveName(const std::string& text);
+
+    // The chosen file's full path; empty until a file was chosen (or after forgetChosen).
     const std::string& chosenPath() const { return chosen_; }
+    void forgetChosen() { chosen_.clear(); }
 
     // The full path of an entry.
     std::string fullPath(int index) const;
 
 private:
     void enter(std::string folder);
+    // A typed name as an absolute, normal path ("~" for home); "" when it cannot be one.
+    std::string typedPath(const std::string& text) const;
     void list();
     int find(const std::string& name, bool folder) const;
 
@@ -107,7 +129,8 @@ private:
     std::string folder_ = "/";
     std::vector<FileChooserEntry> entries_;
     int selected_ = -1;
-    SampleFilter filter_ = SampleFilter::AllCompatible;
+    FileKind kind_;
+    int filter_ = 0;
     std::string chosen_;
 };
 

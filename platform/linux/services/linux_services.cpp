@@ -8,6 +8,7 @@
 #include "platform/linux/screen_size.h"
 #include "platform/linux/search_file.h"
 #include "platform/linux/user_file.h"
+#include "platform/linux/whole_file.h"
 #include "platform/linux/x11_child_window.h"
 
 namespace velmora {
@@ -47,14 +48,25 @@ bool LinuxServices::writeUserFile(const char* name, const char* text, size_t len
 
 bool LinuxServices::removeUserFile(const char* name) { return linux_platform::removeUserFile(name); }
 
+bool LinuxServices::presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) {
+    return showPresetChooserDialog(owner, mode, kind, path, capacity);
+}
+
+bool LinuxServices::readFile(const char* path, unsigned char* data, size_t capacity, size_t& size) {
+    return readWholeFile(path, data, capacity, size);
+}
+
+bool LinuxServices::replaceFile(const char* path, const unsigned char* data, size_t size) {
+    return replaceWholeFile(path, data, size, 0644);
+}
+
 bool LinuxServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                                      SampleDialogHook* hook) {
     return showFileChooserDialog(owner, title, path, capacity, hook);
 }
 
 bool LinuxServices::openTuningDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) {
-    return showFileChooserDialog(owner, title, path, capacity, nullptr,
-                                 keyMapping ? SampleFilter::KeyMapping : SampleFilter::Scale, 1);
+    return showTuningChooserDialog(owner, title, keyMapping, path, capacity);
 }
 
 std::unique_ptr<ChildWindow> LinuxServices::createChildWindow(void* parent, int width, int height,

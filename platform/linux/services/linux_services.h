@@ -24,6 +24,9 @@ public:
     bool removeUserFile(const char* name) override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                           SampleDialogHook* hook) override;
+    bool presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) override;
+    bool readFile(const char* path, unsigned char* data, size_t capacity, size_t& size) override;
+    bool replaceFile(const char* path, const unsigned char* data, size_t size) override;
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
 };

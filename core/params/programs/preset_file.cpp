@@ -1,0 +1,194 @@
+#include "core/params/programs/preset_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+constexpr uint32_t tag(const char (&t)[5]) {
+    return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 | uint8_t(t[3]);
+}
+
+constexpr uint32_t kCcnK = tag("CcnK");
+constexpr uint32_t kFxCk = tag("FxCk");
+constexpr uint32_t kFxBk = tag("FxBk");
+constexpr uint32_t kFPCh = tag("FPCh");
+constexpr uint32_t kFBCh = tag("FBCh");
+
+void putU32(unsigned char* out, uint32_t v) {
+    for (int b = 0; b < 4; ++b) out[b] = uint8_t(v >> (24 - 8 * b));
+}
+
+uint32_t getU32(const unsigned char* in) {
+    uint32_t v = 0;
+    for (int b = 0; b < 4; ++b) v = v << 8 | in[b];
+    return v;
+}
+
+void putFloat(unsigned char* out, float v) {
+    uint32_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    putU32(out, bits);
+}
+
+float getFloat(const unsigned char* in) {
+    const uint32_t bits = getU32(in);
+    float v;
+    memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// The fields every file starts with: magic, size, kind, version, ID, plug-in version, count.
+void putHead(unsigned char* out, size_t size, uint32_t kind, uint32_t count) {
+    putU32(out, kCcnK);
+    putU32(out + 4, uint32_t(size - 8));
+    putU32(out + 8, kind);
+    putU32(out + 12, 1);
+    putU32(out + 16, uint32_t(kPluginUniqueId));
+    putU32(out + 20, uint32_t(kPluginVersion));
+    putU32(out + 24, count);
+}
+
+// Checks one program file at p (size bytes available).
+PresetFault checkProgram(const unsigned char* p, size_t size, uint32_t& found) {
+    if (size < 4) return PresetFault::Short;
+    if (getU32(p) != kCcnK) return PresetFault::NotPreset;
+    if (size < kProgramFileHeader) return PresetFault::Short;
+    found = getU32(p + 8);
+    if (found == kFxBk || found == kFBCh) return PresetFault::OtherKind;
+    if (found == kFPCh) return PresetFault::ChunkForm;
+    if (found != kFxCk) return PresetFault::Unknown;
+    if ((found = getU32(p + 12)) != 1) return PresetFault::Version;
+    if ((found = getU32(p + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
+    if ((found = getU32(p + 24)) != uint32_t(kNumParams)) return PresetFault::ParamCount;
+    if ((found = getU32(p + 4)) != kProgramFileSize - 8) return PresetFault::Size;
+    if (size < kProgramFileSize) return PresetFault::Short;
+    for (int k = kGlobalFirst; k < kNumParams; ++k)
+        if (std::isnan(getFloat(p + kProgramFileHeader + 4 * size_t(k)))) return PresetFault::NotNumber;
+    return PresetFault::None;
+}
+
+void putTag(char* out, uint32_t v) {
+    for (int b = 0; b < 4; ++b) {
+        const char c = char(v >> (24 - 8 * b));
+        out[b] = c >= 32 && c < 127 ? c : '?';
+    }
+    out[4] = 0;
+}
+
+}  // namespace
+
+size_t writeProgramFile(unsigned char* out, const ProgramRecord& record) {
+    putHead(out, kProgramFileSize, kFxCk, kNumParams);
+    memset(out + 28, 0, kPresetNameSize);
+    memcpy(out + 28, record.name, strnlen(record.name, kProgramNameSize - 1));
+    unsigned char* values = out + kProgramFileHeader;
+    for (int k = 0; k < kGlobalFirst; ++k) putFloat(values + 4 * k, 0.0f);
+    for (int k = kGlobalFirst; k < kNumParams; ++k) putFloat(values + 4 * k, record.valueOf(k));
+    return kProgramFileSize;
+}
+
+size_t writeBankHeader(unsigned char* out, int programs) {
+    putHead(out, bankFileSize(programs), kFxBk, uint32_t(programs));
+    memset(out + 28, 0, kBankFileHeader - 28);
+    return kBankFileHeader;
+}
+
+size_t writeBankFile(unsigned char* out, const ProgramRecord* records, int count) {
+    unsigned char* p = out + writeBankHeader(out, count);
+    for (int i = 0; i < count; ++i) p += writeProgramFile(p, records[i]);
+    return size_t(p - out);
+}
+
+PresetFault PresetReader::open(const void* data, size_t size, PresetKind kind) {
+    data_ = nullptr;
+    programs_ = 0;
+    kind_ = kind;
+    found_ = 0;
+    const auto* in = static_cast<const unsigned char*>(data);
+    if (!in) size = 0;
+    fault_ = [&] {
+        if (kind == PresetKind::Program) {
+            const PresetFault f = checkProgram(in, size, found_);
+            if (f == PresetFault::None && size != kProgramFileSize) return found_ = uint32_t(size), PresetFault::Size;
+            return f;
+        }
+        if (size < 4) return PresetFault::Short;
+        if (getU32(in) != kCcnK) return PresetFault::NotPreset;
+        if (size < kBankFileHeader) return PresetFault::Short;
+        found_ = getU32(in + 8);
+        if (found_ == kFxCk || found_ == kFPCh) return PresetFault::OtherKind;
+        if (found_ == kFBCh) return PresetFault::ChunkForm;
+        if (found_ != kFxBk) return PresetFault::Unknown;
+        // Version 2 adds the current program in the reserved bytes; the programs are the same.
+        if ((found_ = getU32(in + 12)) != 1 && found_ != 2) return PresetFault::Version;
+        if ((found_ = getU32(in + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
+        found_ = getU32(in + 24);
+        if (found_ < 1 || found_ > uint32_t(kNumPrograms)) return PresetFault::ProgramCount;
+        const int count = int(found_);
+        if ((found_ = getU32(in + 4)) != bankFileSize(count) - 8) return PresetFault::Size;
+        for (int i = 0; i < count; ++i) {
+            const size_t at = bankFileSize(i);
+            const PresetFault f = checkProgram(in + at, size > at ? size - at : 0, found_);
+            if (f != PresetFault::None) return f;
+        }
+        if (size != bankFileSize(count)) return found_ = uint32_t(size), PresetFault::Size;
+        programs_ = count;
+        return PresetFault::None;
+    }();
+    if (fault_ != PresetFault::None) {
+        programs_ = 0;
+        return fault_;
+    }
+    if (kind == PresetKind::Program) programs_ = 1;
+    data_ = in;
+    return fault_;
+}
+
+void PresetReader::read(int i, ProgramRecord& record) const {
+    if (!data_ || i < 0 || i >= programs_) return;
+    const unsigned char* p = data_ + (kind_ == PresetKind::Bank ? bankFileSize(i) : 0);
+    for (int k = kGlobalFirst; k < kNumParams; ++k) record.valueOf(k) = getFloat(p + kProgramFileHeader + 4 * size_t(k));
+    memset(record.name, 0, sizeof record.name);
+    const char* name = reinterpret_cast<const char*>(p + 28);
+    memcpy(record.name, name, strnlen(name, kProgramNameSize - 1));
+}
+
+void PresetReader::describe(char* out, size_t capacity) const {
+    if (!out || capacity == 0) return;
+    const char* what = kind_ == PresetKind::Program ? "preset" : "bank";
+    char t[5];
+    putTag(t, found_);
+    switch (fault_) {
+    case PresetFault::None: snprintf(out, capacity, "The %s file can be loaded.", what); break;
+    case PresetFault::Short: snprintf(out, capacity, "The file is cut short: it is not a whole %s.", what); break;
+    case PresetFault::NotPreset:
+        snprintf(out, capacity, "The file is not a VST %s file (it does not start with 'CcnK').", what);
+        break;
+    case PresetFault::OtherKind:
+        snprintf(out, capacity, "The file holds %s, not %s.", kind_ == PresetKind::Program ? "a bank" : "a single program",
+                 kind_ == PresetKind::Program ? "a single program" : "a bank");
+        break;
+    case PresetFault::ChunkForm:
+        snprintf(out, capacity, "The file holds a plug-in's data block ('%s'), not parameter values.", t);
+        break;
+    case PresetFault::Unknown: snprintf(out, capacity, "The file holds an unknown kind of preset ('%s').", t); break;
+    case PresetFault::Version: snprintf(out, capacity, "The file has format version %u, which Velmora does not read.", found_); break;
+    case PresetFault::OtherPlugin:
+        snprintf(out, capacity, "The file belongs to another plug-in (ID '%s'; Velmora's is 'VEL3').", t);
+        break;
+    case PresetFault::ParamCount:
+        snprintf(out, capacity, "The file has %u parameters per program; Velmora has %d.", found_, kNumParams);
+        break;
+    case PresetFault::ProgramCount:
+        snprintf(out, capacity, "The bank has %u programs; Velmora takes 1 to %d.", found_, kNumPrograms);
+        break;
+    case PresetFault::Size: snprintf(out, capacity, "The file's sizes do not match its contents (%u).", found_); break;
+    case PresetFault::NotNumber: snprintf(out, capacity, "The file holds a value that is not a number."); break;
+    }
+}
+
+}  // namespace velmora

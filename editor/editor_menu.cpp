@@ -1,0 +1,39 @@
+#include "editor/editor_menu.h"
+
+#include <cstring>
+
+#include "core/params/programs/sound_library.h"
+#include "editor/menu_actions.h"
+
+namespace velmora {
+
+namespace {
+
+// Library ▸ category ▸ sound, in the library's order.
+void addLibrary(gui::CMenu& library, MenuActions& a) {
+    for (int c = 0; c < libraryCategoryCount(); ++c) {
+        gui::CMenu& category = library.addSubmenu(libraryCategory(c));
+        for (int s = 0; s < librarySoundCount(); ++s)
+            if (std::strcmp(librarySound(s).category, libraryCategory(c)) == 0)
+                category.add(librarySound(s).name, [&a, s] { a.loadLibrarySound(s); });
+    }
+    if (library.count() == 0) library.add("(no sounds)", nullptr).enabled = false;
+}
+
+}  // namespace
+
+std::unique_ptr<gui::CMenu> buildEditorMenu(MenuActions& a) {
+    auto menu = std::make_unique<gui::CMenu>();
+    addLibrary(menu->addSubmenu("Library"), a);
+    menu->addSeparator();
+    menu->add("Load preset…", [&a] { a.loadFile(PresetKind::Program); });
+    menu->add("Save preset…", [&a] { a.saveFile(PresetKind::Program); });
+    menu->add("Load bank…", [&a] { a.loadFile(PresetKind::Bank); });
+    menu->add("Save bank…", [&a] { a.saveFile(PresetKind::Bank); });
+    menu->addSeparator();
+    menu->add("Open manual", [&a] { a.openManual(); });
+    menu->add("About", [&a] { a.about(); });
+    return menu;
+}
+
+}  // namespace velmora

@@ -1,0 +1,84 @@
+#include "editor/menu_actions.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "core/base/text_copy.h"
+#include "core/params/programs/sound_library.h"
+#include "core/plugin/synth_effect.h"
+#include "platform/services.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr char kCaption[] = "Velmora";
+// Name, the project's version (CMakeLists.txt) and the author line.
+constexpr char kAboutText[] = "Velmora 1.0\nA three-row polyphonic synthesizer\nby Morvex SI";
+
+PresetFileKind fileKind(PresetKind kind) {
+    return kind == PresetKind::Program ? PresetFileKind::Program : PresetFileKind::Bank;
+}
+
+size_t fileSize(PresetKind kind) { return kind == PresetKind::Program ? kProgramFileSize : kMaxPresetFileSize; }
+
+}  // namespace
+
+void MenuActions::message(const char* text) {
+    synth_.services().messageBox(synth_.editorWindow(), text, kCaption, MessageButtons::Ok, MessageIcon::None);
+}
+
+void MenuActions::loadLibrarySound(int index) {
+    if (index < 0 || index >= librarySoundCount()) return;
+    ProgramRecord record;
+    velmora::loadLibrarySound(librarySound(index), record);
+    synth_.loadIntoCurrent(record);
+}
+
+void MenuActions::loadFile(PresetKind kind) {
+    char path[kPathSize];
+    copyText(path, lastPath_[kind == PresetKind::Program ? 0 : 1]);
+    if (!synth_.services().presetDialog(synth_.editorWindow(), FileDialogMode::Open, fileKind(kind), path, sizeof path))
+        return;
+    // One byte more than the largest file, so that a larger one is told apart.
+    const size_t capacity = fileSize(kind) + 1;
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[capacity]);
+    size_t size = 0;
+    char text[kPathSize + 200];
+    if (!data || !synth_.services().readFile(path, data.get(), capacity, size)) {
+        snprintf(text, sizeof text, "Could not read %s.", path);
+        message(text);
+        return;
+    }
+    copyText(lastPath_[kind == PresetKind::Program ? 0 : 1], path);
+    char why[160];
+    if (!synth_.loadPresetFile(data.get(), size, kind, why, sizeof why)) {
+        snprintf(text, sizeof text, "%s was not loaded. %s", path, why);
+        message(text);
+    }
+}
+
+void MenuActions::saveFile(PresetKind kind) {
+    char path[kPathSize];
+    copyText(path, lastPath_[kind == PresetKind::Program ? 0 : 1]);
+    if (!synth_.services().presetDialog(synth_.editorWindow(), FileDialogMode::Save, fileKind(kind), path, sizeof path))
+        return;
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[fileSize(kind)]);
+    const size_t size = data ? synth_.writePresetFile(data.get(), kind) : 0;
+    if (!data || !synth_.services().replaceFile(path, data.get(), size)) {
+        char text[kPathSize + 80];
+        snprintf(text, sizeof text, "Could not save %s. Nothing was changed there.", path);
+        message(text);
+        return;
+    }
+    copyText(lastPath_[kind == PresetKind::Program ? 0 : 1], path);
+}
+
+void MenuActions::openManual() { synth_.openManual(); }
+
+void MenuActions::about() {
+    message(kAboutText);
+}
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+// What the editor's menu does: library sounds into the current program, preset files in and
+// out through the platform's dialogs, the manual and the About box. Runs on the editor's thread,
+// after the menu has closed.
+#pragma once
+
+#include "core/params/programs/preset_file.h"
+#include "core/plugin/synth_effect.h"
+
+namespace velmora {
+
+class MenuActions {
+public:
+    explicit MenuActions(SynthEffect& synth) : synth_(synth) {}
+
+    void loadLibrarySound(int index);
+    // A dialog for a file of the kind, then the file loaded (or the reason it was refused shown).
+    void loadFile(PresetKind kind);
+    // A dialog for a name, then the current program or the bank written there.
+    void saveFile(PresetKind kind);
+    void openManual();
+    void about();
+
+private:
+    void message(const char* text);
+
+    SynthEffect& synth_;
+    char lastPath_[2][kPathSize] = {};  // the last program and bank file, where the dialogs start
+};
+
+}  // namespace velmora
