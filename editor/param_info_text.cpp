@@ -33,6 +33,10 @@ void paramInfoText(float value, char* text, void* user) {
         std::snprintf(text, kInfoTextSize, "velmora");
         return;
     }
+    if (value == kSettingsText) {
+        std::snprintf(text, kInfoTextSize, " %s", synth->settings().message());
+        return;
+    }
     const int p = synth->infoParam;
     const ParamLocation loc = locateParam(p);
     const ParamModule* module = synth->moduleFor(loc);
