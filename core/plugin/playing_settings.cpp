@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "core/base/portable_math.h"
 #include "core/base/text_copy.h"
@@ -39,6 +40,7 @@ PlayingSettings::PlayingSettings(Instrument& instrument, PlatformServices& servi
     : instrument_(instrument), services_(services), nameOf_(nameOf), user_(user), scale_(equalTemperament()) {}
 
 void PlayingSettings::loadUserFiles() {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     map_ = instrument_.factoryControllers();
     char error[128];
     size_t length;
@@ -66,6 +68,7 @@ void PlayingSettings::loadUserFiles() {
 }
 
 bool PlayingSettings::apply(PlayingSettingsRequest& r) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     const int64_t limit = int64_t(kMaxTuningText) - 1;
     if (r.scaleLength < 0 || r.scaleLength > limit || r.keyMappingLength < 0 || r.keyMappingLength > limit ||
         r.controllersLength < 0 || r.controllersLength > int64_t(kMaxControllerText)) {
@@ -92,6 +95,7 @@ bool PlayingSettings::apply(PlayingSettingsRequest& r) {
 }
 
 bool PlayingSettings::setControllersText(const char* text, size_t length, bool keep, char* error, size_t capacity) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     ControllerMap read;
     if (!readControllerMap(text, length, read, error, capacity)) return false;
     map_ = read;
@@ -104,12 +108,14 @@ size_t PlayingSettings::controllersText(char* out, size_t capacity) const {
 }
 
 void PlayingSettings::setHoldPedal(bool on, bool keep) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     map_.holdPedal = on;
     publishMap(keep);
     say(on ? "The sustain pedal holds notes" : "Controller 64 drives its parameters");
 }
 
 void PlayingSettings::resetControllers() {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     const bool pedal = map_.holdPedal;
     map_ = instrument_.factoryControllers();
     map_.holdPedal = pedal;
@@ -118,6 +124,7 @@ void PlayingSettings::resetControllers() {
 }
 
 void PlayingSettings::learn(int index) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     learned_.store(-1, std::memory_order_release);
     learnParam_.store(index >= 0 && index < kNumParams ? index : -1, std::memory_order_release);
     if (index < 0 || index >= kNumParams) return;
@@ -129,6 +136,7 @@ void PlayingSettings::learn(int index) {
 }
 
 void PlayingSettings::forget(int index) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     if (index < 0 || index >= kNumParams) return;
     map_.controller[index] = 0;
     publishMap(true);
@@ -140,6 +148,8 @@ void PlayingSettings::forget(int index) {
 }
 
 bool PlayingSettings::applyLearned() {
+    if (learned_.load(std::memory_order_acquire) < 0) return false;  // the editor's idle asks often
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     const int controller = learned_.load(std::memory_order_acquire);
     const int index = learning();
     if (controller < 0 || index < 0) return false;
@@ -185,6 +195,7 @@ void PlayingSettings::keepText(const char* file, const char* text) {
 
 bool PlayingSettings::loadScale(const char* text, size_t length, const char* name, bool keep, char* error,
                                 size_t capacity) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     char why[160];
     ScalaScale scale;
     if (length >= kMaxTuningText) {
@@ -209,6 +220,7 @@ bool PlayingSettings::loadScale(const char* text, size_t length, const char* nam
 
 bool PlayingSettings::loadKeyMapping(const char* text, size_t length, const char* name, bool keep, char* error,
                                      size_t capacity) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     char why[160];
     KeyMapping mapping;
     if (length >= kMaxTuningText) {
@@ -230,6 +242,7 @@ bool PlayingSettings::loadKeyMapping(const char* text, size_t length, const char
 }
 
 void PlayingSettings::standardTuning(bool keep) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     scale_ = equalTemperament();
     mapping_ = linearKeyMapping();
     scaleText_[0] = mappingText_[0] = '\0';
@@ -242,6 +255,7 @@ void PlayingSettings::standardTuning(bool keep) {
 }
 
 bool PlayingSettings::setTuningTexts(const char* scale, const char* mapping, char* error, size_t capacity) {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
     const size_t sl = strlen(scale), ml = strlen(mapping);
     ScalaScale s = equalTemperament();
     KeyMapping m = linearKeyMapping();

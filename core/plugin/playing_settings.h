@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "core/plugin/playing_settings_request.h"
 #include "engine/instrument.h"
@@ -78,6 +79,9 @@ private:
     bool retune(const ScalaScale& scale, const KeyMapping& mapping, char* error, size_t capacity);
     void keepText(const char* file, const char* text);
 
+    // The editor's thread, the host's (a song's state) and a standalone's may change the
+    // settings; the audio thread never takes this.
+    std::recursive_mutex mutex_;
     Instrument& instrument_;
     PlatformServices& services_;
     NameOf nameOf_;
