@@ -134,6 +134,19 @@ intptr_t Instance::hostCallback(vst::AEffect* effect, int32_t opcode, int32_t in
                 }
             }
             return 0;
+        case vst::audioMasterUpdateDisplay:
+            // The editor loaded a program (its menu): every port gets the value it plays now,
+            // and what no port shows is news to the host's state.
+            if (self && self->effect_->onEditorThread()) {
+                for (int k = 0; k < self->ports_.count; ++k) {
+                    const float port = self->ports_.scale[k].toPort(self->effect_->getParameter(self->ports_.param[k]));
+                    self->fromPlugin_[k].store(port, std::memory_order_relaxed);
+                    self->changed_[k].store(true, std::memory_order_release);
+                }
+                if (self->hiddenValuesChanged()) self->midiOut_.stateChanged();
+                return 1;
+            }
+            return 0;
         case vst::audioMasterProcessEvents:
             // The editor's MIDI for the host, to the output port. The queue takes one sender:
             // the editor's thread, the only one that sends.

@@ -69,8 +69,8 @@ protected:
         ASSERT_EQ(count, 1u);
         editor_ = list[0];
         XFree(list);
-        // The same menu as the plug-in builds, for its geometry.
-        menuFrame_.onMouseDown({centre(velmora::LogoArea::kRect), gui::kLButton});
+        // The same menu as the plug-in builds, opened at the same place, for its geometry.
+        menu_ = gui::showMenu(menuFrame_, velmora::buildEditorMenu(actions_), centre(velmora::LogoArea::kRect));
     }
 
     void idle(int times = 3) {
@@ -87,7 +87,7 @@ protected:
         ASSERT_EQ(xdotool(args), 0);
         idle();
     }
-    gui::CPopupMenu& menu() { return *dynamic_cast<gui::CPopupMenu*>(menuFrame_.getCurrentView()); }
+    gui::CPopupMenu& menu() { return *menu_; }
     gui::CRect entry(int level, const char* title) {
         const int index = menu().menuAt(level).find(title);
         return index >= 0 ? menu().entryRect(level, index) : gui::CRect{};
@@ -114,18 +114,13 @@ protected:
     velmora::SynthEffect local_{velmora::test::recordingHost, fake_};
     velmora::MenuActions actions_{local_};
     gui::CFrame menuFrame_{{0, 0, 647, 429}, nullptr};
-    // Opened by the press in SetUp, as the plug-in opens its own.
-    struct Opener {
-        Opener(gui::CFrame& frame, velmora::MenuActions& actions) {
-            frame.addView(std::make_unique<velmora::LogoArea>(
-                [&frame, &actions](gui::CPoint at) { gui::showMenu(frame, velmora::buildEditorMenu(actions), at); }));
-        }
-    } opener_{menuFrame_, actions_};
+    gui::CPopupMenu* menu_ = nullptr;
 };
 
 TEST_F(EditorMenuWindowTest, LoadPresetThroughTheMenuAndTheChooserChangesTheSound) {
     // A factory program with row 1's filter nearly closed, as a preset file.
     velmora::ProgramRecord bank[velmora::kNumPrograms];
+    for (velmora::ProgramRecord& r : bank) r.setNew();
     velmora::initFactoryPrograms(bank);
     velmora::ProgramRecord dark = bank[0];
     dark.valueOf(velmora::rowParamIndex(0, velmora::rowlocal::kFrequency)) = 0.05f;

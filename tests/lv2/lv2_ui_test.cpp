@@ -15,7 +15,20 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/params/catalogue/row_catalogue.h"
+#include "core/params/programs/factory_programs.h"
+#include "core/params/programs/preset_file.h"
+#include "editor/editor_menu.h"
+#include "editor/logo_area.h"
+#include "editor/menu_actions.h"
+#include "editor/toolkit/popup_menu.h"
+#include "platform/fake/fake_services.h"
 #include "tests/lv2/lilv_host.h"
+#include "tests/support/synth_fixture.h"
 #include "tests/support/xvfb_test.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
@@ -318,6 +331,79 @@ TEST_F(Lv2UiTest, ASampleChangedInTheEditorTellsTheHost) {
     idle(5);
     EXPECT_EQ(instance_->stateChanges(), 1);
     std::remove(path.c_str());
+    rmdir(folder);
+}
+
+// The menu's Load preset… in the UI: the loaded program's values reach the host's ports, and
+// the sample path no port shows is news to its state.
+TEST_F(Lv2UiTest, APresetLoadedThroughTheMenuReachesTheHostsPorts) {
+    ProgramRecord bank[kNumPrograms];
+    for (ProgramRecord& r : bank) r.setNew();
+    initFactoryPrograms(bank);
+    ProgramRecord dark = bank[0];
+    dark.valueOf(rowParamIndex(0, rowlocal::kFrequency)) = 0.05f;
+    dark.valueOf(rowParamIndex(1, rowlocal::kLoopStart)) = 100.0f;  // a value no port shows
+    std::snprintf(dark.name, sizeof dark.name, "Dark");
+    char folder[] = "/tmp/velmora-lv2-menu.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/dark.fxp";
+    std::vector<unsigned char> bytes(kProgramFileSize);
+    writeProgramFile(bytes.data(), dark);
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+
+    // The plug-in's menu, built again here for its geometry.
+    FakeServices fake;
+    SynthEffect local(test::recordingHost, fake);
+    MenuActions actions(local);
+    gui::CFrame frame({0, 0, 647, 429}, nullptr);
+    gui::CPopupMenu* menu = gui::showMenu(frame, buildEditorMenu(actions), {148, 329});
+    const gui::CRect load = menu->entryRect(0, menu->menuAt(0).find("Load preset…"));
+
+    openUi();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string w = std::to_string(windows[0]);
+    ASSERT_EQ(xdotool({"mousemove", "--window", w, "148", "329", "click", "1"}), 0);
+    idle(3);
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        Display* display = XOpenDisplay(server_.name().c_str());
+        Window chooser = 0;
+        for (int i = 0; i < 500 && chooser == 0 && !done; ++i) {
+            Window root = 0, parent = 0, *list = nullptr;
+            unsigned int count = 0;
+            XQueryTree(display, DefaultRootWindow(display), &root, &parent, &list, &count);
+            for (unsigned int k = 0; k < count && chooser == 0; ++k) {
+                char* name = nullptr;
+                if (XFetchName(display, list[k], &name) != 0 && name) {
+                    if (std::string(name) == "Load preset") chooser = list[k];
+                    XFree(name);
+                }
+            }
+            if (list) XFree(list);
+            if (chooser == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (chooser != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            xdotool({"windowfocus", "--sync", std::to_string(chooser)});
+            xdotool({"type", "--delay", "10", file});
+            xdotool({"key", "Return"});
+        }
+        XCloseDisplay(display);
+    });
+    ASSERT_EQ(xdotool({"mousemove", "--window", w, std::to_string((load.left + load.right) / 2),
+                       std::to_string((load.top + load.bottom) / 2), "click", "1"}),
+              0);
+    for (int i = 0; i < 100 && std::isnan(written("row1_filter_frequency")); ++i) idle(1);
+    done = true;
+    user.join();
+    idle(3);
+    EXPECT_NEAR(written("row1_filter_frequency"), 5.0f, 1e-4) << "the port is in %";
+    EXPECT_EQ(instance_->stateChanges(), 1);
+    std::remove(file.c_str());
     rmdir(folder);
 }
 

@@ -80,14 +80,14 @@ TEST_F(FileChooserModelTest, ListsFoldersFirstThenTheFilesOfTheFilterWithoutRega
     };
     model_.start((temp_ / "").c_str(), nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(sampleFilterName(c.filter));
+        SCOPED_TRACE(filterName(FileKind::Samples, int(c.filter)));
         model_.setFilter(c.filter);
         EXPECT_EQ(model_.filter(), c.filter);
         EXPECT_EQ(names(model_), c.expected);
     }
-    EXPECT_STREQ(sampleFilterName(SampleFilter::AllCompatible), "All compatible samples (.wav .aif .aiff)");
-    EXPECT_STREQ(sampleFilterName(SampleFilter::Wave), "Wave files (.wav)");
-    EXPECT_STREQ(sampleFilterName(SampleFilter::Aiff), "Aiff files (.aif .aiff)");
+    EXPECT_STREQ(filterName(FileKind::Samples, int(SampleFilter::AllCompatible)), "All compatible samples (.wav .aif .aiff)");
+    EXPECT_STREQ(filterName(FileKind::Samples, int(SampleFilter::Wave)), "Wave files (.wav)");
+    EXPECT_STREQ(filterName(FileKind::Samples, int(SampleFilter::Aiff)), "Aiff files (.aif .aiff)");
     EXPECT_TRUE(hook_.paths.empty());
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/params/programs/factory_programs.h"
+#include "core/params/programs/preset_file.h"
 #include "tests/tools/test_support.h"
 #include "tools/demo/demo_song.h"
 #include "tools/midi/smf_writer.h"
@@ -115,6 +117,69 @@ TEST_F(VelmoraRender, AProgramChosenByNameSoundsAsTheSameProgramByNumber) {
     }
     for (std::size_t a = 0; a < sounds.size(); ++a)
         for (std::size_t b = a + 1; b < sounds.size(); ++b) EXPECT_NE(sounds[a], sounds[b]) << a << " and " << b;
+}
+
+// Preset files of the factory programs under other names: a bank of three and one program.
+struct PresetFiles {
+    std::string bank, preset;
+};
+
+PresetFiles writePresetFiles(const TempFolder& dir) {
+    velmora::ProgramRecord factory[velmora::kNumPrograms];
+    for (velmora::ProgramRecord& r : factory) r.setNew();
+    velmora::initFactoryPrograms(factory);
+    velmora::ProgramRecord three[3] = {factory[1], factory[3], factory[0]};
+    snprintf(three[0].name, sizeof three[0].name, "One");
+    snprintf(three[1].name, sizeof three[1].name, "Two");
+    snprintf(three[2].name, sizeof three[2].name, "Three");
+    std::vector<uint8_t> bank(velmora::bankFileSize(3)), preset(velmora::kProgramFileSize);
+    velmora::writeBankFile(bank.data(), three, 3);
+    velmora::ProgramRecord ring = factory[2];
+    snprintf(ring.name, sizeof ring.name, "Ring");
+    velmora::writeProgramFile(preset.data(), ring);
+    writeBytes(dir.file("three.fxb"), bank);
+    writeBytes(dir.file("ring.fxp"), preset);
+    return {dir.file("three.fxb"), dir.file("ring.fxp")};
+}
+
+TEST_F(VelmoraRender, BankAndPresetFilesLoadAsTheProgramsTheyHold) {
+    const PresetFiles files = writePresetFiles(dir);
+    const RunResult listed = run(kTool, {"-P", kVelmora, "--bank", files.bank, "--list-programs"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.rfind("  1  One\n  2  Two\n  3  Three\n  4  LP Filter\n  5  program 05\n", 0), 0u) << listed.out;
+
+    const auto song = songWith({noteOn(0, 57), noteOn(0, 64), noteOff(1200, 57), noteOff(1300, 64)}, {}, 1440);
+    const SoundFile lp = render(song, {"-p", "4"}, "lp.wav");
+    EXPECT_EQ(render(song, {"--bank", files.bank, "-p", "Two"}, "two.wav").samples, lp.samples);
+    // Without -p the bank's first program plays (the song has no program change).
+    EXPECT_EQ(render(song, {"--bank", files.bank}, "one.wav").samples, render(song, {"-p", "2"}, "fm.wav").samples);
+    const SoundFile rm = render(song, {"-p", "3"}, "rm.wav");
+    EXPECT_EQ(render(song, {"--preset", files.preset, "-p", "5"}, "ring.wav").samples, rm.samples);
+    EXPECT_EQ(render(song, {"--bank", files.bank, "--preset", files.preset}, "both.wav").samples, rm.samples);
+}
+
+TEST_F(VelmoraRender, PresetFilesThatCannotBeLoadedAreUsageErrors) {
+    const PresetFiles files = writePresetFiles(dir);
+    writeBytes(dir.file("amsynth.bank"), {'a', 'm', 'S', 'y', 'n', 't', 'h', '\n', 'E', 'O', 'F', '\n'});
+    velmora::midi::saveSmf(songWith({noteOn(0, 57), noteOff(480, 57)}, {}, 480), dir.file("song.mid"));
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--bank", dir.file("missing.fxb")}, "cannot be read"},
+        {{"--bank", dir.file("amsynth.bank")}, "not a VST bank file"},
+        {{"--preset", files.bank}, "holds a bank, not a single program"},
+        {{"--bank", files.preset}, "holds a single program, not a bank"},
+        {{"--preset", ""}, "--preset needs a file name"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"-P", kVelmora, dir.file("song.mid"), "-o", dir.file("x.wav")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run(kTool, args);
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("x.wav"))) << c.says;
+    }
 }
 
 TEST_F(VelmoraRender, AProgramThatCannotSoundIsSaidToBeSilentAndStillRendered) {

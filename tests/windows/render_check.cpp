@@ -5,6 +5,8 @@
 //   velmora-render-check PLUGIN OUTPUT      writes the samples of every case to OUTPUT
 //   velmora-render-check --compare A B      reports the first difference of each case
 //   velmora-render-check --editor PLUGIN    (Windows) opens the editor in a window of its own
+//   velmora-render-check --files DIR        (Windows) reads and replaces whole files in DIR as
+//                                           the editor's preset menu does
 //   velmora-render-check --chunk PLUGIN IN OUT
 //                                           restores the bank chunk IN (or, for "-", makes a
 //                                           fixed song) and writes the plug-in's bank chunk to OUT
@@ -27,6 +29,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "platform/windows/preset_dialog.h"
 #endif
 
 namespace {
@@ -397,11 +401,42 @@ int checkEditor(const char* pluginPath) {
 }
 #endif
 
+#if defined(_WIN32)
+// A file replaced in place keeps no temporary file beside it; a file larger than the buffer or
+// a missing one is not read; a folder that is missing is not written to.
+int checkFiles(const char* folder) {
+    using namespace velmora::windows_platform;
+    const std::string path = std::string(folder) + "\\bank.fxb";
+    const unsigned char first[] = {1, 2, 3}, second[] = {4, 5, 6, 7, 8};
+    unsigned char data[8] = {};
+    size_t size = 0;
+    const bool wrote = replaceWholeFile(path.c_str(), first, sizeof first) &&
+                       replaceWholeFile(path.c_str(), second, sizeof second);
+    const bool read = readWholeFile(path.c_str(), data, sizeof data, size) && size == sizeof second &&
+                      std::memcmp(data, second, size) == 0;
+    const bool tooLarge = !readWholeFile(path.c_str(), data, 4, size);
+    const bool missing = !readWholeFile((std::string(folder) + "\\none.fxb").c_str(), data, sizeof data, size);
+    const bool noFolder = !replaceWholeFile((std::string(folder) + "\\no\\x.fxb").c_str(), first, sizeof first);
+    int entries = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(folder) + "\\*.fxb*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do ++entries;
+        while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    std::printf("written %d, read back %d, too large refused %d, missing refused %d, no folder refused %d, %d file(s)\n",
+                wrote, read, tooLarge, missing, noFolder, entries);
+    return wrote && read && tooLarge && missing && noFolder && entries == 1 ? 0 : 1;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #if defined(_WIN32)
     if (argc == 3 && std::strcmp(argv[1], "--editor") == 0) return checkEditor(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--files") == 0) return checkFiles(argv[2]);
 #endif
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--chunk") == 0) return exchangeChunk(argv[2], argv[3], argv[4]);

@@ -9,6 +9,7 @@
 #include "tools/render/pending_file.h"
 #include "tools/render/plugin_listing.h"
 #include "tools/render/plugin_setup.h"
+#include "tools/render/preset_loading.h"
 
 namespace velmora::render {
 
@@ -19,7 +20,10 @@ void writeEditorPicture(const Options& options, std::FILE* out) {
     loadPlugin(plugin, path);
     const std::vector<ParamSetting> settings = resolveSettings(ParamTable(plugin), options.settings);
     plugin.start(options.sampleRate, options.blockSize);
+    checkPresetFiles(plugin, options);
+    applyBankFile(plugin, options);
     if (options.program) plugin.setProgram(findProgram(plugin, *options.program));
+    applyPresetFile(plugin, options);
     applySettings(plugin, settings);
 
     // The first call tells the size, the second fills the picture.

@@ -10,13 +10,18 @@ namespace velmora::render {
 
 namespace {
 
-enum LongOnly { kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng, kForce, kControllers, kScale, kKeymap, kHoldPedal };
+enum LongOnly {
+    kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng, kForce, kPreset, kBank,
+    kControllers, kScale, kKeymap, kHoldPedal
+};
 
 const option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, 'f'},
     {"plugin", required_argument, nullptr, 'P'},
     {"program", required_argument, nullptr, 'p'},
+    {"preset", required_argument, nullptr, kPreset},
+    {"bank", required_argument, nullptr, kBank},
     {"set", required_argument, nullptr, 's'},
     {"rate", required_argument, nullptr, 'r'},
     {"block", required_argument, nullptr, 'b'},
@@ -109,6 +114,14 @@ Options parseOptions(int argc, char** argv) {
                     throw UsageError("--normalise takes a peak level from -60 to 0 dBFS, not \"" + arg + "\"");
                 break;
             }
+            case kPreset:
+                if (arg.empty()) throw UsageError("--preset needs a file name");
+                options.presetPath = arg;
+                break;
+            case kBank:
+                if (arg.empty()) throw UsageError("--bank needs a file name");
+                options.bankPath = arg;
+                break;
             case kForce: options.force = true; break;
             case kControllers:
                 if (arg.empty()) throw UsageError("--controllers needs a file name");
@@ -169,6 +182,10 @@ std::string usageText(const std::string& defaultPlugin) {
            "  -p, --program=PROGRAM   the program to play, by number (1 is the first) or by name;\n"
            "                          it holds for the whole song, and the song's own program\n"
            "                          changes are ignored\n"
+           "      --bank=FILE.fxb     load a bank of Velmora's programs first (into programs 1\n"
+           "                          and up); --program then picks one of them\n"
+           "      --preset=FILE.fxp   load a Velmora program into the program chosen (program 1,\n"
+           "                          or the one of --program), before --set\n"
            "  -s, --set=PARAM=VALUE   set a parameter, by its name as --list-params shows it or by\n"
            "                          its index (from 0), once the program is chosen and again\n"
            "                          after every program change; repeatable. VALUE runs from 0\n"
@@ -190,7 +207,7 @@ std::string usageText(const std::string& defaultPlugin) {
            "                          factory map, whatever the user keeps)\n"
            "      --force             render even when the output (and the scratch file of\n"
            "                          --normalise) may not fit in the free space of its folder\n"
-           "      --list-programs     print the plug-in's programs and exit\n"
+           "      --list-programs     print the plug-in's programs (after --bank) and exit\n"
            "      --list-params       print the plug-in's parameters (index, name, value as the\n"
            "                          plug-in shows it, unit) and exit\n"
            "      --all               with --list-params: Velmora's keyboard keys, module windows\n"

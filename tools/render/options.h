@@ -27,7 +27,9 @@ struct Options {
     std::string outputPath;             // empty: the MIDI file's name with ".wav"
     std::optional<std::string> format;  // a format name (see audio_format.h); empty: from the name
     std::string pluginPath;             // empty: the default plug-in
+    std::optional<std::string> bankPath;    // --bank: a .fxb loaded into the programs first
     std::optional<std::string> program; // a number from 1, or a program name
+    std::optional<std::string> presetPath;  // --preset: a .fxp loaded into the program chosen
     std::vector<ParamSetting> settings; // in command-line order
     int sampleRate = 44100;
     int blockSize = 512;

@@ -6,6 +6,7 @@
 #include "tools/render/default_plugin.h"
 #include "tools/render/param_table.h"
 #include "tools/render/plugin_setup.h"
+#include "tools/render/preset_loading.h"
 
 namespace velmora::render {
 
@@ -32,6 +33,8 @@ void listPlugin(const Options& options, std::FILE* out) {
     vsthost::Plugin plugin;
     loadPlugin(plugin, pluginPathOf(options));
     plugin.start(options.sampleRate, options.blockSize);
+    checkPresetFiles(plugin, options);
+    applyBankFile(plugin, options);
     if (options.listPrograms) {
         const std::vector<std::string> names = programNames(plugin);
         for (std::size_t p = 0; p < names.size(); ++p) std::fprintf(out, "%3zu  %s\n", p + 1, names[p].c_str());
@@ -40,6 +43,7 @@ void listPlugin(const Options& options, std::FILE* out) {
         const ParamTable params(plugin);
         const std::vector<ParamSetting> settings = resolveSettings(params, options.settings);
         if (options.program) plugin.setProgram(findProgram(plugin, *options.program));
+        applyPresetFile(plugin, options);
         applySettings(plugin, settings);
         for (int i = 0; i < params.size(); ++i) {
             const ParamInfo& info = params.at(i);

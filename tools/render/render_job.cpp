@@ -21,6 +21,7 @@
 #include "tools/render/playing_files.h"
 #include "tools/render/plugin_listing.h"
 #include "tools/render/plugin_setup.h"
+#include "tools/render/preset_loading.h"
 #include "tools/render/progress.h"
 #include "tools/render/render_loop.h"
 #include "tools/render/scratch_audio.h"
@@ -130,15 +131,19 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
     const std::vector<ParamSetting> paramSettings = resolveSettings(params, options.settings);
     plugin.host().setOfflineRendering(true);
     plugin.start(options.sampleRate, options.blockSize);
+    checkPresetFiles(plugin, options);
     applyPlayingFiles(plugin, playing);
+    applyBankFile(plugin, options);
     if (options.program) {
         const int program = findProgram(plugin, *options.program);
         plugin.setProgram(program);
+        applyPresetFile(plugin, options);
         applySettings(plugin, paramSettings);
         if (const std::string why = silenceReason(plugin, params); !why.empty())
             std::fprintf(streams.err, "velmora-render: note: program %d \"%s\" is silent: %s; rendering it anyway\n",
                          program + 1, plugin.programName().c_str(), why.c_str());
     } else {
+        applyPresetFile(plugin, options);
         applySettings(plugin, paramSettings);
     }
 

@@ -25,10 +25,6 @@ const char* saveExtension(FileKind kind);
 // The filters of the sample dialog, in the order the selector lists them.
 enum class SampleFilter { AllCompatible, Wave, Aiff };
 constexpr int kSampleFilterCount = 3;
-inline const char* sampleFilterName(SampleFilter filter) { return filterName(FileKind::Samples, int(filter)); }
-inline bool sampleFilterAccepts(SampleFilter filter, const std::string& name) {
-    return filterAccepts(FileKind::Samples, int(filter), name);
-}
 
 struct FileChooserEntry {
     std::string name;  // as the folder holds it (bytes); ".." for the parent
