@@ -36,6 +36,7 @@ velmora_floor(editor       HOLDS editor/                  USES plugin toolkit)
 velmora_floor(entry        HOLDS core/                    USES editor services)
 # Build-time and command-line programs, and the benchmarks.
 velmora_floor(skin         HOLDS resources/skin/          USES params toolkit)
+velmora_floor(library      HOLDS resources/library/       USES params)
 velmora_floor(tools        HOLDS tools/                   USES editor host platform)
 velmora_floor(bench        HOLDS bench/                   USES plugin host platform)
 

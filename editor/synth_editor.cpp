@@ -107,6 +107,7 @@ bool SynthEditor::openFrame() {
     frame_ = std::make_unique<gui::CFrame>(gui::CRect{0, 0, background->getWidth(), background->getHeight()},
                                            background);
     pending_.clear();
+    infoPending_.store(false, std::memory_order_relaxed);
     windowOpen_.store(true, std::memory_order_release);
 
     for (int index = 0; index < kNumParams; ++index)
@@ -185,6 +186,15 @@ void SynthEditor::applyPending() {
                 c->setValue(value);
         },
         [this](int index) { repaint(index); });
+    if (infoPending_.exchange(false, std::memory_order_acquire)) showInfo();
+}
+
+void SynthEditor::infoChanged() {
+    if (onEditorThread()) {
+        if (frame_) showInfo();
+    } else if (windowOpen_.load(std::memory_order_acquire)) {
+        infoPending_.store(true, std::memory_order_release);
+    }
 }
 
 void SynthEditor::setParameter(int index, float value) {

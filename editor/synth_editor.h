@@ -66,6 +66,7 @@ public:
     // when the module asks for it, and while the window is open moves the control and repaints
     // what the module names.
     void setParameter(int index, float value) override;
+    void infoChanged() override;
 
     // The user changed a control.
     void valueChanged(gui::CDrawContext* context, gui::CControl* control) override;
@@ -146,6 +147,7 @@ private:
     PendingChanges pending_;
     uint32_t settingsSerial_ = 0;  // the settings' last message shown
     MenuActions menuActions_;
+    std::atomic<bool> infoPending_{false};  // infoChanged from another thread
 };
 
 // The editor of an instance made with SynthEditor::make; null for an instance without one.

@@ -4,6 +4,9 @@
 #define VELMORA_LV2_URI "urn:morvex:velmora"
 #define VELMORA_LV2_UI_URI VELMORA_LV2_URI "#ui"
 #define VELMORA_LV2_PRESET_PREFIX VELMORA_LV2_URI "#preset"
+// The library's presets and their banks, by name: "#library-warm-pad", "#bank-bass".
+#define VELMORA_LV2_LIBRARY_PREFIX VELMORA_LV2_URI "#library-"
+#define VELMORA_LV2_BANK_PREFIX VELMORA_LV2_URI "#bank-"
 
 // State: every program value (parameters 133..1869) as 32-bit little-endian floats.
 #define VELMORA_LV2_STATE_VALUES VELMORA_LV2_URI "#values"

@@ -2,8 +2,8 @@
 // binary's entry point (or a test), so that the instance knows the editor only by this face.
 //
 // Life cycle: made at the end of the instance's construction and deleted with it, window open
-// or not; the window's own calls (open, idle, close) are AEffEditor's. setParameter comes on
-// any thread that stores a change (host, audio, editor); onEditorThread on any thread;
+// or not; the window's own calls (open, idle, close) are AEffEditor's. setParameter and
+// infoChanged come on any thread that stores a change (host, audio, editor); onEditorThread on any thread;
 // nativeWindow where a dialog opens; copyFrame on the host's thread, through a vendor call;
 // drawModuleView while the editor draws.
 #pragma once
@@ -27,6 +27,9 @@ public:
     // A stored change of a parameter: the editor passes it on to the parameter's module (on its
     // own thread, or recorded for its next idle) and updates its controls.
     virtual void setParameter(int index, float value) = 0;
+    // The info display describes another parameter or new text: redrawn at once on the
+    // editor's thread, at the next idle from any other; nothing while the window is closed.
+    virtual void infoChanged() = 0;
     // The native window of the editor, owner of its dialogs; null while closed or headless,
     // and off the thread that opened it.
     virtual void* nativeWindow() const = 0;

@@ -21,6 +21,9 @@ void SynthEffect::learnNote(int note) {
     }
     infoParam = last;
     infoHoldUntil = services().milliseconds() + kLearnedNoteShownMs;
+    // The display may already describe this marker (the pointer rests on it): its text changes
+    // all the same.
+    if (InstrumentEditor* ed = editor()) ed->infoChanged();
 }
 
 }  // namespace velmora

@@ -72,11 +72,19 @@ void CDrawContext::fillEllipse(const CRect& r) {
 
 void CDrawContext::drawString(const char* text, const CRect& r, bool opaque, TextAlign align) {
     if (opaque) fillRect(r);
+    const int ascent = fontAscent(font_), descent = fontDescent(font_);
+    drawAt(text, r, r.top + (r.height() - ascent - descent) / 2 + ascent, align);
+}
+
+void CDrawContext::drawInkCentred(const char* text, const CRect& r, TextAlign align) {
+    const int ascent = inkAscent(font_), descent = inkDescent(font_);
+    drawAt(text, r, r.top + (r.height() - ascent - descent) / 2 + ascent, align);
+}
+
+void CDrawContext::drawAt(const char* text, const CRect& r, int baseline, TextAlign align) {
     if (!text || !*text) return;
     const CRect area = r.intersect(clip_);
     if (area.empty()) return;
-    const int ascent = fontAscent(font_), descent = fontDescent(font_);
-    const int baseline = r.top + (r.height() - ascent - descent) / 2 + ascent;
     int x = r.left;
     if (align != TextAlign::Left) {
         const int width = textWidth(text, font_);

@@ -47,6 +47,9 @@ public:
     // The text in the font colour, vertically centred in r and aligned horizontally; opaque
     // fills r with the fill colour first. Clipped to r as well.
     void drawString(const char* text, const CRect& r, bool opaque = false, TextAlign align = TextAlign::Center);
+    // The text with its ink (the font's tallest ascender to deepest descender) centred in r's
+    // height rather than its ascent and descent: for fields too low for those.
+    void drawInkCentred(const char* text, const CRect& r, TextAlign align = TextAlign::Center);
 
     // Copies the part of the bitmap from offset on into dest (dest's size), clipped to the
     // bitmap, dest and the clip rectangle.
@@ -57,6 +60,9 @@ public:
     void setMouseButtons(int buttons) { mouseButtons_ = buttons; }
 
 private:
+    // The text in r, clipped to it, with its baseline at baseline.
+    void drawAt(const char* text, const CRect& r, int baseline, TextAlign align);
+
     Pixmap& target_;
     CRect clip_;
     CPoint pen_{};

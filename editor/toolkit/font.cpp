@@ -136,6 +136,25 @@ int fontDescent(const FontSpec& font) {
     return face.ok ? int(std::ceil(float(-face.descent) * scaleOf(face, font))) : 0;
 }
 
+// The parentheses span the face's tallest ascender and deepest descender.
+int inkAscent(const FontSpec& font) {
+    const Face& face = faceOf(font);
+    if (!face.ok) return 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const float scale = scaleOf(face, font);
+    stbtt_GetCodepointBitmapBox(&face.info, '(', scale, scale, &x0, &y0, &x1, &y1);
+    return -y0;
+}
+
+int inkDescent(const FontSpec& font) {
+    const Face& face = faceOf(font);
+    if (!face.ok) return 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const float scale = scaleOf(face, font);
+    stbtt_GetCodepointBitmapBox(&face.info, '(', scale, scale, &x0, &y0, &x1, &y1);
+    return y1;
+}
+
 void drawText(Pixmap& target, const CRect& clip, int x, int baseline, const char* text, const FontSpec& font,
               CColor color) {
     const Face& face = faceOf(font);

@@ -23,6 +23,10 @@ int textWidth(const char* text, const FontSpec& font);
 // Ascent and descent (positive) in pixels, rounded outwards.
 int fontAscent(const FontSpec& font);
 int fontDescent(const FontSpec& font);
+// The rows the font's glyphs reach above the baseline (ink, the parentheses' top) and below it
+// (their bottom), as drawn: tighter than the ascent and descent, which leave room for accents.
+int inkAscent(const FontSpec& font);
+int inkDescent(const FontSpec& font);
 
 // Draws the text with its baseline at y, starting at x, only inside clip.
 void drawText(Pixmap& target, const CRect& clip, int x, int baseline, const char* text, const FontSpec& font,

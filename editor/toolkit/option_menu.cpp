@@ -1,5 +1,6 @@
 #include "editor/toolkit/option_menu.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "editor/toolkit/field.h"
@@ -50,13 +51,21 @@ void COptionMenu::draw(CDrawContext& context) {
 
     drawField(context, r, getBackground(), backOffset_, backColor_, frameColor_);
     if (const char* entry = getEntry(current_)) {
-        // An entry wider than the field is drawn a pixel or two smaller, so that it reads whole.
+        // A field lower than the font's glyphs takes the largest size whose glyphs fit its
+        // height, every entry alike; an entry wider than the field is drawn a pixel or two
+        // smaller, so that it reads whole.
         FontSpec font = font_;
         font.size = fontPixels(font);
-        while (font.size > kSmallestFitSize && textWidth(entry, font) > r.width() - 2) --font.size;
+        const bool low = inkAscent(font) + inkDescent(font) > r.height();
+        while (font.size > 1 && inkAscent(font) + inkDescent(font) > r.height()) --font.size;
+        const int smallest = std::min(font.size, kSmallestFitSize);
+        while (font.size > smallest && textWidth(entry, font) > r.width() - 2) --font.size;
         context.setFont(font.id, font.size, font.style);
         context.setFontColor(fontColor_);
-        context.drawString(entry, r, false, TextAlign::Center);
+        if (low)
+            context.drawInkCentred(entry, r, TextAlign::Center);
+        else
+            context.drawString(entry, r, false, TextAlign::Center);
     }
 
     context.setClipRect(clip);

@@ -1,5 +1,6 @@
 #include "editor/views/module_views.h"
 
+#include "core/params/catalogue/layout.h"
 #include "core/params/modules/envelope_module.h"
 #include "core/params/modules/filter_module.h"
 #include "core/params/modules/signal_module.h"
@@ -74,7 +75,9 @@ void drawEnvelopeModule(const EnvelopeModule& module, int local, gui::CDrawConte
     shape.sustain = clamp01(module.value(kSustain));
     shape.sineAmount = clamp01(module.value(kSineAmount));
     shape.sineRate = module.sineRate;
-    const ViewRect view = ViewRect::of(module.desc(local));
+    ViewRect view = ViewRect::of(module.desc(local));
+    view.y += kEnvelopeLegendRows;
+    view.h -= kEnvelopeLegendRows;
     if (local == kAttWindow)
         drawAttackView(context, view, shape);
     else if (!sine)

@@ -74,7 +74,9 @@ void sampleNameText(const char* path, char* text) {
 void drawSampleView(gui::CDrawContext& context, const ViewRect& view, RowSample& sample, const Relaxed<float>* values) {
     std::lock_guard<std::mutex> lock(sample.mutex);
     const gui::CRect whole{view.x + 10, view.y, view.x + view.w - 10, view.y + view.h};
-    const gui::CRect top{whole.left, view.y, whole.right, view.y + 10};
+    // The name line keeps the baseline of a 10-pixel line and one row more below it, where an
+    // underscore and the descenders fall.
+    const gui::CRect top{whole.left, view.y, whole.right, view.y + 11};
     const gui::CRect bottom{whole.left, view.y + view.h - 10, whole.right, view.y + view.h};
     char name[kSampleNameTextSize];
     sampleNameText(sample.path, name);

@@ -7,6 +7,10 @@
 // the process-wide error handlers (see x11_error_trap.h). A server that goes away takes the
 // window with it: the window stops using the connection (see x11_connection.h) and stays
 // empty until the editor is closed; the next open makes a new connection.
+//
+// The window's background is a server-side pixmap that holds what was last shown: the server
+// repaints any uncovered part from it by itself, also while the GUI thread is busy elsewhere
+// (in a modal dialog's loop, or in the host) and cannot answer the exposure.
 #include "platform/linux/x11_child_window.h"
 
 #include <X11/Xlib.h>
@@ -55,6 +59,7 @@ private:
     const int height_;
     ChildWindowClient& client_;
     Window window_ = 0;
+    Pixmap shown_ = 0;  // the window's background: what was last shown
     GC gc_ = nullptr;
     // False until the window is up, and once the server has destroyed it (with the host's
     // window) or gone: then nothing is drawn and the pointer cannot be read.
@@ -76,15 +81,23 @@ bool X11ChildWindow::open(Window parent) {
     Visual* visual = DefaultVisual(display_, screen);
     const int depth = DefaultDepth(display_, screen);
 
+    // Black until the first picture is shown.
+    shown_ = XCreatePixmap(display_, RootWindow(display_, screen), static_cast<unsigned>(width_),
+                           static_cast<unsigned>(height_), static_cast<unsigned>(depth));
+    XGCValues values = {};
+    values.foreground = image_.format().pixel(0, 0, 0);
+    values.graphics_exposures = False;  // copies from the pixmap never miss a part
+    gc_ = XCreateGC(display_, shown_, GCForeground | GCGraphicsExposures, &values);
+    XFillRectangle(display_, shown_, gc_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+
     XSetWindowAttributes attributes = {};
-    attributes.background_pixel = image_.format().pixel(0, 0, 0);
+    attributes.background_pixmap = shown_;
     attributes.border_pixel = 0;
     attributes.colormap = DefaultColormap(display_, screen);
     attributes.event_mask = kEventMask;
     window_ = XCreateWindow(display_, parent, 0, 0, static_cast<unsigned>(width_),
                             static_cast<unsigned>(height_), 0, depth, InputOutput, visual,
-                            CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
-    gc_ = XCreateGC(display_, window_, 0, nullptr);
+                            CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     XMapWindow(display_, window_);
     XSync(display_, False);
     if (trap.caught() || !connected()) return false;
@@ -100,6 +113,7 @@ X11ChildWindow::~X11ChildWindow() {
     if (gc_ != nullptr) XFreeGC(display_, gc_);
     if (!connected()) return;
     if (window_ != 0) XDestroyWindow(display_, window_);
+    if (shown_ != 0) XFreePixmap(display_, shown_);
     XSync(display_, False);
 }
 
@@ -122,7 +136,9 @@ void X11ChildWindow::show(const FrameImage& image, int x, int y, int width, int 
     for (int64_t row = top; row < bottom; ++row)
         image_.convert(image.rgb + (size_t(row) * size_t(image.width) + size_t(left)) * 3, int(left), int(row), count);
     X11ErrorTrap trap(display_);
-    image_.put(display_, window_, gc_, int(left), int(top), count, int(bottom - top));
+    image_.put(display_, shown_, gc_, int(left), int(top), count, int(bottom - top));
+    XCopyArea(display_, shown_, window_, gc_, int(left), int(top), unsigned(count), unsigned(bottom - top), int(left),
+              int(top));
     XFlush(display_);
 }
 

@@ -32,8 +32,8 @@ void X11WindowImage::convert(const uint8_t* rgb, int x, int y, int count) {
     format_.convert(rgb, count, pixels_.data() + size_t(y) * size_t(width_) + size_t(x));
 }
 
-void X11WindowImage::put(Display* display, Window window, GC gc, int x, int y, int width, int height) {
-    XPutImage(display, window, gc, image_, x, y, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+void X11WindowImage::put(Display* display, Drawable target, GC gc, int x, int y, int width, int height) {
+    XPutImage(display, target, gc, image_, x, y, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
 }  // namespace velmora::linux_platform

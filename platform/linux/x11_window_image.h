@@ -25,8 +25,9 @@ public:
     const PixelFormat& format() const { return format_; }
     // count RGB pixels into row y from column x.
     void convert(const uint8_t* rgb, int x, int y, int count);
-    // Puts the rectangle (x, y, width, height) of the image to the same place in the window.
-    void put(Display* display, Window window, GC gc, int x, int y, int width, int height);
+    // Puts the rectangle (x, y, width, height) of the image to the same place in the window
+    // or pixmap.
+    void put(Display* display, Drawable target, GC gc, int x, int y, int width, int height);
 
 private:
     PixelFormat format_;

@@ -125,10 +125,15 @@ LRESULT Win32ChildWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     event.buttons = buttonsOf(wParam);
     switch (message) {
         case WM_PAINT: {
+            // The whole client area, not only the update rectangle: an uncovered area is drawn
+            // whole even where the system's update region falls short of it (seen under Wine
+            // with XEmbed embedding: a pixel short at its right and bottom edge). A copy of the
+            // whole picture costs little.
             PAINTSTRUCT paint;
-            if (HDC dc = BeginPaint(window_, &paint)) {
-                blit(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
-                EndPaint(window_, &paint);
+            if (BeginPaint(window_, &paint)) EndPaint(window_, &paint);
+            if (HDC dc = GetDC(window_)) {
+                blit(dc, 0, 0, width_, height_);
+                ReleaseDC(window_, dc);
             }
             return 0;
         }

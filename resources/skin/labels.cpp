@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/params/catalogue/layout.h"
 #include "resources/skin/controls.h"
 #include "resources/skin/palette.h"
 #include "resources/skin/panels.h"
@@ -17,10 +18,9 @@ enum class Side {
     Above,        // centred, baseline just above the rectangle
     Below,        // centred, cap top just below it
     Right,        // left aligned after it, baseline at the middle plus dy
-    ScreenTopLeft,  // faint legends inside a screen
+    // Faint legends in a screen's top rows, which its view leaves free.
+    ScreenTopLeft,
     ScreenTopRight,
-    ScreenBottomLeft,
-    ScreenBottomRight,
 };
 
 struct LabelSpec {
@@ -48,7 +48,7 @@ const LabelSpec kLabels[] = {
     {"sine time",        "RATE",    Side::Above},
     {"pan",              "PAN",     Side::Above},
     {"att window",       "ATTACK",  Side::ScreenTopLeft},
-    {"dec window",       "DECAY",   Side::ScreenBottomLeft},
+    {"dec window",       "DECAY",   Side::ScreenTopLeft},
     {"dec window",       "SUSTAIN", Side::ScreenTopRight},
     {"rel window",       "RELEASE", Side::ScreenTopRight},
     {"glide",            "GLIDE",   Side::Below},
@@ -78,6 +78,9 @@ TextStyle legendStyle() {
     return s;
 }
 
+// Capitals without descent, their baseline on the last of the screen's legend rows.
+int legendBaseline(const CRect& screen) { return screen.top + velmora::kEnvelopeLegendRows - 1; }
+
 void place(Pixmap& p, const LabelSpec& l, const CRect& r) {
     const int cx = (r.left + r.right) / 2 + l.dx;
     const TextStyle s = labelStyle(l.size);
@@ -88,12 +91,8 @@ void place(Pixmap& p, const LabelSpec& l, const CRect& r) {
         case Side::Right:
             drawLabel(p, l.text, r.right + l.dx, (r.top + r.bottom) / 2 + l.dy, Align::Left, s);
             break;
-        case Side::ScreenTopLeft: drawLabel(p, l.text, r.left + 3, r.top + 2 + capHeight(legend), Align::Left, legend); break;
-        case Side::ScreenTopRight:
-            drawLabel(p, l.text, r.right - 2, r.top + 2 + capHeight(legend), Align::Right, legend);
-            break;
-        case Side::ScreenBottomLeft: drawLabel(p, l.text, r.left + 3, r.bottom - 3, Align::Left, legend); break;
-        case Side::ScreenBottomRight: drawLabel(p, l.text, r.right - 2, r.bottom - 3, Align::Right, legend); break;
+        case Side::ScreenTopLeft: drawLabel(p, l.text, r.left + 3, legendBaseline(r), Align::Left, legend); break;
+        case Side::ScreenTopRight: drawLabel(p, l.text, r.right - 2, legendBaseline(r), Align::Right, legend); break;
     }
 }
 

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/plugin/editor_frame_request.h"
 #include "host/plugin.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_test.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
@@ -192,6 +198,123 @@ TEST_F(EditorWindowTest, TheMousePlaysAKeyAndTurnsAKnob) {
     idle(5);
     EXPECT_NEAR(plugin_.parameter(glide), 0.2f, 1e-6);
     expectWindowShowsFrame(windows[0]);
+    plugin_.closeEditor();
+}
+
+// A top-level window of the dialogs' class on the display, or 0.
+Window findDialog(Display* display) {
+    Window root = 0, parent = 0, *list = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &list, &count) == 0) return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XClassHint hint = {};
+        if (XGetClassHint(display, list[i], &hint) == 0) continue;
+        if (hint.res_name != nullptr && std::string(hint.res_name) == "velmora-dialog") found = list[i];
+        if (hint.res_name != nullptr) XFree(hint.res_name);
+        if (hint.res_class != nullptr) XFree(hint.res_class);
+    }
+    if (list != nullptr) XFree(list);
+    return found;
+}
+
+// A window's pixels as RGB, read from the server.
+std::vector<uint8_t> pixelsOf(Display* display, Window window, int width, int height) {
+    std::vector<uint8_t> rgb;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+        }
+    XDestroyImage(image);
+    return rgb;
+}
+
+// Sets an environment variable for the scope, and back as it was.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_.has_value())
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The file chooser, opened by a click on a load button, on a server without a window manager:
+// the GUI thread runs the chooser's loop, and the editor's window, uncovered meanwhile, still
+// shows its picture; the first click into the chooser selects the row under it.
+TEST_F(EditorWindowTest, TheFileChooserKeepsTheEditorBehindItDrawn) {
+    velmora::test::TempFolder home;
+    home.write("a.wav", {});
+    const ScopedVariable homeVariable("HOME", home.path()), config("XDG_CONFIG_HOME", home / "config");
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    const Window editor = windows[0];
+    const std::vector<uint8_t> before = screenshot(editor, 647, 429);
+
+    std::atomic<bool> done{false};
+    std::vector<uint8_t> uncovered, listBefore, listAfter;
+    std::thread user([&] {
+        Display* display = XOpenDisplay(server_.name().c_str());
+        if (display == nullptr) {
+            done = true;
+            return;
+        }
+        // Row 1's load button.
+        xdotool({"mousemove", "--window", std::to_string(editor), "46", "93", "click", "1"});
+        Window dialog = 0;
+        XWindowAttributes attributes = {};
+        for (int i = 0; i < 500; ++i) {
+            if (dialog == 0) dialog = findDialog(display);
+            if (dialog != 0 && XGetWindowAttributes(display, dialog, &attributes) != 0 &&
+                attributes.map_state == IsViewable)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (dialog != 0) {
+            const std::string id = std::to_string(dialog);
+            // The list's first row ("..") at once.
+            listBefore = pixelsOf(display, dialog, 500, 100);
+            xdotool({"mousemove", "--window", id, "300", "56", "click", "1", "sleep", "0.3"});
+            listAfter = pixelsOf(display, dialog, 500, 100);
+            // Moved off the editor (it stays on the screen's right, partly out of it).
+            xdotool({"windowmove", "--sync", id, "700", "0", "sleep", "0.3"});
+            uncovered = pixelsOf(display, editor, 647, 429);
+            xdotool({"key", "--window", id, "Escape"});
+            for (int i = 0; i < 300 && findDialog(display) != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (const Window left = findDialog(display)) {
+                ADD_FAILURE() << "the chooser did not end";
+                XDestroyWindow(display, left);
+                XSync(display, False);
+            }
+        }
+        XCloseDisplay(display);
+        done = true;
+    });
+    for (int i = 0; i < 1000 && !done; ++i) {
+        plugin_.editorIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    user.join();
+    ASSERT_EQ(uncovered.size(), before.size()) << "the chooser was shown";
+    size_t differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != uncovered[i];
+    EXPECT_EQ(differing, 0u) << "bytes of the uncovered editor that differ from its picture";
+    EXPECT_TRUE(listAfter != listBefore) << "the first click selects a row";
     plugin_.closeEditor();
 }
 

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/params/modules/modulation_module.h"
 #include "editor/synth_editor.h"
+#include "editor/toolkit/param_display.h"
 #include "platform/fake/fake_child_window.h"
+#include "tests/support/render_helpers.h"
 #include "tests/samples/sample_file_builder.h"
 #include "tests/support/synth_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -285,6 +288,47 @@ TEST_F(EditorMouseTest, SignalViewDragsPlaceTheLoopMarkers) {
         EXPECT_EQ(synth->editButtons.primary, false) << "no later change sees a pressed button";
         EXPECT_EQ(synth->editButtons.secondary, false);
         EXPECT_TRUE(hostRecord().automated.empty()) << "module window drags stay silent";
+        editor().close();
+    }
+}
+
+// A marker learns the next note while the pointer rests on it: the info display, which already
+// describes that marker, shows the learned note at once, whether the note comes on the editor's
+// thread or on the host's audio thread (then at the next idle).
+TEST_F(EditorMouseTest, TheInfoDisplayShowsTheLearnedNoteAtOnce) {
+    const int marker = rowParamIndex(0, kNoteRangeLower);
+    for (bool audioThread : {false, true}) {
+        SCOPED_TRACE(audioThread ? "note from another thread" : "note on the editor's thread");
+        ASSERT_TRUE(editor().openHeadless());
+        auto& display = static_cast<gui::CParamDisplay&>(*editor().control(SynthEditor::kInfoDisplayIndex));
+        const gui::CRect area = display.getViewSize();
+        auto drawn = [&] {
+            std::vector<gui::CColor> pixels;
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) pixels.push_back(frame().buffer().get(x, y));
+            return pixels;
+        };
+        move(centreOf(marker), 0);
+        click(marker);  // armed
+        services.advanceMilliseconds(5000);
+        editor().idle();
+        ASSERT_EQ(synth->infoParam, marker);
+        const std::vector<gui::CColor> before = drawn();
+
+        const int note = audioThread ? 72 : 60;
+        if (audioThread)
+            std::thread([&] { render(*synth, {noteOn(0, note)}, 256); }).join();
+        else
+            render(*synth, {noteOn(0, note)}, 256);
+        ASSERT_EQ(synth->signal(0).keyRangeLower, note);
+        if (audioThread) editor().idle();
+        char text[gui::kDisplayTextSize];
+        display.text(text);
+        EXPECT_STREQ(text, audioThread ? " 1 : note range lower : C4" : " 1 : note range lower : C3");
+        const std::vector<gui::CColor> learned = drawn();
+        EXPECT_TRUE(learned != before) << "the display was redrawn";
+        frame().draw(&display);
+        EXPECT_TRUE(drawn() == learned) << "what is drawn is the learned note's text";
         editor().close();
     }
 }

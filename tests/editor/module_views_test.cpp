@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/params/catalogue/layout.h"
 #include "core/params/catalogue/row_catalogue.h"
 #include "editor/module_window.h"
 #include "editor/synth_editor.h"
@@ -41,6 +42,12 @@ protected:
     SynthEditor& editor() { return *editorOf(*synth); }
     void set(int row, int local, float value) { synth->setParameter(rowParamIndex(row, local), value); }
     gui::CRect rect(int row, int local) { return editor().control(rowParamIndex(row, local))->getViewSize(); }
+
+    // Where an envelope window's view draws: below the legend rows.
+    gui::CRect viewArea(int row, int local) {
+        const gui::CRect r = rect(row, local);
+        return {r.left, r.top + kEnvelopeLegendRows, r.right, r.bottom};
+    }
 
     gui::CColor pixel(int x, int y) { return editor().frame()->buffer().get(x, y); }
     // Whether something was drawn over the background at (x, y).
@@ -210,12 +217,38 @@ TEST_F(ModuleViewsTest, ChainShowsItsLinesInsteadOfThePanLineExceptInTheLastRow)
     }
 }
 
+// The envelope views leave their windows' legend rows to the skin's legends: no shape draws
+// there, the longest wobble and the highest sustain included.
+TEST_F(ModuleViewsTest, EnvelopeCurvesKeepOutOfTheLegends) {
+    struct Shape {
+        float attack, decay, sustain, release, amount, time;
+    };
+    const Shape shapes[] = {{0, 0, 1, 0, 0, 0.5f},  {1, 1, 1, 1, 1, 0.0f},   {0, 0, 0, 0, 1, 1.0f},
+                            {0.5f, 0.2f, 0.5f, 0.7f, 1, 0.3f}, {0, 0, 0.9f, 1, 1, 0.1f}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(testing::Message() << "sustain " << s.sustain << ", amount " << s.amount);
+        for (int row = 0; row < 3; ++row) {
+            set(row, kAttack, s.attack);
+            set(row, kDecay, s.decay);
+            set(row, kSustain, s.sustain);
+            set(row, kRelease, s.release);
+            set(row, kSineAmount, s.amount);
+            set(row, kSineTime, s.time);
+            for (int local : {kAttWindow, kDecWindow, kRelWindow}) {
+                const gui::CRect r = rect(row, local);
+                EXPECT_TRUE(drawnIn({r.left, r.top, r.right, r.top + kEnvelopeLegendRows}).empty()) << row << " " << local;
+                EXPECT_FALSE(drawnIn(r).empty()) << "the curve is drawn";
+            }
+        }
+    }
+}
+
 TEST_F(ModuleViewsTest, SineAmountZeroGivesStraightSustainAndRelease) {
     set(0, kDecay, 0.5f);
     set(0, kSustain, 0.5f);
     set(0, kRelease, 0.5f);
     set(0, kSineTime, 0.3f);
-    const gui::CRect dec = rect(0, kDecWindow), rel = rect(0, kRelWindow);
+    const gui::CRect dec = viewArea(0, kDecWindow), rel = viewArea(0, kRelWindow);
     ASSERT_EQ(dec.width(), 72);
     ASSERT_EQ(rel.width(), 43);
     const int W = dec.width() - 1, H = dec.height() - 1;
@@ -330,6 +363,20 @@ TEST_F(ModuleViewsTest, SampleViewShowsItsStateAndTheLoopAsAGap) {
         EXPECT_FALSE(drawnIn(topLine).empty()) << "name";
         EXPECT_FALSE(drawnIn(bottomLine).empty()) << "format";
         if (c.gap) keepPicture("module-views-sample-loop");
+    }
+}
+
+// The path line shows an underscore (and the descenders) whole: it lies in the row below the
+// baseline, where letters without descent draw nothing.
+TEST_F(ModuleViewsTest, ThePathLineDrawsTheUnderscore) {
+    const gui::CRect r = rect(0, kSigWin);
+    const gui::CRect belowBaseline{r.left + 10, r.top + 10, r.right - 10, r.top + 11};
+    set(0, kSignalType, kSample);
+    loadPath(0, "/nonexist abcdef");
+    EXPECT_TRUE(drawnIn(belowBaseline).empty());
+    for (const char* path : {"/nonexist_abcdef", "/gggg"}) {
+        loadPath(0, path);
+        EXPECT_FALSE(drawnIn(belowBaseline).empty()) << path;
     }
 }
 

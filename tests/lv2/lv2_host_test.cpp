@@ -3,6 +3,7 @@
 // blocks play as their pieces; events out of frame order end their notes.
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
+#include <lv2/presets/presets.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -11,8 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "core/params/programs/sound_library.h"
 #include "tests/lv2/lilv_host.h"
 
 namespace velmora::lv2test {
@@ -174,6 +177,59 @@ TEST_F(Lv2HostTest, PresetsCarryWholePrograms) {
     EXPECT_NE(other, valuesOf(host_, fresh.save()));
     EXPECT_EQ(valuesOf(host_, changed.save()), valuesOf(host_, fresh.save()));
     EXPECT_LE(largestDifference(fresh.render(kFrames, kNotes), changed.render(kFrames, kNotes)), 1e-6f);
+}
+
+// The library's presets sit in one bank per category, labelled as the editor's menu names it,
+// and each gives the instance the sound's whole program.
+TEST_F(Lv2HostTest, LibraryPresetsSitInBanksByCategoryAndCarryTheSound) {
+    LilvWorld* world = host_.world();
+    LilvNode* bankProperty = lilv_new_uri(world, LV2_PRESETS__bank);
+    LilvNode* label = lilv_new_uri(world, LILV_NS_RDFS "label");
+    LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+    LilvNodes* presets = lilv_plugin_get_related(host_.plugin(), presetClass);
+    lilv_node_free(presetClass);
+    std::map<std::string, std::string> bankOf;  // preset label -> bank label
+    int unbanked = 0;
+    LILV_FOREACH (nodes, i, presets) {
+        const LilvNode* preset = lilv_nodes_get(presets, i);
+        LilvNode* name = lilv_world_get(world, preset, label, nullptr);
+        LilvNode* bank = lilv_world_get(world, preset, bankProperty, nullptr);
+        LilvNode* bankName = bank ? lilv_world_get(world, bank, label, nullptr) : nullptr;
+        if (bank)
+            bankOf[lilv_node_as_string(name)] = bankName ? lilv_node_as_string(bankName) : "";
+        else
+            ++unbanked;
+        lilv_node_free(bankName);
+        lilv_node_free(bank);
+        lilv_node_free(name);
+    }
+    lilv_nodes_free(presets);
+    lilv_node_free(label);
+    lilv_node_free(bankProperty);
+    EXPECT_EQ(unbanked, 33);  // the programs
+    ASSERT_EQ(int(bankOf.size()), librarySoundCount());
+    for (int k = 0; k < librarySoundCount(); ++k)
+        EXPECT_EQ(bankOf[librarySound(k).name], librarySound(k).category) << librarySound(k).name;
+
+    Instance instance(host_);
+    for (int k : {0, librarySoundCount() - 1}) {
+        const LibrarySound& sound = librarySound(k);
+        std::string slug;
+        for (char c : std::string(sound.name))
+            if (std::isalnum(static_cast<unsigned char>(c))) slug += char(std::tolower(static_cast<unsigned char>(c)));
+            else if (!slug.empty() && slug.back() != '-') slug += '-';
+        LilvNode* node = lilv_new_uri(world, ("urn:morvex:velmora#library-" + slug).c_str());
+        lilv_world_load_resource(world, node);
+        LilvState* preset = lilv_state_new_from_world(world, host_.urids().mapFeature(), node);
+        lilv_node_free(node);
+        ASSERT_NE(preset, nullptr) << sound.name;
+        lilv_state_restore(preset, instance.lilv(), Instance::setPortValue, &instance, 0, host_.features());
+        lilv_state_free(preset);
+        ProgramRecord record;
+        loadLibrarySound(sound, record);
+        EXPECT_EQ(valuesOf(host_, instance.save()), std::vector<float>(std::begin(record.values), std::end(record.values)))
+            << sound.name;
+    }
 }
 
 // Ports carry the editor's display units; the parameter holds its own 0 to 1 value.

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # lv2ls and lv2info (Debian's lilv-utils) list the bundle: the one plug-in, every port of its
-# description in order with a symbol and a name, the 33 presets by name, and no error or
-# warning from lilv.
+# description in order with a symbol and a name, the presets (the 33 programs and the sound
+# library) by name, and no error or warning from lilv.
 #
-# usage: lv2_lists_bundle.sh BUNDLE PRESET_NAME...   (names that must be among the presets)
+# usage: lv2_lists_bundle.sh BUNDLE PRESET_COUNT PRESET_NAME...   (names that must be among them)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=lv2_env.sh
 source "$here/lv2_env.sh"
-[[ $# -ge 1 ]] || fail "usage: $0 BUNDLE [PRESET_NAME...]"
+[[ $# -ge 2 ]] || fail "usage: $0 BUNDLE PRESET_COUNT [PRESET_NAME...]"
 private_lv2_path "$(readlink -f "$1")"
-shift
+expected=$2
+shift 2
 
 listed=$(lv2ls 2>"$work/ls.err")
 [[ ! -s $work/ls.err ]] || fail "lv2ls reported: $(cat "$work/ls.err")"
@@ -42,7 +43,7 @@ echo "ok: $ports ports ($(grep -c 'Scale Points' "$work/info") with scale points
 presets=$(awk '/^\tPresets:/ {on = 1; sub(/^\tPresets: */, ""); if ($0 != "") print; next}
                on && NF {sub(/^[ \t]+/, ""); print; next} on {exit}' "$work/info")
 count=$(grep -c . <<<"$presets" || true)
-[[ $count -eq 33 ]] || fail "lv2info lists $count presets, not 33"
+[[ $count -eq $expected ]] || fail "lv2info lists $count presets, not $expected"
 for name in "$@"; do grep -qxF "$name" <<<"$presets" || fail "no preset named '$name'"; done
 [[ $(sort <<<"$presets" | uniq -d) == "" ]] || fail "preset names repeat"
-echo "PASS: lv2ls and lv2info list Velmora with $ports ports and 33 presets, no error"
+echo "PASS: lv2ls and lv2info list Velmora with $ports ports and $count presets, no error"

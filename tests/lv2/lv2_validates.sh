@@ -16,7 +16,7 @@ for extension in atom buf-size core event instance-access midi options presets s
   while IFS= read -r file; do schema_files+=("$file"); done < <(find "$schemas/$extension.lv2" -name '*.ttl' | sort)
 done
 ours=("$bundle"/*.ttl)
-[[ ${#ours[@]} -eq 3 ]] || fail "expected manifest.ttl, Velmora.ttl and presets.ttl in $bundle"
+[[ ${#ours[@]} -eq 4 ]] || fail "expected manifest.ttl, Velmora.ttl, presets.ttl and library.ttl in $bundle"
 
 sord_validate "${schema_files[@]}" >/dev/null 2>&1 || { sord_validate "${schema_files[@]}" 2>&1 | tail -20; fail "the schemas alone do not validate"; }
 out=$(sord_validate "${schema_files[@]}" "${ours[@]}" 2>&1) && status=0 || status=$?

@@ -588,5 +588,35 @@ TEST(OptionMenu, FieldShowsBackFrameAndTheCurrentEntry) {
     EXPECT_EQ(b.get(6, 6), (CColor{21, 31, 7, 0}));
 }
 
+// A field lower than its font (8 pixels for 10 px text) shows each entry whole: at the largest
+// size whose glyphs fit its height, with as many ink pixels as the text has unclipped.
+TEST(OptionMenu, ALowFieldShowsItsEntriesWhole) {
+    auto inked = [](const Pixmap& p) {
+        int n = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) n += !(p.get(x, y) == kWhiteCColor);
+        return n;
+    };
+    FontSpec fitting{5, fontPixels({5, 0, kPlainFace}), kPlainFace};
+    while (inkAscent(fitting) + inkDescent(fitting) > 8) --fitting.size;
+    for (const char* entry : {"(no src)", "sig width", "env row 2"}) {
+        SCOPED_TRACE(entry);
+        COptionMenu menu({5, 5, 48, 13}, nullptr, 0);
+        menu.setFont(5);
+        menu.setBackColor(kWhiteCColor);
+        menu.setFrameColor(kWhiteCColor);
+        menu.setFontColor(kBlackCColor);
+        menu.addEntry(entry);
+        Pixmap field(60, 20, kWhiteCColor);
+        CDrawContext dc(field, field.bounds());
+        menu.draw(dc);
+
+        Pixmap free(100, 40, kWhiteCColor);
+        drawText(free, free.bounds(), 10, 20, entry, fitting, kBlackCColor);
+        EXPECT_GT(inked(free), 40);
+        EXPECT_EQ(inked(field), inked(free));
+    }
+}
+
 }  // namespace
 }  // namespace gui

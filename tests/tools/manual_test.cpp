@@ -2,9 +2,11 @@
 // controllers and programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "core/params/programs/sound_library.h"
 #include "core/plugin/synth_effect.h"
 #include "platform/fake/fake_services.h"
 #include "tools/manual/manual_page.h"
@@ -61,6 +63,30 @@ TEST(BuiltManual, TellsHowToStartHowTheRendererNamesParametersAndWhereArdourStop
              "<td class=\"mono\">glide</td><td class=\"cc\">134</td>",
          })
         EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
+// The library section: each category as a heading in menu order, each sound one line under it.
+TEST(BuiltManual, ListsTheLibraryByCategory) {
+    std::ifstream in(MANUAL_PATH);
+    ASSERT_TRUE(in) << MANUAL_PATH << " was not built";
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    std::size_t at = page.find("<h2 id=\"library\">");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = page.find("<h2 ", at + 1);
+    for (int k = 0; k < velmora::libraryCategoryCount(); ++k) {
+        const std::size_t heading = page.find(std::string("<h3>") + velmora::libraryCategory(k) + "</h3>", at);
+        ASSERT_LT(heading, end) << velmora::libraryCategory(k);
+        const std::size_t next = page.find("<h3>", heading + 1);
+        for (int i = 0; i < velmora::librarySoundCount(); ++i) {
+            const velmora::LibrarySound& sound = velmora::librarySound(i);
+            if (std::string(sound.category) != velmora::libraryCategory(k)) continue;
+            const std::size_t line = page.find(std::string("<li><b>") + sound.name + "</b> &mdash; ", heading);
+            EXPECT_LT(line, std::min(next, end)) << sound.name << " is not under " << sound.category;
+        }
+        at = heading;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 //   velmora-render-check PLUGIN OUTPUT      writes the samples of every case to OUTPUT
 //   velmora-render-check --compare A B      reports the first difference of each case
 //   velmora-render-check --editor PLUGIN    (Windows) opens the editor in a window of its own
+//   velmora-render-check --embeddable PLUGIN SECONDS
+//                                           (Windows) opens the editor in a bare window, writes
+//                                           that window's X11 id and keeps it open for a while,
+//                                           for an XEmbed embedder to take it
 //   velmora-render-check --files DIR        (Windows) reads and replaces whole files in DIR as
 //                                           the editor's preset menu does
 //   velmora-render-check --chunk PLUGIN IN OUT
@@ -20,6 +24,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -351,8 +356,62 @@ void pumpMessages() {
     }
 }
 
+// The window's client pixels as the screen shows them.
+std::vector<uint32_t> capture(HWND window, int width, int height) {
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::memcpy(pixels.data(), bits, pixels.size() * 4);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+    return pixels;
+}
+
+void idleFor(vsthost::Plugin& plugin, int times) {
+    for (int i = 0; i < times; ++i) {
+        pumpMessages();
+        plugin.editorIdle();
+        Sleep(20);
+    }
+}
+
+// A window laid over part of the editor and taken away again: the editor shows every pixel as
+// before. Answers the number of pixels that differ.
+size_t staleAfterUncovering(vsthost::Plugin& plugin, HWND editor, int width, int height) {
+    const std::vector<uint32_t> before = capture(editor, width, height);
+    POINT origin = {0, 0};
+    ClientToScreen(editor, &origin);
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "cover", WS_POPUP | WS_VISIBLE | SS_WHITERECT,
+                                 origin.x + 101, origin.y + 77, 203, 131, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                 nullptr);
+    if (cover == nullptr) return before.size();
+    idleFor(plugin, 10);
+    DestroyWindow(cover);
+    idleFor(plugin, 10);
+    const std::vector<uint32_t> after = capture(editor, width, height);
+    size_t differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+    return differing;
+}
+
 // Opens the editor in a top-level window as a host does, idles it, and checks that its child
-// window has the editor's size and shows the skin (many colours, not a plain face).
+// window has the editor's size and shows the skin (many colours, not a plain face), and that an
+// uncovered part of it is drawn again whole.
 int checkEditor(const char* pluginPath) {
     vsthost::Plugin plugin;
     if (!plugin.load(pluginPath)) {
@@ -372,11 +431,7 @@ int checkEditor(const char* pluginPath) {
         std::fprintf(stderr, "the editor did not open\n");
         return 1;
     }
-    for (int i = 0; i < 20; ++i) {
-        pumpMessages();
-        plugin.editorIdle();
-        Sleep(20);
-    }
+    idleFor(plugin, 20);
     HWND editor = GetWindow(host, GW_CHILD);
     RECT client = {};
     if (editor == nullptr || !GetClientRect(editor, &client) || client.right != width || client.bottom != height) {
@@ -391,13 +446,37 @@ int checkEditor(const char* pluginPath) {
             if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
         }
     ReleaseDC(editor, dc);
+    const size_t stale = staleAfterUncovering(plugin, editor, width, height);
     plugin.closeEditor();
     pumpMessages();
     const bool gone = GetWindow(host, GW_CHILD) == nullptr;
     DestroyWindow(host);
-    std::printf("editor %d x %d, %zu colours among the sampled pixels, child window %s after closing\n", width, height,
-                colours.size(), gone ? "gone" : "left");
-    return colours.size() >= 8 && gone ? 0 : 1;
+    std::printf("editor %d x %d, %zu colours among the sampled pixels, %zu stale pixels after uncovering, child window "
+                "%s after closing\n",
+                width, height, colours.size(), stale, gone ? "gone" : "left");
+    return colours.size() >= 8 && stale == 0 && gone ? 0 : 1;
+}
+// The editor in a window without a frame, for an embedder to take in as LMMS does: Wine gives
+// the window's X11 id as a window property.
+int holdEmbeddable(const char* pluginPath, int seconds) {
+    vsthost::Plugin plugin;
+    if (!plugin.load(pluginPath)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", pluginPath, plugin.error().c_str());
+        return 1;
+    }
+    plugin.start(kSampleRate, kBlock);
+    const std::optional<vsthost::ERect> rect = plugin.editorRect();
+    if (!rect) return 1;
+    HWND host = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, rect->right - rect->left,
+                                rect->bottom - rect->top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (host == nullptr || !plugin.openEditor(host)) return 1;
+    idleFor(plugin, 10);
+    std::printf("xwindow %lu\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(GetPropA(host, "__wine_x11_whole_window"))));
+    std::fflush(stdout);
+    idleFor(plugin, seconds * 50);
+    plugin.closeEditor();
+    DestroyWindow(host);
+    return 0;
 }
 #endif
 
@@ -435,6 +514,7 @@ int checkFiles(const char* folder) {
 
 int main(int argc, char** argv) {
 #if defined(_WIN32)
+    if (argc == 4 && std::strcmp(argv[1], "--embeddable") == 0) return holdEmbeddable(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "--editor") == 0) return checkEditor(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--files") == 0) return checkFiles(argv[2]);
 #endif

@@ -8,6 +8,7 @@
 #include "core/params/param_map.h"
 #include "core/plugin/synth_effect.h"
 #include "core/params/catalogue/catalogue_names.h"
+#include "tools/manual/manual_page.h"
 
 namespace velmora::manual {
 
@@ -15,20 +16,6 @@ namespace {
 
 constexpr int kWindowWidth = 647;
 constexpr int kWindowHeight = 429;
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 // Kinds with a value of their own that a musician sets.
 bool isControl(const ParamDesc& d) {

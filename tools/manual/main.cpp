@@ -12,6 +12,7 @@
 #include "editor/toolkit/png_file.h"
 #include "platform/fake/fake_services.h"
 #include "tools/manual/catalogue_tables.h"
+#include "tools/manual/library_list.h"
 #include "tools/manual/manual_page.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
                                                                     {"GLOBAL_CONTROLS", globalControlsTable(synth)},
                                                                     {"CONTROLLERS", controllerTable(synth)},
                                                                     {"PROGRAMS", programList(synth)},
+                                                                    {"LIBRARY", libraryList()},
                                                                     {"SOUNDING_PROGRAMS", soundingPrograms(synth)},
                                                                     {"RENDER_NAMES", renderNamesTable()},
                                                                     {"AUTOMATION_LIMIT", automationLimitText(512)},

@@ -11,4 +11,7 @@ namespace velmora::manual {
 // so that the page and its generator cannot drift apart unnoticed.
 std::string fillTemplate(const std::string& page, const std::map<std::string, std::string>& fragments);
 
+// Text as HTML shows it: &, <, > and " as entities.
+std::string escaped(const std::string& text);
+
 }  // namespace velmora::manual

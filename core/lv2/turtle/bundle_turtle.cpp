@@ -12,6 +12,7 @@
 #include "core/lv2/uris.h"
 #include "core/params/modules/modulation_module.h"
 #include "core/params/programs/program_bank.h"
+#include "core/params/programs/sound_library.h"
 #include "core/params/catalogue/value_words.h"
 #include "core/params/catalogue/catalogue_names.h"
 
@@ -66,6 +67,23 @@ std::string presetUri(int program) {
     snprintf(buffer, sizeof buffer, "<" VELMORA_LV2_PRESET_PREFIX "%02d>", program + 1);
     return buffer;
 }
+
+// A name as a URI fragment: "Hi-Hat" becomes "hi-hat", "Bass and Lead" "bass-and-lead".
+std::string slugOf(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            out += char(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!out.empty() && out.back() != '-') {
+            out += '-';
+        }
+    }
+    while (!out.empty() && out.back() == '-') out.pop_back();
+    return out;
+}
+
+std::string libraryUri(const LibrarySound& sound) { return "<" VELMORA_LV2_LIBRARY_PREFIX + slugOf(sound.name) + ">"; }
+std::string bankUri(const char* category) { return "<" VELMORA_LV2_BANK_PREFIX + slugOf(category) + ">"; }
 
 // A port symbol from the catalogue's name: "row 2 mod 3 amount" becomes "row2_mod3_amount".
 std::string symbolOf(const std::string& name) {
@@ -187,6 +205,21 @@ std::string valuesChunk(const ProgramRecord& record) {
     return out;
 }
 
+// A preset's data: its label, every port's value and the whole program as the state holds it.
+std::string presetData(const std::string& uri, const ProgramRecord& record) {
+    const Catalogue& c = catalogue();
+    std::string t = uri + "\n  a pset:Preset ;\n  lv2:appliesTo " + kPlugin + " ;\n  rdfs:label " + quoted(record.name) +
+                    " ;\n  lv2:port";
+    for (int k = 0; k < c.map.count; ++k) {
+        const int index = c.map.param[k];
+        t += std::string(k ? " ," : "") + "\n    [ lv2:symbol " + quoted(symbolOf(render::catalogueParams()[index].name)) +
+             " ; pset:value " + number(c.map.scale[k].toPort(record.valueOf(index))) + " ]";
+    }
+    // The whole program, hidden values included, as the state restores a song's.
+    return t + " ;\n  state:state [\n    <" VELMORA_LV2_STATE_VALUES "> \"" + valuesChunk(record) +
+           "\"^^xsd:base64Binary\n  ] .\n\n";
+}
+
 }  // namespace
 
 std::string manifestTurtle() {
@@ -197,6 +230,15 @@ std::string manifestTurtle() {
     for (int p = 0; p < kNumPrograms; ++p)
         t += "\n" + presetUri(p) + "\n  a pset:Preset ;\n  lv2:appliesTo " + kPlugin + " ;\n  rdfs:label " +
              quoted(catalogue().bank[p].name) + " ;\n  rdfs:seeAlso <presets.ttl> .\n";
+    // The library: a bank for each category, each sound a preset in its category's bank.
+    for (int k = 0; k < libraryCategoryCount(); ++k)
+        t += "\n" + bankUri(libraryCategory(k)) + "\n  a pset:Bank ;\n  rdfs:label " + quoted(libraryCategory(k)) +
+             " .\n";
+    for (int i = 0; i < librarySoundCount(); ++i) {
+        const LibrarySound& sound = librarySound(i);
+        t += "\n" + libraryUri(sound) + "\n  a pset:Preset ;\n  lv2:appliesTo " + kPlugin + " ;\n  rdfs:label " +
+             quoted(sound.name) + " ;\n  pset:bank " + bankUri(sound.category) + " ;\n  rdfs:seeAlso <library.ttl> .\n";
+    }
     return t;
 }
 
@@ -250,20 +292,17 @@ std::string pluginTurtle() {
 }
 
 std::string presetsTurtle() {
-    const Catalogue& c = catalogue();
     std::string t = kPrefixes;
-    for (int p = 0; p < kNumPrograms; ++p) {
-        const ProgramRecord& record = c.bank[p];
-        t += presetUri(p) + "\n  a pset:Preset ;\n  lv2:appliesTo " + kPlugin + " ;\n  rdfs:label " +
-             quoted(record.name) + " ;\n  lv2:port";
-        for (int k = 0; k < c.map.count; ++k) {
-            const int index = c.map.param[k];
-            t += std::string(k ? " ," : "") + "\n    [ lv2:symbol " + quoted(symbolOf(render::catalogueParams()[index].name)) +
-                 " ; pset:value " + number(c.map.scale[k].toPort(record.valueOf(index))) + " ]";
-        }
-        // The whole program, hidden values included, as the state restores a song's.
-        t += " ;\n  state:state [\n    <" VELMORA_LV2_STATE_VALUES "> \"" + valuesChunk(record) +
-             "\"^^xsd:base64Binary\n  ] .\n\n";
+    for (int p = 0; p < kNumPrograms; ++p) t += presetData(presetUri(p), catalogue().bank[p]);
+    return t;
+}
+
+std::string libraryTurtle() {
+    std::string t = kPrefixes;
+    for (int i = 0; i < librarySoundCount(); ++i) {
+        ProgramRecord record;
+        loadLibrarySound(librarySound(i), record);
+        t += presetData(libraryUri(librarySound(i)), record);
     }
     return t;
 }

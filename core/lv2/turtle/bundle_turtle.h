@@ -1,6 +1,6 @@
 // The Turtle files of Velmora.lv2, written from the parameter catalogue and the program bank:
 // manifest.ttl (the plug-in, its UI and the presets), Velmora.ttl (ports, features, the UI's
-// needs) and presets.ttl (the 33 programs).
+// needs), presets.ttl (the 33 programs) and library.ttl (the sound library, in banks by category).
 #pragma once
 
 #include <string>
@@ -10,5 +10,6 @@ namespace velmora::lv2 {
 std::string manifestTurtle();
 std::string pluginTurtle();
 std::string presetsTurtle();
+std::string libraryTurtle();
 
 }  // namespace velmora::lv2

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     using namespace velmora::lv2;
     const bool ok = write(folder + "/manifest.ttl", manifestTurtle()) &&
                     write(folder + "/Velmora.ttl", pluginTurtle()) &&
-                    write(folder + "/presets.ttl", presetsTurtle());
+                    write(folder + "/presets.ttl", presetsTurtle()) &&
+                    write(folder + "/library.ttl", libraryTurtle());
     return ok ? 0 : 1;
 }

@@ -11,6 +11,10 @@ namespace velmora {
 constexpr int kKeyboardX = 72, kKeyboardY = 368;
 constexpr int kGlobalX = 14, kGlobalY = 314;
 
+// The envelope windows' top rows hold the skin's legends (ATTACK, DECAY, SUSTAIN, RELEASE);
+// the envelope views draw below them, so that no curve runs through a legend.
+constexpr int kEnvelopeLegendRows = 8;
+
 // Fills out[0..kNumParams-1].
 void describeAllParams(ParamDesc* out);
 

@@ -1,20 +1,22 @@
 #include "core/params/programs/sound_library.h"
 
 #include "core/base/text_copy.h"
+#include "core/params/programs/library_table.h"
 
 namespace velmora {
 
-namespace {
+int librarySoundCount() { return kLibrarySoundCount; }
 
-const ProgramValue kNoValues[] = {{-1, 0.0}};
-const LibrarySound kNoSound = {"", "", "", kNoValues};
+const LibrarySound& librarySound(int index) {
+    if (index < 0 || index >= kLibrarySoundCount) index = 0;
+    return kLibrarySounds[index];
+}
 
-}  // namespace
+int libraryCategoryCount() { return kLibraryCategoryCount; }
 
-int librarySoundCount() { return 0; }
-const LibrarySound& librarySound(int) { return kNoSound; }
-int libraryCategoryCount() { return 0; }
-const char* libraryCategory(int) { return ""; }
+const char* libraryCategory(int index) {
+    return index >= 0 && index < kLibraryCategoryCount ? kLibraryCategories[index] : "";
+}
 
 void loadLibrarySound(const LibrarySound& sound, ProgramRecord& record) {
     record.setNew();
@@ -22,6 +24,8 @@ void loadLibrarySound(const LibrarySound& sound, ProgramRecord& record) {
     copyText(record.name, sound.name);
 }
 
-void fillSelection(ProgramRecord (&)[kNumPrograms]) {}
+void fillSelection(ProgramRecord (&bank)[kNumPrograms]) {
+    for (int k = 0; k < kSelectionSize; ++k) loadLibrarySound(kLibrarySounds[kLibrarySelection[k]], bank[kSelectionFirst + k]);
+}
 
 }  // namespace velmora
