@@ -1,5 +1,6 @@
-// velmora_callgrind_driver [--plugin PATH] SECONDS [VOICES]: loads the Velmora binary through
-// host/, sets the full patch and holds VOICES notes (9) for SECONDS, for counting instructions
+// velmora_callgrind_driver [--plugin PATH] [--block N] [--stagger N] SECONDS [VOICES]: loads the
+// Velmora binary through host/, sets the full patch and holds VOICES notes (9) for SECONDS, in
+// blocks of N frames (256), the notes started N frames apart (0, together), for counting instructions
 // under callgrind (callgrind_report.sh runs it for two lengths and subtracts, which leaves the
 // cost of the rendering alone). Prints the frames it rendered and the processor features it
 // saw, since under valgrind those are valgrind's. Not a timing benchmark.
@@ -15,13 +16,19 @@
 int main(int argc, char** argv) {
     using namespace velmora::bench;
     std::string plugin = VELMORA_BUILT_PLUGIN;
-    int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--plugin") == 0) {
-        plugin = argv[2];
-        first = 3;
+    int first = 1, block = kBlock, stagger = 0;
+    for (; first + 1 < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
+        if (std::strcmp(argv[first], "--plugin") == 0)
+            plugin = argv[first + 1];
+        else if (std::strcmp(argv[first], "--block") == 0)
+            block = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--stagger") == 0)
+            stagger = std::atoi(argv[first + 1]);
+        else
+            break;
     }
-    if (argc - first < 1 || argc - first > 2) {
-        std::fprintf(stderr, "usage: velmora_callgrind_driver [--plugin PATH] SECONDS [VOICES]\n");
+    if (argc - first < 1 || argc - first > 2 || block < 1 || stagger < 0) {
+        std::fprintf(stderr, "usage: velmora_callgrind_driver [--plugin PATH] [--block N] [--stagger N] SECONDS [VOICES]\n");
         return 2;
     }
     const double seconds = std::atof(argv[first]);
@@ -29,11 +36,11 @@ int main(int argc, char** argv) {
 
     PluginPlayer player;
     std::string error;
-    if (!player.load(plugin, error) || !applyPatch(player.plugin(), BenchPatch::Full, error)) {
+    if (!player.load(plugin, error, kSampleRate, block) || !applyPatch(player.plugin(), BenchPatch::Full, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    player.noteOn(heldNotes(voices));
+    player.noteOn(heldNotes(voices), 100, stagger);
     Timing timing;
     player.renderTimed(seconds, timing);
     __builtin_cpu_init();

@@ -7,7 +7,7 @@
 #   BUILD_DIR   the build with velmora_callgrind_driver and Velmora.so (build-bench beside bench/)
 #   --annotate  also list the functions the difference is spent in, per path
 # Environment: KERNELS, narrowest first (portable avx2 avx512), SHORT and LONG seconds (2 and 6),
-# VOICES (9).
+# VOICES (9), BLOCK frames (256), STAGGER frames between the notes' starts (0: together).
 set -euo pipefail
 
 build=$(dirname "$0")/../build-bench
@@ -15,7 +15,7 @@ annotate=0
 for arg in "$@"; do
   case $arg in
     --annotate) annotate=1 ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) build=$arg ;;
   esac
 done
@@ -25,6 +25,8 @@ kernels=${KERNELS:-portable avx2 avx512}
 short=${SHORT:-2}
 long=${LONG:-6}
 voices=${VOICES:-9}
+block=${BLOCK:-256}
+stagger=${STAGGER:-0}
 goal=100
 
 for tool in valgrind callgrind_annotate; do
@@ -40,14 +42,17 @@ trap 'rm -rf "$work"' EXIT
 count() {
   local name=$work/$1-$2
   if ! VELMORA_KERNEL=$1 valgrind --tool=callgrind --callgrind-out-file="$name.out" --log-file="$name.log" \
-       "$driver" --plugin "$plugin" "$2" "$voices" >"$name.txt"; then
+       "$driver" --plugin "$plugin" --block "$block" --stagger "$stagger" "$2" "$voices" >"$name.txt"; then
     return 1
   fi
 }
 field() { awk -v key="$1" '$1 == key { print $2 }' "$2"; }
 total() { awk '$1 == "summary:" || $1 == "totals:" { print $2; exit }' "$1"; }
 
-echo "Instructions per voice and frame, full patch, $voices voices held, callgrind ($(valgrind --version));"
+started=together
+[ "$stagger" = 0 ] || started="$stagger frames apart"
+echo "Instructions per voice and frame, full patch, $voices voices held (started $started), blocks of $block,"
+echo "callgrind ($(valgrind --version));"
 echo "the counts of ${long} s less those of ${short} s, on the built $(basename "$plugin")"
 echo
 widest=""

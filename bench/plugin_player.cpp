@@ -3,8 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
-
-#include "bench/bench_synth.h"
+#include <utility>
 
 namespace velmora::bench {
 
@@ -16,11 +15,15 @@ double cpuSeconds(clockid_t clock) {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-long blocksIn(double seconds) { return long(seconds * kSampleRate / kBlock + 0.5); }
-
 }  // namespace
 
-bool PluginPlayer::load(const std::string& path, std::string& error) {
+double PluginPlayer::threadSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+
+long PluginPlayer::blocksIn(double seconds) const { return long(seconds * rate_ / block_ + 0.5); }
+
+bool PluginPlayer::load(const std::string& path, std::string& error, double sampleRate, int block) {
+    rate_ = sampleRate;
+    block_ = block;
     if (!plugin_.load(path)) {
         error = plugin_.error();
         return false;
@@ -29,26 +32,51 @@ bool PluginPlayer::load(const std::string& path, std::string& error) {
         error = path + " has no processReplacing";
         return false;
     }
-    plugin_.start(kSampleRate, kBlock);
-    audio_.resize(plugin_.numInputs(), std::max(plugin_.numOutputs(), 1), kBlock);
+    plugin_.start(rate_, block_);
+    audio_.resize(plugin_.numInputs(), std::max(plugin_.numOutputs(), 1), block_);
+    pending_.reserve(256);
+    due_.reserve(256);
     return true;
 }
 
-void PluginPlayer::noteOn(const std::vector<int>& notes, int velocity) {
-    for (int note : notes) pending_.push_back(vsthost::MidiMessage::noteOn(0, note, velocity));
+void PluginPlayer::queue(vsthost::MidiMessage message, long delay) { pending_.push_back({frame_ + delay, message}); }
+
+void PluginPlayer::noteOn(const std::vector<int>& notes, int velocity, int spacing) {
+    long delay = 0;
+    for (int note : notes) {
+        queue(vsthost::MidiMessage::noteOn(0, note, velocity), delay);
+        delay += spacing;
+    }
 }
 
 void PluginPlayer::noteOff(const std::vector<int>& notes) {
-    for (int note : notes) pending_.push_back(vsthost::MidiMessage::noteOff(0, note));
+    for (int note : notes) queue(vsthost::MidiMessage::noteOff(0, note));
 }
 
 void PluginPlayer::block() {
     if (!pending_.empty()) {
-        plugin_.sendMidi(pending_);
-        pending_.clear();
+        // The messages due in this block, in the order they were queued, at their offsets.
+        due_.clear();
+        const long end = frame_ + block_;
+        auto keep = pending_.begin();
+        for (const Pending& p : pending_) {
+            if (p.frame < end) {
+                vsthost::MidiMessage m = p.message;
+                m.deltaFrames = int32_t(std::max(p.frame - frame_, 0L));
+                due_.push_back(m);
+            } else {
+                *keep++ = p;
+            }
+        }
+        pending_.erase(keep, pending_.end());
+        std::stable_sort(due_.begin(), due_.end(), [](const vsthost::MidiMessage& a, const vsthost::MidiMessage& b) {
+            return a.deltaFrames < b.deltaFrames;
+        });
+        if (!due_.empty()) plugin_.sendMidi(due_);
     }
-    plugin_.processReplacing(audio_, kBlock);
-    plugin_.host().advanceTime(kBlock);
+    plugin_.processReplacing(audio_, block_);
+    plugin_.host().advanceTime(block_);
+    frame_ += block_;
 }
 
 bool PluginPlayer::blockIsSilent() const {
@@ -58,22 +86,35 @@ bool PluginPlayer::blockIsSilent() const {
     return true;
 }
 
-PluginPlayer::Stopwatch::Stopwatch(Timing& timing)
-    : timing_(timing), thread0_(cpuSeconds(CLOCK_THREAD_CPUTIME_ID)), process0_(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID)) {}
+PluginPlayer::Stopwatch::Stopwatch(Timing& timing, double secondsPerBlock)
+    : timing_(timing),
+      secondsPerBlock_(secondsPerBlock),
+      thread0_(cpuSeconds(CLOCK_THREAD_CPUTIME_ID)),
+      process0_(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID)) {}
 
 PluginPlayer::Stopwatch::~Stopwatch() {
     timing_.processCpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0_;
     timing_.threadCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0_;
-    timing_.audioSeconds += blocks * kBlock / kSampleRate;
+    timing_.audioSeconds += blocks * secondsPerBlock_;
 }
 
 void PluginPlayer::render(double seconds) {
     for (long b = blocksIn(seconds); b > 0; --b) block();
 }
 
+void PluginPlayer::renderInto(long blocks, std::vector<float>& out) {
+    for (; blocks > 0; --blocks) {
+        block();
+        for (int c = 0; c < audio_.numOutputs(); ++c) {
+            const std::span<const float> x = std::as_const(audio_).output(c);
+            out.insert(out.end(), x.begin(), x.end());
+        }
+    }
+}
+
 void PluginPlayer::renderTimed(double seconds, Timing& timing) {
     {
-        Stopwatch watch(timing);
+        Stopwatch watch(timing, block_ / rate_);
         for (long b = blocksIn(seconds); b > 0; --b, ++watch.blocks) block();
     }
     timing.lastRms = vsthost::rmsOf(audio_.output(0));
@@ -81,7 +122,7 @@ void PluginPlayer::renderTimed(double seconds, Timing& timing) {
 
 bool PluginPlayer::renderTimedUntilSilent(double maxSeconds, Timing& timing) {
     {
-        Stopwatch watch(timing);
+        Stopwatch watch(timing, block_ / rate_);
         for (long b = blocksIn(maxSeconds); b > 0; --b) {
             block();
             ++watch.blocks;

@@ -1,6 +1,8 @@
 // velmora_side_by_side: Velmora's binary and Debian's amsynth and ZynAddSubFX binaries, loaded
 // through host/ and played the same held notes in one run on one pinned core, with their
-// real-time factors and the engine's goals against the peers. Velmora runs once per kernel
+// real-time factors at several block sizes and rates, held together and staggered, the
+// per-block worst cases with note changes, controller sweeps and program changes, and the
+// engine's goals against the peers. Velmora runs once per kernel
 // path, each in a child process with VELMORA_KERNEL set, since the path is chosen at load.
 #include <getopt.h>
 #include <sched.h>
@@ -34,6 +36,7 @@ struct Options {
     bool peers = true;
     Statistic statistic = Statistic::Median;
     bool verbose = false;
+    std::vector<std::string> cases;  // id prefixes; empty: every case
     // A child's task.
     std::string childCase, childPlugin;
     int resultFd = -1;
@@ -52,6 +55,8 @@ void usage(std::FILE* out) {
                  "  --zyn PATH         ZynAddSubFX's VST binary (%s)\n"
                  "  --best             the fastest run of every case instead of the median\n"
                  "  --no-peers         Velmora alone\n"
+                 "  --cases LIST       only the cases whose ids start with one of these, comma-separated\n"
+                 "                     (full/9,default/9/b64)\n"
                  "  --verbose          let the plug-ins' own output through\n",
                  VELMORA_BUILT_PLUGIN, kAmsynthPath, kZynPath);
 }
@@ -65,7 +70,7 @@ std::vector<std::string> splitList(const std::string& text) {
 }
 
 bool parseOptions(int argc, char** argv, Options& o) {
-    enum { kSeconds = 1000, kRepetitions, kCore, kKernels, kVelmora, kAmsynth, kZyn, kNoPeers, kBest, kVerbose, kChild,
+    enum { kSeconds = 1000, kRepetitions, kCore, kKernels, kVelmora, kAmsynth, kZyn, kNoPeers, kBest, kVerbose, kCases, kChild,
            kPlugin, kResultFd, kHelp };
     static const option kLong[] = {
         {"seconds", required_argument, nullptr, kSeconds},
@@ -78,6 +83,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         {"no-peers", no_argument, nullptr, kNoPeers},
         {"best", no_argument, nullptr, kBest},
         {"verbose", no_argument, nullptr, kVerbose},
+        {"cases", required_argument, nullptr, kCases},
         {"child", required_argument, nullptr, kChild},
         {"plugin", required_argument, nullptr, kPlugin},
         {"result-fd", required_argument, nullptr, kResultFd},
@@ -95,6 +101,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
             case kZyn: o.zyn = optarg; break;
             case kNoPeers: o.peers = false; break;
             case kVerbose: o.verbose = true; break;
+            case kCases: o.cases = splitList(optarg); break;
             case kBest: o.statistic = Statistic::Best; break;
             case kChild: o.childCase = optarg; break;
             case kPlugin: o.childPlugin = optarg; break;
@@ -176,6 +183,13 @@ std::vector<Player> playersOf(const Options& o) {
     return players;
 }
 
+bool chosen(const Options& o, const SideCase& c) {
+    if (o.cases.empty()) return true;
+    for (const std::string& prefix : o.cases)
+        if (c.id.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,7 +211,7 @@ int main(int argc, char** argv) {
         for (const Player& p : players) {
             if (!p.missing.empty()) continue;
             for (const SideCase& c : sideCases()) {
-                if (c.subject != p.subject) continue;
+                if (c.subject != p.subject || !chosen(o, c)) continue;
                 const std::vector<std::string> args = {"--child", c.id, "--plugin", p.path, "--seconds", secondsText};
                 const bool velmora = p.subject == Subject::Velmora;
                 const ChildResult child = runSelf(args, kKernelVariable,
@@ -208,8 +222,10 @@ int main(int argc, char** argv) {
                 if (!child.ran) r.error = child.status + (r.error.empty() ? "" : ": " + r.error);
                 if (!r.error.empty())
                     m.error = r.error;
-                else
+                else {
                     m.runs.push_back(r.timing);
+                    if (timesEveryBlock(c.play)) m.blockRuns.push_back(r.blocks);
+                }
             }
         }
     }

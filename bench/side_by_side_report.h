@@ -1,5 +1,6 @@
 // The side-by-side benchmark's figures: each player's real-time factors by case (medians of
-// the repetitions, or their best), and the engine's goals held against the peers, one kernel path at a time.
+// the repetitions, or their best), by block size, rate and staggered start, the per-block
+// worst cases, and the engine's goals held against the peers, one kernel path at a time.
 #pragma once
 
 #include <cstdio>
@@ -27,6 +28,7 @@ enum class Statistic { Median, Best };
 // Every repetition's result of one player's case.
 struct Measurements {
     std::vector<Timing> runs;
+    std::vector<BlockTimes> blockRuns;  // for the plays that time every block
     std::string error;    // the last failure, when a run failed
 
     bool empty() const { return runs.empty(); }
@@ -34,6 +36,8 @@ struct Measurements {
     double processFactor(Statistic statistic) const;
     double spread() const;         // (fastest - slowest) / median, 0 for a single run
     float lastRms() const;         // of the last run
+    // One per-block figure over the runs: their median, or the smallest.
+    double blockFigure(double BlockTimes::*field, Statistic statistic) const;
 };
 
 using Results = std::map<std::pair<std::string, std::string>, Measurements>;  // (player label, case id)

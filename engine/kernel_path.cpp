@@ -30,7 +30,8 @@ int stageIndex(uint32_t bits) {
 Path detect() {
 #if VELMORA_WIDE_KERNELS
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx2"))
         return Path::Avx512;
     if (__builtin_cpu_supports("avx2")) return Path::Avx2;
 #endif
@@ -90,8 +91,9 @@ RunFn select(Path p, int lanes, Gen g, uint32_t stageBits, Mix x) {
         x = Mix::None;
     }
 #if VELMORA_WIDE_KERNELS
-    if (p == Path::Avx512 && lanes >= 4) return avx512::loop(lanes, g, s, x);
-    if (p == Path::Avx2 && lanes >= 4) return avx2::loop(lanes, g, s, x);
+    if (p == Path::Avx512 && lanes >= 8) return avx512::loop(lanes, g, s, x);
+    // Four lanes run the same loops on either wide path.
+    if (p != Path::Portable && lanes >= 4) return avx2::loop(lanes, g, s, x);
 #endif
     (void)p;
     return portable::loop(lanes, g, s, x);

@@ -8,9 +8,13 @@ namespace velmora::kernel::VELMORA_KERNEL_ISA {
 
 constexpr int kGens = 7, kMixes = 4;
 
+// A stage set without a generator runs the same loop whatever the generator variant and the
+// interaction (select asks for Off and None there): one loop serves every entry of it.
 template <int N, int G, int S, int X>
 constexpr RunFn entry() {
-    return &run<N, Gen(G), stages::kSets[S], Mix(X)>;
+    constexpr uint32_t kStages = stages::kSets[S];
+    if constexpr ((kStages & route::kGenerator) == 0) return &run<N, Gen::Off, kStages, Mix::None>;
+    else return &run<N, Gen(G), kStages, Mix(X)>;
 }
 
 template <int N, int... I>

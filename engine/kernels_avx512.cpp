@@ -1,5 +1,5 @@
-// The AVX-512 kernel path: eight voices in the lanes of 512-bit registers, four in 256-bit
-// ones. Built with the AVX-512 foundation, doubleword/quadword and vector-length extensions and
+// The AVX-512 kernel path: eight voices in the lanes of 512-bit registers (four run the AVX2
+// path's loops, which this processor has too). Built with the AVX-512 foundation, doubleword/quadword and vector-length extensions and
 // without contraction into fused multiply-adds, so every lane rounds as the portable path does.
 #define VELMORA_KERNEL_ISA avx512
 #include "engine/word_kernel.h"
@@ -7,8 +7,6 @@
 
 namespace velmora::kernel::avx512 {
 
-RunFn loop(int lanes, Gen g, int stageIndex, Mix x) {
-    return lanes >= 8 ? loopOf<8>(g, stageIndex, x) : loopOf<4>(g, stageIndex, x);
-}
+RunFn loop(int, Gen g, int stageIndex, Mix x) { return loopOf<8>(g, stageIndex, x); }
 
 }  // namespace velmora::kernel::avx512

@@ -160,9 +160,17 @@ struct GeneratorLanes {
         s.phase = lane(phase, l), s.baseIncrement = lane(base, l);
         s.glideLeft = lane(glideLeft, l), s.pitchRatio = lane(pitchRatio, l);
     }
-    // The state a run of frames moved, from the working copy r.
-    void keep(const GeneratorLanes& r) {
-        phase = r.phase, base = r.base, glideLeft = r.glideLeft, pitchRatio = r.pitchRatio;
+    // What lane l's voice's tick set (TickResult bits in `changed`), from the voice: a tick
+    // moves none of the running state and no set-up value it does not report.
+    void takeTick(int l, const WordState& s, int changed) {
+        setLane(amplitude, l, s.amplitude);
+        if (changed & kNewGenerator) {
+            setLane(pitchRatio, l, s.pitchRatio);
+            setLane(sawNumerator, l, s.sawNumerator), setLane(sawDenominator, l, s.sawDenominator);
+            setLane(sawTwoW, l, s.sawTwoW), setLane(pulseScale, l, s.pulseScale);
+            setLane(pulseSilent, l, s.pulseTwoW == 0 ? -1LL : 0LL);
+            setLane(harmonicStride, l, uint32_t(2 * s.pulseHarmonics + 1));
+        }
     }
     bool gliding() const { return lanes::any<N>(glideLeft > 0.0); }
     void prepare() { increment = rateFactor * base * pitchRatio; }
@@ -251,7 +259,16 @@ struct FilterLanes {
         s.x1 = lane(x1, l), s.x2 = lane(x2, l), s.y1 = lane(y1, l), s.y2 = lane(y2, l);
         s.inputPeak = lane(inputPeak, l);
     }
-    void keep(const FilterLanes& r) { x1 = r.x1, x2 = r.x2, y1 = r.y1, y2 = r.y2, inputPeak = r.inputPeak; }
+    // What lane l's voice's tick set: new coefficients, with the history the guard may have
+    // cleared at them, and new output gains.
+    void takeTick(int l, const WordState& s, int changed) {
+        if (changed & kNewFilter) {
+            setLane(b0, l, s.b0), setLane(b1, l, s.b1), setLane(b2, l, s.b2);
+            setLane(a1, l, s.a1), setLane(a2, l, s.a2), setLane(postVolume, l, s.postVolume);
+            setLane(x1, l, s.x1), setLane(x2, l, s.x2), setLane(y1, l, s.y1), setLane(y2, l, s.y2);
+        }
+        if (changed & kNewPan) setLane(leftGain, l, s.leftGain), setLane(rightGain, l, s.rightGain);
+    }
 
     [[gnu::always_inline]] D biquad(D x) {
         D y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
@@ -342,22 +359,27 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
 
 // A control tick of one voice: it refreshes w's set-up values, which the working copy s then
 // takes; a running filter's held gain fades, and new coefficients meet the state's guard.
+// Returns the TickResult bits of the set-ups the tick ran.
 template <bool Filter>
-[[gnu::always_inline]] inline void runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
-                                           void* context) {
+[[gnu::always_inline]] inline int runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
+                                          void* context) {
     w.baseIncrement = s.baseIncrement;
     const int changed = tick(context, j);
     const bool filterOn = Filter && s.filterOn;
     if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
     if (filterOn && (changed & kNewFilter)) guardFilterChange(s, tickLength + 1);
+    return changed;
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
-// reached the tick length, so its ticks are tick length + 1 samples apart; the lanes run
-// together between any voice's ticks (a tick mask per frame would cost every frame a test),
-// and after ticks the lanes are built anew from the voices. The loop works on private copies
-// of the state, which stores into the buffers cannot alias.
+// reached the tick length, so its ticks are tick length + 1 samples apart (the loop keeps each
+// lane's next tick as a frame, and the counter again at the end); the lanes run
+// together between any voice's ticks (a tick mask per frame would cost every frame a test).
+// At a tick only the lanes of the voices that are due go to their voices and come back, and
+// only with what their ticks set, so voices whose ticks fall at different frames cost little
+// more than voices ticking together. The loop works on private copies of the state, which
+// stores into the buffers cannot alias.
 template <int N, Gen G, uint32_t S, Mix X>
 void run(WordState* const* w, int begin, int end, int* counter, int tickLength, TickFn tick, void* const* context) {
     constexpr bool kLaneGen = (S & route::kGenerator) && kLaneGenerator<G>;
@@ -378,50 +400,38 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     f.take(s);
     b.sine = s[0].sine;
     const bool filterOn = s[0].filterOn;
+    // Each lane's next tick as a frame: a counter that has reached the tick length ticks at
+    // once, one below it ticks tickLength - counter frames on.
+    const int period = tickLength + 1;
+    int next[N];
+    for (int l = 0; l < N; ++l) next[l] = begin + (counter[l] >= tickLength ? 0 : tickLength - counter[l]);
     for (int j = begin; j < end;) {
-        bool due = false;
-        for (int l = 0; l < N; ++l) due = due || counter[l] >= tickLength;
-        int n = end - j;
-        if (due) {
-            // The running state goes to the voices for their ticks, and all lanes come back.
-            for (int l = 0; l < N; ++l) {
-                if constexpr (kLaneGen) g.give(l, s[l]);
-                if constexpr (kFilter) f.give(l, s[l]);
-            }
-            for (int l = 0; l < N; ++l) {
-                if (counter[l] >= tickLength) {
-                    counter[l] = 0;
-                    runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
-                    c.take(l, s[l]);
-                } else {
-                    ++counter[l];
-                }
-            }
-            g.take(s);
-            f.take(s);
-        } else {
-            for (int l = 0; l < N; ++l) ++counter[l];
-        }
+        // A due voice's running state goes to it for its tick, and what the tick set comes back.
         for (int l = 0; l < N; ++l) {
-            const int free = 1 + (tickLength - counter[l]);  // frames from j on without a tick
-            n = free < n ? free : n;
+            if (next[l] != j) continue;
+            next[l] = j + period;
+            if constexpr (kLaneGen) g.give(l, s[l]);
+            if constexpr (kFilter) f.give(l, s[l]);
+            const int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
+            c.take(l, s[l]);
+            g.takeTick(l, s[l], changed);
+            if constexpr (kFilter) f.takeTick(l, s[l], changed);
         }
-        for (int l = 0; l < N; ++l) counter[l] += n - 1;
-        const int stop = j + n;
-        GeneratorLanes<N> gr = g;
-        FilterLanes<N> fr = f;
-        gr.prepare();
-        if (kLaneGen && gr.gliding())
-            for (; j < stop; ++j) frame<N, G, S, X, true>(gr, c, fr, s, b, filterOn, j);
+        int stop = end;
+        for (int l = 0; l < N; ++l) stop = next[l] < stop ? next[l] : stop;
+        g.prepare();
+        if (kLaneGen && g.gliding())
+            for (; j < stop; ++j) frame<N, G, S, X, true>(g, c, f, s, b, filterOn, j);
         else
-            for (; j < stop; ++j) frame<N, G, S, X, false>(gr, c, fr, s, b, filterOn, j);
-        g.keep(gr);
-        f.keep(fr);
+            for (; j < stop; ++j) frame<N, G, S, X, false>(g, c, f, s, b, filterOn, j);
     }
     for (int l = 0; l < N; ++l) {
         if constexpr (kLaneGen) g.give(l, s[l]);
         if constexpr (kFilter) f.give(l, s[l]);
         *w[l] = s[l];
+        // The counter as ticking frame by frame leaves it: the frames since the last tick at
+        // the last frame.
+        if (end > begin) counter[l] = end + tickLength - next[l];
     }
 }
 

@@ -1,8 +1,9 @@
 // Every kernel path this processor has renders exactly what the portable path renders: every
 // generator variant (samples of each depth included), stage set and interaction, glides, notes
-// above Nyquist, filter states that the guard resets, voices starting and ending within
-// blocks, and one to nine voices, so each lane width meets full groups, remainders and voices
-// that run alone.
+// above Nyquist, filter states that the guard resets, voices starting at staggered frames and
+// ending within blocks, envelopes that follow the host's tempo, every modulation source into
+// every destination, and one to nine voices, so each lane width meets full groups, remainders
+// and voices that run alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/params/catalogue/global_catalogue.h"
 #include "tests/samples/sample_file_builder.h"
 #include "tests/support/engine_fixture.h"
 
@@ -34,6 +36,8 @@ struct Patch {
     float glide = 0.0f;
     float sampleRate = 44100.0f;
     bool cornerJumps = false;  // row 0 resonant, its corner jumping until the guard resets its filter
+    bool synced = false;       // every envelope's times follow the host's tempo (140 bpm)
+    bool everySource = false;  // the slots read every source but the envelopes, which the performance moves
 };
 
 const Patch kPatches[] = {
@@ -63,7 +67,14 @@ const Patch kPatches[] = {
      {kLowPass, kLowPass, kOff}, 0, false, 0.0f, 8000.0f},
     {"resonant corner jumping", {kSaw, kPulse, kSaw}, {0, 0, 0}, {false, false, false},
      {kLowPass, kLowPass, kBandPass}, 0, false, 0.0f, 44100.0f, true},
+    {"envelopes on the host's tempo", {kSaw, kPulse, kSaw}, {0, 0, kRingMod}, {true, false, false},
+     {kLowPass, kBandPass, kHighPass}, 0, false, 0.0f, 44100.0f, false, true},
+    {"every modulation source", {kSaw, kPulse, kNoise}, {0, kRingMod, 0}, {true, false, false},
+     {kLowPass, kBandPass, kLowPass}, 0, false, 0.0f, 44100.0f, false, false, true},
 };
+
+// The user controller the "user cc" source follows in the patch of every source.
+constexpr int kUserController = 20;
 
 constexpr int kFrames = 6000;
 constexpr int kJumpingFrames = 44100;  // long enough for the jumping corner to blow its filter up
@@ -71,13 +82,22 @@ constexpr int kJumpingFrames = 44100;  // long enough for the jumping corner to 
 // Nine notes, each starting at its own frame of the first blocks (so their ticks fall at
 // different frames), some ending early and leaving the list while others play on, and a late
 // note that joins a running group. voices: how many of the nine play. cornerJumps: controller
-// 51 moves row 0's corner between its ends every block.
+// 51 moves row 0's corner between its ends every block. everySource: the pitch bend, the
+// controllers behind the sources and both aftertouches move within the blocks.
 
-std::vector<MidiAt> performance(int voices, bool cornerJumps) {
+std::vector<MidiAt> performance(int voices, bool cornerJumps, bool everySource) {
     const int notes[] = {36, 43, 48, 55, 60, 67, 72, 100, 127};
     std::vector<MidiAt> m;
     if (cornerJumps)
         for (int at = 0; at < kJumpingFrames; at += 256) m.push_back(controller(at, 51, (at / 256) % 2 ? 127 : 0));
+    if (everySource)
+        for (int at = 100, k = 0; at < kFrames; at += 173, ++k) {
+            const int v = (k * 23) % 128;
+            m.push_back({at, 0xE0, uint8_t(v), uint8_t(127 - v)});
+            for (int cc : {1, 2, 4, 11, kUserController}) m.push_back(controller(at, cc, (v + cc * 9) % 128));
+            m.push_back({at, 0xD0, uint8_t(127 - v), 0});
+            m.push_back({at, 0xA0, uint8_t(notes[k % 9]), uint8_t(v)});
+        }
     for (int k = 0; k < voices; ++k) m.push_back(noteOn(k * 37 + (k % 3) * 256, notes[k], 60 + 7 * k));
     if (voices > 1) m.push_back(noteOff(1500, notes[1]));
     if (voices > 4) m.push_back(noteOff(1501, notes[4]));
@@ -115,6 +135,27 @@ protected:
             set(row, kModAmountFirst, 0.7f);
         }
         if (p.cornerJumps) set(0, kResonance, 1.0f);
+        if (p.synced) {
+            for (int row = 0; row < 3; ++row) set(row, kSynchronize, 1.0f);
+            Transport time;
+            time.tempoKnown = true;
+            time.tempo = 140;
+            synth->transportAnswer = time;
+            ASSERT_TRUE(synth->envelope(0).synchronized());
+        }
+        if (p.everySource) {
+            // Twelve slots: the sources after the envelopes, each into a destination of its own
+            // row, the envelope times included.
+            for (int row = 0; row < 3; ++row)
+                for (int slot = 0; slot < 4; ++slot) {
+                    const int k = row * 4 + slot;
+                    set(row, kModSourceFirst + slot, float(kSrcPitchBend + k));
+                    set(row, kModDestFirst + slot, float(1 + k % 9));
+                    set(row, kModAmountFirst + slot, 0.5f);
+                }
+            synth->setParameter(kGlobalFirst + globallocal::kUserCc, kUserController / 127.0f);
+            synth->engine().setMouseSources(0.3, 0.8);
+        }
         set(1, kNoteRangeLower, 0.45f);  // row 1 leaves out the low notes: "off" in some lanes
         if (p.glide > 0) synth->setParameter(kGlideParam, p.glide);
         if (p.sampleBits) loadSample(p.sampleBits, p.sampleLoop);
@@ -144,7 +185,7 @@ protected:
         synth->engine().setKernelPath(path);
         synth->engine().setVoiceLanes(lanes);
         EXPECT_EQ(synth->engine().kernelPath(), path);
-        Stereo out = render(*synth, performance(voices, p.cornerJumps), p.cornerJumps ? kJumpingFrames : kFrames, 256);
+        Stereo out = render(*synth, performance(voices, p.cornerJumps, p.everySource), p.cornerJumps ? kJumpingFrames : kFrames, 256);
         TearDown();
         return out;
     }
