@@ -38,6 +38,9 @@ velmora_floor(entry        HOLDS core/                    USES editor services)
 velmora_floor(skin         HOLDS resources/skin/          USES params toolkit)
 velmora_floor(library      HOLDS resources/library/       USES params)
 velmora_floor(tools        HOLDS tools/                   USES editor host platform)
+# The standalone program puts the plug-in object, its editor and the platform together as the
+# entry points do.
+velmora_floor(standalone   HOLDS tools/standalone/        USES entry)
 velmora_floor(bench        HOLDS bench/                   USES plugin host platform)
 
 # The floors a floor's sources may include: itself and every floor below it by USES.

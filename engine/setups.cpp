@@ -66,16 +66,12 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, int signalType, const
 
 namespace {
 
-// With poles p1, p2 (roots of z^2 + a1 z + a2), the recursion left to itself from the state
-// (y1, y2) gives y(k) = hp(k) (y1 - p2 y2) + p2^(k+1) y2, where hp(k) = sum of p1^i p2^(k-i),
-// i = 0..k, is the impulse response of its two-pole part. |hp(k)| stays below 1 / (1 - r) for
-// the smaller pole radius r, and for complex poles r e^(+-i theta) also below 1 / sin theta;
-// |y1 - p2 y2|^2 is a quadratic form of the state. The impulse response of the whole filter,
-// h0 = b0, h1 = b1 - a1 b0, h2 = b2 - a1 h1 - a2 h0 and from there the two-pole ringing of
-// (h2, h1), is bounded in sum of magnitudes two ways: |h0| + |h1| plus that ringing summed
-// mode by mode (tight for resonant filters, loose where the poles nearly meet), and
-// |b0| + |b1| + |b2| times the bound of the two-pole part, 1 / ((1 - |p1|)(1 - |p2|)). The
-// smaller one is the gain.
+// The impulse response of the filter, h0 = b0, h1 = b1 - a1 b0, h2 = b2 - a1 h1 - a2 h0 and from
+// there the two-pole ringing of (h2, h1), is bounded in sum of magnitudes two ways: |h0| + |h1|
+// plus that ringing summed mode by mode (tight for resonant filters, loose where the poles
+// nearly meet), and |b0| + |b1| + |b2| times the bound of the two-pole part,
+// 1 / ((1 - |p1|)(1 - |p2|)), for poles p1, p2 (roots of z^2 + a1 z + a2). The smaller one is
+// the gain. The rest describes the poles for the state's free response (voice.h).
 FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
     const double h0 = b0, h1 = b1 - a1 * b0, h2 = b2 - a1 * h1 - a2 * h0;
     const double d = a1 * a1 - 4.0 * a2;
@@ -88,9 +84,8 @@ FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
         const double m = std::sqrt(std::max(0.0, h2 * h2 + a1 * h2 * h1 + a2 * h1 * h1));
         modes = m / (sinTheta * (1.0 - r));
         poles = 1.0 / ((1.0 - r) * (1.0 - r));
-        f.form1 = a1, f.form2 = a2;
-        f.reach = std::min(1.0 / sinTheta, 1.0 / (1.0 - r));
-        f.tail = r;
+        f.complexPoles = true;
+        f.spread = -1.0 / d;
         f.decay = r;
     } else {
         // h(2 + k) = (p1^(k+1) (h2 - p2 h1) - p2^(k+1) (h2 - p1 h1)) / (p1 - p2); p2 is the
@@ -101,9 +96,10 @@ FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
         const double r1 = std::fabs(p1), r2 = std::fabs(p2);
         modes = (std::fabs(h2 - p2 * h1) * r1 / (1.0 - r1) + std::fabs(h2 - p1 * h1) * r2 / (1.0 - r2)) / root;
         poles = 1.0 / ((1.0 - r1) * (1.0 - r2));
-        f.form1 = -2.0 * p2, f.form2 = p2 * p2;
+        f.complexPoles = false;
+        f.pole1 = p1, f.pole2 = p2;
+        f.spread = 1.0 / root;  // infinite where the poles meet
         f.reach = 1.0 / (1.0 - r2);
-        f.tail = r2;
         f.decay = r1;
     }
     const double direct = (std::fabs(b0) + std::fabs(b1) + std::fabs(b2)) * poles;

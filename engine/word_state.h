@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -82,10 +83,11 @@ namespace kernel {
 // How far beyond what its recent coefficients can make of its input (input peak x held gain)
 // a filter's state may ring before it counts as blown up. A coefficient change leaves a state
 // that the new coefficients ring on from, and a stable recursion lets that ringing die away
-// by itself, however far it first reaches: up to about 14 times for a saw and 120 times for
-// noise, measured on steps of every size of frequency, type and resonance, sweeps by
-// envelopes, slots and controllers. A recursion that repeated changes drive to grow without
-// end passes the margin and starts again from silence.
+// by itself, however far it first reaches: measured by its free response (below), up to
+// about 20 times for a saw and 180 times for noise (band pass at resonance 0.3, corner
+// switched 0 <-> 1 every 512 frames) on steps of every size of frequency, type and
+// resonance, switched corners, sweeps by envelopes, slots and controllers. A recursion that
+// repeated changes drive to grow without end passes the margin and starts again from silence.
 constexpr double kFilterStateMargin = 256.0;
 
 // New coefficients' decay over a control tick of `samples` samples, from below:
@@ -94,31 +96,52 @@ constexpr double kFilterStateMargin = 256.0;
     w.bound.tickFade = std::max(0.0, 1.0 - samples * (1.0 - w.bound.decay));
 }
 
-// The largest output the filter's state rings on to under its coefficients, left to itself.
+// The largest size of the state's free response under the current coefficients: the output
+// the recursion would go on to give from its history (x1, x2, y1, y2) if every input from now
+// on were 0. The output is this response plus what the inputs from now on make, within
+// input x gain. The response starts from v0 = b1 x1 + b2 x2 - a1 y1 - a2 y2 and
+// v1 = b2 x1 - a2 y1 - a1 v0, and from there follows the two poles alone. For complex poles
+// r e^(+-i theta) it is A r^k cos(k theta + phi) with A^2 = v0^2 + (a1 v0 + 2 v1)^2 / (4 r^2
+// sin^2 theta), so A is its largest size, closely where the decay is slow. For real poles it
+// is c1 p1^k + c2 p2^k, within |c1| + |c2|; where the poles nearly meet, within
+// |v1 - p2 v0| / (1 - |p2|) + |v0| instead (the two-pole part's impulse response stays below
+// 1 / (1 - |p2|)), the smaller of the two.
 [[gnu::always_inline]] inline double ringingReach(const WordState& w) {
     const FilterBound& f = w.bound;
-    const double form = w.y1 * w.y1 + f.form1 * w.y1 * w.y2 + f.form2 * w.y2 * w.y2;
-    return std::sqrt(std::max(form, 0.0)) * f.reach + f.tail * std::fabs(w.y2);
+    const double v0 = w.b1 * w.x1 + w.b2 * w.x2 - w.a1 * w.y1 - w.a2 * w.y2;
+    const double v1 = w.b2 * w.x1 - w.a2 * w.y1 - w.a1 * v0;
+    if (f.complexPoles) {
+        const double turn = w.a1 * v0 + 2.0 * v1;
+        return std::sqrt(v0 * v0 + turn * turn * f.spread);
+    }
+    const double near = std::fabs(v1 - f.pole2 * v0);
+    const double modes = (near + std::fabs(f.pole1 * v0 - v1)) * f.spread;
+    const double meeting = near * f.reach + std::fabs(v0);
+    return modes < meeting ? modes : meeting;  // not a number where the poles meet: the other
 }
 
 // Sustained growth, the mark of a recursion that repeated changes drive without end: at each
-// change of coefficients at a tick, the state's reach against what its input can make (its
-// size) is compared with the largest size of the changes before, fading by kRecentFade a
-// change. A size kGrowth times that is a growth step; two in the last three changes with a
-// size beyond kGrowthFloor start the state again from silence, well before the margin. One
-// step of any size (an ordinary move, which then dies away) and switching that repeats the
-// same sizes do not get there. The floor and the factor are the lowest that leave every
-// bounded case of a wide table of switched corners (saw and noise; low, high and band pass;
-// resonances 0.3 to 1; steps 0.05 to 1; every 32 to 4096 frames) as the margin alone leaves
-// it: lower ones reset low-resonance switching, whose loose reach swings widely as its state
-// builds up. The slow fade keeps the swings of an envelope's sweep within each cycle of its
-// wave from counting as growth.
-constexpr double kGrowth = 3.0;
+// change of coefficients at a tick, the state's free response against what its input can
+// make (its size) is compared with the largest size of the changes before, fading by
+// kRecentFade a change. A size kGrowth times that is a growth step; kGrowthSteps of them in
+// the last eight changes with a size beyond kGrowthFloor start the state again from silence,
+// well before the margin. Switching back and forth sets a new high on every other change at
+// most, so a recursion that it drives up by kGrowth a cycle or more is caught at the first
+// change past the floor once it has grown so on three cycles. One step of any size (an
+// ordinary move, which then dies away) and switching that repeats the same sizes do not get
+// there, nor do the new highs that noise through bounded switching sets now and then below
+// the floor. The floor is the lowest that leaves every bounded case of a wide table of switched corners (saw and
+// noise; low, high and band pass; resonances 0.3 to 1; steps 0.05 to 1; every 32 to 4096
+// frames; low to high notes) exact, with a third to spare (32 resets noise through a band
+// pass). The slow fade keeps the swings of an envelope's sweep within each cycle of its wave
+// from counting as growth.
+constexpr double kGrowth = 1.3;
 constexpr double kRecentFade = 0.99;
-constexpr double kGrowthFloor = 64.0;
+constexpr double kGrowthFloor = 48.0;
+constexpr int kGrowthSteps = 3;
 
-// The held gain takes the new coefficients' own; the state's reach, and what the input can
-// make through the held gain.
+// The held gain takes the new coefficients' own; the state's free response, and what the
+// input can make through the held gain.
 [[gnu::always_inline]] inline double filterStateReach(WordState& w, int tickSamples, double& limit) {
     setTickFade(w, tickSamples);
     w.heldGain = std::max(w.heldGain, w.bound.gain);
@@ -129,10 +152,9 @@ constexpr double kGrowthFloor = 64.0;
 
 [[gnu::always_inline]] inline void clearFilterState(WordState& w) { w.x1 = w.x2 = w.y1 = w.y2 = 0.0; }
 
-// Where a word starts, with coefficients that may have moved since its last run (ticks
-// between changes leave the state's reach within what the change found): a state that would
-// ring beyond the margin of what the input can make, or that is not finite, starts again from
-// silence. A filter whose recursion stays bounded never gets there.
+// Where a word starts, with coefficients that may have moved since its last run: a state that
+// would ring beyond the margin of what the input can make, or that is not finite, starts again
+// from silence. A filter whose recursion stays bounded never gets there.
 [[gnu::always_inline]] inline void guardFilterState(WordState& w, int tickSamples) {
     double limit;
     const double reach = filterStateReach(w, tickSamples, limit);
@@ -147,9 +169,9 @@ constexpr double kGrowthFloor = 64.0;
     const double reach = filterStateReach(w, tickSamples, limit);
     const double size = limit > 0.0 ? reach / limit : 0.0;
     const bool grew = size > kGrowth * w.recentSize;
-    w.growthSteps = ((w.growthSteps << 1) | uint32_t(grew)) & 7u;
+    w.growthSteps = ((w.growthSteps << 1) | uint32_t(grew)) & 0xFFu;
     w.recentSize = std::max(size, w.recentSize * kRecentFade);
-    const bool growing = grew && (w.growthSteps & 6u) && size > kGrowthFloor;
+    const bool growing = grew && std::popcount(w.growthSteps) >= kGrowthSteps && size > kGrowthFloor;
     if (reach <= kFilterStateMargin * limit && !growing) return;
     clearFilterState(w);
     w.recentSize = 0.0;

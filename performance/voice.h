@@ -9,15 +9,16 @@ constexpr int kMaxVoices = 9;
 
 // What a voice's filter coefficients can make of their input and of the state they start
 // from. Driven by inputs no larger than X, the output stays within X x gain (gain bounds the
-// sum of the magnitudes of the impulse response). Left to itself, a state (y1, y2) rings on
-// to no more than sqrt(y1^2 + form1 y1 y2 + form2 y2^2) x reach + tail x |y2|, dying away by
-// `decay` a sample (the largest pole radius), and by tickFade over a control tick's samples
-// (set by the engine, which knows the tick).
+// sum of the magnitudes of the impulse response). On top of that comes the state's free
+// response: what the state alone rings on to with no further input, whose largest size the
+// poles give (word_state.h). It dies away by `decay` a sample (the largest pole radius), and
+// by tickFade over a control tick's samples (set by the engine, which knows the tick).
 struct FilterBound {
     double gain;
-    double form1, form2;
-    double reach;
-    double tail;
+    bool complexPoles;
+    double pole1, pole2;  // real poles, pole2 the one nearer 0
+    double spread;        // complex poles: 1 / (4 r^2 sin^2 theta); real ones: 1 / (pole1 - pole2)
+    double reach;         // real poles: 1 / (1 - |pole2|)
     double decay;
     double tickFade;
 };
@@ -41,7 +42,7 @@ struct FilterState {
     double inputPeak;  // the largest input the filter has had since note-on
     double heldGain;   // the largest gain of the recent coefficients, fading as their state dies away
     double recentSize;     // the largest size of the state at recent changes, fading change by change
-    uint32_t growthSteps;  // whether each of the last three changes grew the size (bit 0 the last)
+    uint32_t growthSteps;  // whether each of the last eight changes grew the size (bit 0 the last)
 };
 
 // What the filter set-up gives the per-sample loop.

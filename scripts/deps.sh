@@ -5,10 +5,14 @@ set -euo pipefail
 
 build_pkgs=(build-essential cmake pkg-config libx11-dev libsndfile1-dev libgtest-dev googletest libbenchmark-dev libstb-dev
             lv2-dev g++-mingw-w64-i686)
+# The standalone program's audio and MIDI: JACK (PipeWire's JACK serves it too) and ALSA.
+build_pkgs+=(libjack-jackd2-dev libasound2-dev)
 # Third-party plug-ins and a real host that the tests load Velmora beside; fuzzing and X tools.
 test_pkgs=(dpf-plugins-vst zynaddsubfx-vst lsp-plugins-vst ardour clang libclang-rt-14-dev xvfb xauth xdotool imagemagick)
 # LV2 tools: listing (lilv-utils), validation (sordi) and a host library for the state test.
 test_pkgs+=(lilv-utils sordi liblilv-dev)
+# A JACK server with the dummy backend, and jack_lsp, for the standalone program's tests.
+test_pkgs+=(jackd2)
 # Wine for 32-bit Windows programs, which runs the DLL's check; wine32 is an i386 package.
 test_pkgs+=(wine wine32:i386)
 

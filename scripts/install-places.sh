@@ -9,8 +9,13 @@
 #   as another user  ~/.vst (with ~/.lxvst as a link to it) and ~/.lv2.
 # VELMORA_INSTALL_SCOPE=system or user chooses instead of the user id.
 #
-# Sets: scope, system_lib, vst_dir, lv2_dir, vst_places and lv2_places (every folder an
-# install of this or an earlier version may have put a copy into).
+# The standalone program goes beside them: $VELMORA_SYSTEM_LIB/../bin (/usr/local/bin) as root,
+# ~/.local/bin otherwise, with its desktop entry in share/applications under the same prefix
+# (~/.local/share/applications).
+#
+# Sets: scope, system_lib, vst_dir, lv2_dir, bin_dir, apps_dir, vst_places, lv2_places,
+# bin_places and apps_places (every folder an install of this or an earlier version may have
+# put a copy into).
 
 system_lib=${VELMORA_SYSTEM_LIB:-/usr/local/lib}
 scope=${VELMORA_INSTALL_SCOPE:-}
@@ -31,8 +36,18 @@ else
   vst_dir=$HOME/.vst
   lv2_dir=$HOME/.lv2
 fi
+system_prefix=$(dirname "$system_lib")
+if [[ $scope == system ]]; then
+  bin_dir=$system_prefix/bin
+  apps_dir=$system_prefix/share/applications
+else
+  bin_dir=$HOME/.local/bin
+  apps_dir=$HOME/.local/share/applications
+fi
 vst_places=("$HOME/.vst" "$HOME/.lxvst" "$system_lib/vst")
 lv2_places=("$HOME/.lv2" "$system_lib/lv2")
+bin_places=("$HOME/.local/bin" "$system_prefix/bin")
+apps_places=("$HOME/.local/share/applications" "$system_prefix/share/applications")
 
 # A Velmora.so in the folder that is ours: a regular file (not a link) that this user owns
 # and that is the Velmora plug-in. A copy another user owns (root's system copy, as seen by a
@@ -46,6 +61,27 @@ lv2_copy_is_ours() {
   local bundle=$1/Velmora.lv2
   [[ -d $bundle && ! -L $bundle && -O $bundle && -f $bundle/manifest.ttl ]] &&
     grep -qF 'urn:morvex:velmora' "$bundle/manifest.ttl"
+}
+
+# The standalone program and its desktop entry as an install of ours left them.
+standalone_is_ours() {
+  local file=$1/velmora
+  [[ -f $file && ! -L $file && -O $file ]] && grep -qaF 'Morvex SI' "$file"
+}
+
+desktop_entry_is_ours() {
+  local file=$1/velmora.desktop
+  [[ -f $file && ! -L $file && -O $file ]] && grep -qxF 'X-Velmora-Installed=true' "$file"
+}
+
+remove_standalone() {
+  rm -f -- "$1/velmora"
+  echo "  removed $1/velmora"
+}
+
+remove_desktop_entry() {
+  rm -f -- "$1/velmora.desktop"
+  echo "  removed $1/velmora.desktop"
 }
 
 # ~/.lxvst as the link an install made: a symbolic link to ~/.vst.

@@ -4,6 +4,9 @@
 #include "core/base/text_copy.h"
 #include "platform/linux/install_dir_setting.h"
 #include "platform/linux/settings_file.h"
+#include "platform/linux/standalone_folder.h"
+
+#include <atomic>
 
 namespace velmora::linux_platform {
 namespace {
@@ -13,8 +16,15 @@ struct FolderSources {
     char binary[InstallDirParser::kMaxValueLength + 1];
 };
 
+std::atomic<bool> besideProgram{false};
+
 FolderSources lookUpFolderSources() {
     FolderSources sources;
+    if (besideProgram.load()) {
+        sources.setting[0] = '\0';
+        standaloneFolder(sources.binary, sizeof sources.binary);
+        return sources;
+    }
     userInstallDirSetting(sources.setting, sizeof sources.setting);
     ownBinaryFolder(sources.binary, sizeof sources.binary);
     return sources;
@@ -27,6 +37,8 @@ void chooseInstallationFolder(const char* setting, const char* binaryFolder, cha
     if (setting[0] != '\0' && copyWholeText(out, setting, capacity)) return;
     copyWholeText(out, binaryFolder, capacity);
 }
+
+void findInstallationBesideProgram() { besideProgram.store(true); }
 
 void installationFolder(char* out, size_t capacity) {
     // Initialisation of a function-local static is thread-safe.

@@ -13,4 +13,9 @@ void chooseInstallationFolder(const char* setting, const char* binaryFolder, cha
 // once, on the first call from any thread; later calls only copy.
 void installationFolder(char* out, size_t capacity);
 
+// For a program installed away from the plug-in (the standalone program): the installation
+// folder is then the one standaloneFolder() finds (see standalone_folder.h). Called before
+// anything asks for the folder.
+void findInstallationBesideProgram();
+
 }  // namespace velmora::linux_platform

@@ -6,12 +6,16 @@
 // kBlowUpBound of the loudest steady setting of the same patch and note.
 //
 // The bound is not 4: switching that stays bounded peaks at 12 to 18 times the loudest steady
-// setting in this table, and switching of other types and resonances reaches sizes of state
-// that a blow-up here reaches only at 70 to 2500 times; a guard that resets earlier also
-// resets bounded switching, which must keep the recursion's samples. The worst row,
-// resonance 1 with 0 <-> 0.3 every 4096 frames, grows by about 2 a cycle, too slowly to be
-// told from bounded switching before the margin, and reaches 2500; the others reach 70 to
-// 1030 (the margin alone: 70 to 3600).
+// setting in this table (and noise through other types at up to 280 times), and its states
+// reach sizes that a blow-up here reaches only at 40 times or more; a guard that resets
+// earlier also resets bounded switching, which must keep the recursion's samples. In its
+// first cycles the worst row, resonance 1 with 0 <-> 0.3 every 4096 frames, is hardly told
+// from the bounded rows at resonance 0.6 and 0.85: its peaks in the first six intervals of
+// 4096 frames are 0.0004, 0.21, 1.5, 0.44, 12 and 3.9 times steady, theirs 0.0006 and 0.0005,
+// 0.26 and 0.21, 2.1 and 0.78, 0.72 and 0.29, 7.5 and 10, 2.2 and 3.1; it passes their
+// loudest (17.5) in the seventh and grows by 1.5 to 2.7 a cycle from there. It is told from
+// them once it has grown so for three cycles past the guard's floor, at 970. The others
+// reach 40 to 650 (controller 51 alone: 360).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +36,7 @@ using namespace rowlocal;
 
 constexpr int kNote = 48;
 constexpr int64_t kFrames = 10 * 44100;  // ten seconds
-constexpr double kBlowUpBound = 2600.0;
+constexpr double kBlowUpBound = 1000.0;
 
 // The first factory program with its first row's low-pass filter at this resonance.
 void resonantVelmo(BenchSynth& s, float resonance, float frequency) {

@@ -237,31 +237,36 @@ TEST(FilterMoves, SweepsByEnvelopesSlotsAndControllersFollowTheRecursion) {
     expectSameAsThePlainLoop(cases);
 }
 
-// The host's table of corner steps on a resonant saw, 0 <-> step every so many frames for
-// ten seconds: where the recursion itself stays bounded (the plain loop neither overflows nor
-// grows from the first five seconds to the last), the engine gives its samples. Where it
-// grows without end, the engine's guard takes over (filter_automation_test).
+// The host's table of corner steps, 0 <-> step every so many frames for ten seconds, for a
+// saw and for noise through each filter type: where the recursion itself stays bounded (the
+// plain loop neither overflows nor grows from the first five seconds to the last), the engine
+// gives its samples, however loud the switching makes them (noise through a band pass at
+// resonance 0.3 reaches 280 times its loudest steady setting). Where it grows without end,
+// the engine's guard takes over (filter_automation_test).
 TEST(FilterMoves, HostCornerStepsThatStayBoundedFollowTheRecursion) {
     int bounded = 0;
-    for (float q : {0.6f, 0.85f, 1.0f})
-        for (float step : {0.05f, 0.3f, 1.0f})
-            for (int every : {32, 512, 4096}) {
-                Case c{"resonance " + std::to_string(q) + ", frequency 0 <-> " + std::to_string(step) + " every " +
-                           std::to_string(every),
-                       row0(kSaw, kLowPass, 0.0f, q),
-                       {{48, 100}},
-                       {},
-                       10 * 44100,
-                       std::min(every, kBlock)};
-                for (int64_t at = every, k = 1; at < c.frames; at += every, ++k)
-                    c.moves.push_back(param(at, kFrequency, k % 2 ? step : 0.0f));
-                const Outcome o = compare(c);
-                if (!o.finite || o.laterPeak > 4 * o.earlierPeak) continue;  // a blow-up
-                ++bounded;
-                EXPECT_EQ(o.firstDiffering, -1) << c.what << ": differs from frame " << o.firstDiffering
-                                                << " by up to " << o.difference << " at a peak of " << o.peak;
-            }
-    EXPECT_GE(bounded, 9);  // the small steps at least
+    for (float generator : {kSaw, kNoise})
+        for (float type : {kLowPass, kHighPass, kBandPass})
+            for (float q : {0.3f, 0.6f, 0.85f, 1.0f})
+                for (float step : {0.05f, 0.3f, 1.0f})
+                    for (int every : {32, 512, 4096}) {
+                        Case c{"generator " + std::to_string(generator) + ", type " + std::to_string(type) +
+                                   ", resonance " + std::to_string(q) + ", frequency 0 <-> " + std::to_string(step) +
+                                   " every " + std::to_string(every),
+                               row0(generator, type, 0.0f, q),
+                               {{48, 100}},
+                               {},
+                               10 * 44100,
+                               std::min(every, kBlock)};
+                        for (int64_t at = every, k = 1; at < c.frames; at += every, ++k)
+                            c.moves.push_back(param(at, kFrequency, k % 2 ? step : 0.0f));
+                        const Outcome o = compare(c);
+                        if (!o.finite || o.laterPeak > 4 * o.earlierPeak) continue;  // a blow-up
+                        ++bounded;
+                        EXPECT_EQ(o.firstDiffering, -1) << c.what << ": differs from frame " << o.firstDiffering
+                                                        << " by up to " << o.difference << " at a peak of " << o.peak;
+                    }
+    EXPECT_GE(bounded, 100);  // of 216; the small steps at least
 }
 
 }  // namespace

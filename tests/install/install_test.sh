@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs install-plugin.sh, install-lv2.sh and uninstall.sh with a private HOME and private system
-# folders (VELMORA_SYSTEM_LIB), for each scope, over the copies an earlier version of the
-# scripts left (one in ~ and one in the system folders for every format).
+# Runs install-plugin.sh, install-lv2.sh, install-standalone.sh and uninstall.sh with a private
+# HOME and private system folders (VELMORA_SYSTEM_LIB), for each scope, over the copies an
+# earlier version of the scripts left (one in ~ and one in the system folders for every format).
 #
-# usage: install_test.sh SCRIPTS_DIR Velmora.so Velmora.lv2
+# usage: install_test.sh SCRIPTS_DIR Velmora.so Velmora.lv2 [velmora]
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
-[[ $# -eq 3 ]] || fail "usage: $0 SCRIPTS_DIR Velmora.so Velmora.lv2"
-scripts=$1 plugin=$2 bundle=$3
+[[ $# -eq 3 || $# -eq 4 ]] || fail "usage: $0 SCRIPTS_DIR Velmora.so Velmora.lv2 [velmora]"
+scripts=$1 plugin=$2 bundle=$3 standalone=${4:-}
 [[ -f $plugin && -f $bundle/manifest.ttl ]] || fail "build Velmora.so and Velmora.lv2 first"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/install-check.XXXXXX")
@@ -19,6 +19,7 @@ cp "$plugin" "$build/Velmora.so"
 [[ -d $(dirname "$plugin")/poo ]] && cp -r "$(dirname "$plugin")/poo" "$build/poo"
 mkdir -p "$build/poo" && [[ -f $build/poo/VelmoraManual.htm ]] || echo "<html></html>" >"$build/poo/VelmoraManual.htm"
 cp -r "$bundle" "$build/Velmora.lv2"
+[[ -z $standalone ]] || cp "$standalone" "$build/velmora"
 
 # Runs a script in the private folders: run SCOPE SCRIPT ARGS... (SCOPE "" leaves it to the user id).
 run() {
@@ -151,6 +152,33 @@ if [[ $(id -u) -eq 0 ]] && id nobody >/dev/null 2>&1; then
   run user install-plugin.sh "$build/Velmora.so"
   [[ -f $system/vst/Velmora.so ]] || fail "another user's system copy was removed"
   grep -q "$system/vst/Velmora.so belongs to another user" "$work/out" || fail "no note of the other copy"
+fi
+
+if [[ -n $standalone ]]; then
+  for scope in user system; do
+    echo "== the standalone program as $scope, over a copy in the other place"
+    fresh
+    prefix=$(dirname "$system")
+    if [[ $scope == user ]]; then
+      bin=$home/.local/bin apps=$home/.local/share/applications old=$prefix/bin old_apps=$prefix/share/applications
+    else
+      bin=$prefix/bin apps=$prefix/share/applications old=$home/.local/bin old_apps=$home/.local/share/applications
+    fi
+    mkdir -p "$old" "$old_apps" "$bin"
+    cp "$build/velmora" "$old/velmora"
+    printf '[Desktop Entry]\nExec=%s/velmora\nX-Velmora-Installed=true\n' "$old" >"$old_apps/velmora.desktop"
+    echo other >"$bin/other-program"
+    run $scope install-standalone.sh "$build/velmora"
+    [[ -x $bin/velmora ]] || fail "no velmora in $bin"
+    check_stripped "$bin/velmora" "$build/velmora.debug"
+    grep -qxF "Exec=$bin/velmora" "$apps/velmora.desktop" || fail "the desktop entry does not start $bin/velmora"
+    grep -qxF "Name=Velmora" "$apps/velmora.desktop" || fail "the desktop entry has no name"
+    [[ ! -e $old/velmora && ! -e $old_apps/velmora.desktop ]] || fail "the copy in $old is left"
+    "$bin/velmora" --version | grep -qx "velmora 1.0" || fail "the installed velmora does not run"
+    run $scope uninstall.sh
+    [[ ! -e $bin/velmora && ! -e $apps/velmora.desktop ]] || fail "the standalone program is left in $bin"
+    [[ -f $bin/other-program ]] || fail "another program went from $bin"
+  done
 fi
 
 echo "PASS: one copy per format for each scope, without debug information, and uninstalled"

@@ -1,0 +1,126 @@
+// velmora's window on a private Xvfb: titled with the program's name, the editor's picture in
+// it, the computer keyboard playing into ALSA's file device, and the window manager's close
+// message quitting with the state saved.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/plugin/editor_frame_request.h"
+#include "editor/synth_editor.h"
+#include "tests/standalone/child_process.h"
+#include "tests/standalone/pcm_fifo.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xvfb_test.h"
+#include "tools/standalone/instrument_host.h"
+
+// Last: Xlib's macros clash with names in the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace standalonetest;
+
+class StandaloneWindowTest : public velmora::test::XvfbTest {
+protected:
+    // The top-level window named `title`, or 0.
+    Window findWindow(const char* title) {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        XSync(x_, False);
+        if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &list, &count) != 0)
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* name = nullptr;
+                if (XFetchName(x_, list[i], &name) && name) {
+                    if (std::strcmp(name, title) == 0) found = list[i];
+                    XFree(name);
+                }
+            }
+        if (list) XFree(list);
+        return found;
+    }
+
+    std::vector<uint8_t> screenshot(Window window, int width, int height) {
+        std::vector<uint8_t> rgb;
+        XImage* image = XGetImage(x_, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (!image) return rgb;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+            }
+        XDestroyImage(image);
+        return rgb;
+    }
+
+    // The editor's frame of a new instrument, as the program opens with it.
+    std::vector<uint8_t> editorFrame() {
+        velmora::standalone::InstrumentHost host(true);
+        host.start(48000, 1024);  // as ALSA's file device plays
+        vst::AEffect& effect = host.aeffect();
+        velmora::EditorFrameRequest request;
+        std::vector<uint8_t> rgb(size_t(velmora::SynthEditor::kWidth) * velmora::SynthEditor::kHeight * 3);
+        request.rgb = rgb.data();
+        request.capacity = int64_t(rgb.size());
+        if (effect.dispatcher(&effect, vst::effVendorSpecific, velmora::kEditorFrameCall, 0, &request, 0) != 1) rgb.clear();
+        return rgb;
+    }
+
+    void sendDeleteWindow(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x_, window, False, NoEventMask, &event);
+        XSync(x_, False);
+    }
+};
+
+TEST_F(StandaloneWindowTest, ShowsTheEditorPlaysKeysAndClosesOnDelete) {
+    if (IsSkipped() || HasFailure()) return;
+    velmora::test::TempFolder temp;
+    PcmFifo pcm(temp / "out.raw", 48000 * 8);
+    ChildProcess velmora;
+    ASSERT_TRUE(velmora.start(VELMORA_PATH, {"--alsa", "--device", pcm.device()},
+                              {"XDG_CONFIG_HOME=" + temp / "config", "DISPLAY=" + server_.name()}, temp / "run"));
+    Window window = 0;
+    ASSERT_TRUE(waitFor([&] { return (window = findWindow("Velmora")) != 0; })) << velmora.err();
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(x_, window, &hint));
+    EXPECT_STREQ(hint.res_name, "velmora");
+    EXPECT_STREQ(hint.res_class, "Velmora");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+
+    const int w = velmora::SynthEditor::kWidth, h = velmora::SynthEditor::kHeight;
+    // The pointer off the window, so the info line names no control.
+    ASSERT_EQ(xdotool({"mousemove", "799", "599"}), 0);
+    const std::vector<uint8_t> expected = editorFrame();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(waitFor([&] { return screenshot(window, w, h) == expected; })) << "the window does not show the editor";
+
+    // A held key plays a note (nothing sounded before it).
+    ASSERT_EQ(xdotool({"mousemove", "--window", std::to_string(window), "5", "5"}), 0);
+    EXPECT_EQ(pcm.loudBytes(), 0u);
+    ASSERT_EQ(xdotool({"keydown", "a"}), 0);
+    EXPECT_TRUE(waitFor([&] { return pcm.loudBytes() > 0; }));
+    ASSERT_EQ(xdotool({"keyup", "a"}), 0);
+    ASSERT_EQ(xdotool({"mousemove", "799", "599"}), 0);
+    EXPECT_TRUE(waitFor([&] { return screenshot(window, w, h) == expected; })) << "the keyboard changed the editor";
+
+    sendDeleteWindow(window);
+    EXPECT_EQ(velmora.wait(), 0) << velmora.err();
+    EXPECT_EQ(findWindow("Velmora"), 0u);
+    EXPECT_EQ(readText(temp / "config/velmora/standalone.state").substr(0, 4), "VLMC");
+}
+
+}  // namespace
