@@ -20,6 +20,8 @@ void SynthEditor::idle() {
     if (!frame_) return;
     if (window_) window_->tick();
     if (!frame_) return;
+    if (!(pendingZoom_ == zoom_)) applyZoom(pendingZoom_);
+    if (!frame_) return;
     applyPending();
     showPendingMessages();
     showSettingsMessages();
@@ -49,8 +51,8 @@ SynthEditor::PointerNow SynthEditor::readPointer() {
     if (!window_) return p;
     PointerState state;
     if (!window_->pointer(state)) return p;
-    p.where = {state.x, state.y};
-    frame_->setCurrentLocation(p.where);  // valid outside the frame too
+    frame_->setCurrentLocation({state.x, state.y});  // valid outside the frame too
+    p.where = frame_->getCurrentLocation();
     p.buttons = state.buttons;
     p.onScreen = true;
     p.screenX = state.screenX;

@@ -1,6 +1,7 @@
 #include "editor/editor_menu.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/params/programs/sound_library.h"
 #include "editor/menu_actions.h"
@@ -37,6 +38,10 @@ std::unique_ptr<gui::CMenu> buildEditorMenu(MenuActions& a) {
     tuning.add("Load scale…", [&a] { a.loadTuning(false); });
     tuning.add("Load keyboard mapping…", [&a] { a.loadTuning(true); });
     tuning.add("Standard tuning", [&a] { a.standardTuning(); });
+    menu->addSeparator();
+    gui::CMenu& zoom = menu->addSubmenu("Zoom");
+    for (int percent : {100, 150, 200})
+        zoom.addRadio(std::to_string(percent) + " %", a.zoom() == percent, [&a, percent] { a.setZoom(percent); });
     menu->addSeparator();
     menu->add("Open manual", [&a] { a.openManual(); });
     menu->add("About", [&a] { a.about(); });

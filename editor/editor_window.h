@@ -25,14 +25,17 @@ public:
     // cannot be read.
     bool pointer(PointerState& state);
     void* nativeHandle() const;
+    // Shows another frame from now on (the editor rebuilt at a new zoom): the window takes the
+    // frame's size and shows it whole. False when the window cannot take that size.
+    bool attach(gui::CFrame& frame);
 
 private:
-    explicit EditorWindow(gui::CFrame& frame) : frame_(frame) {}
+    explicit EditorWindow(gui::CFrame& frame) : frame_(&frame) {}
     void onPointer(const PointerEvent& event) override;
     void onExpose(int x, int y, int width, int height) override;
     void show(const gui::CRect& r);
 
-    gui::CFrame& frame_;
+    gui::CFrame* frame_;
     std::unique_ptr<ChildWindow> window_;
     int buttons_ = 0;
 };

@@ -118,4 +118,10 @@ void MenuActions::about() {
     message(kAboutText);
 }
 
+int MenuActions::zoom() const { return synth_.editor() ? synth_.editor()->zoomPercent() : 100; }
+
+void MenuActions::setZoom(int percent) {
+    if (InstrumentEditor* editor = synth_.editor()) editor->setZoomPercent(percent);
+}
+
 }  // namespace velmora

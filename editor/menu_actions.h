@@ -1,6 +1,6 @@
 // What the editor's menu does: library sounds into the current program, preset files in and
-// out through the platform's dialogs, the manual and the About box. Runs on the editor's thread,
-// after the menu has closed.
+// out through the platform's dialogs, the manual and the About box, the editor's zoom. Runs on
+// the editor's thread, after the menu has closed.
 #pragma once
 
 #include "core/params/programs/preset_file.h"
@@ -27,6 +27,9 @@ public:
     void standardTuning();
     void openManual();
     void about();
+    // The editor's zoom in percent, and the user's choice of it (the window follows at the next idle).
+    int zoom() const;
+    void setZoom(int percent);
 
 private:
     void message(const char* text);

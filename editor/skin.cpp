@@ -20,7 +20,7 @@ constexpr gui::CColor kGreyBrush{128, 128, 128, 0};
 
 // The ends of the keyboard and a mark above it, drawn into the background once.
 void drawGreyLines(gui::CBitmap& background) {
-    gui::CDrawContext dc(background.pixels(), background.pixels().bounds());
+    gui::CDrawContext dc(background.pixels(), {0, 0, background.getWidth(), background.getHeight()}, background.scale());
     dc.setFrameColor(kLineGrey);
     dc.moveTo({71, 369});
     dc.lineTo({71, 420});
@@ -32,26 +32,49 @@ void drawGreyLines(gui::CBitmap& background) {
 
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-}  // namespace
+// The bitmaps that stack two frames: the keys, the buttons, the value box and the note marker.
+constexpr int kTwoFrames[] = {skin::kKeysLower,    skin::kKeysUpper,     skin::kSyncButton, skin::kValueBox,
+                              skin::kLoadButton,   skin::kHelpButton,    skin::kRingModButton, skin::kMixButton,
+                              skin::kFreqModButton, skin::kChainButton, skin::kNoteMarker};
 
-gui::BitmapRef loadSkinBitmap(int id) {
-    char name[8];
-    std::snprintf(name, sizeof name, "%d", id);
-    const EmbeddedBytes file = skinBitmapFile(name);
-    return file.data ? gui::decodeBmp(file.data, file.size) : nullptr;
+int framesOf(int id) {
+    for (int two : kTwoFrames)
+        if (id == two) return 2;
+    return 1;
 }
 
-Skin::Skin() {
-    background_ = loadSkinBitmap(skin::kBackground);
+}  // namespace
+
+gui::BitmapRef loadSkinBitmap(int id, gui::Scale scale) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%d", skinBitmapNumber(id, scale.percent));
+    const EmbeddedBytes file = skinBitmapFile(name);
+    const gui::BitmapRef decoded = file.data ? gui::decodeBmp(file.data, file.size) : nullptr;
+    if (!decoded || scale.identity()) return decoded;
+    return std::make_shared<gui::CBitmap>(std::move(decoded->pixels()), scale, framesOf(id));
+}
+
+Skin::Skin(gui::Scale scale) : scale_(scale) { loadBackground(); }
+
+void Skin::loadBackground() {
+    background_ = loadSkinBitmap(skin::kBackground, scale_);
     // Without its background the editor still has its size and a plain face.
     if (!background_ || background_->getWidth() <= 0 || background_->getHeight() <= 0)
-        background_ = std::make_shared<gui::CBitmap>(kWindowWidth, kWindowHeight, gui::CColor{60, 60, 60, 0});
+        background_ = std::make_shared<gui::CBitmap>(
+            gui::Pixmap(scale_.px(kWindowWidth), scale_.px(kWindowHeight), gui::CColor{60, 60, 60, 0}), scale_);
     drawGreyLines(*background_);
+}
+
+void Skin::setScale(gui::Scale scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    release();
+    loadBackground();
 }
 
 void Skin::load() {
     for (int id = skin::kFirst + 1; id <= skin::kLast; ++id)
-        if (!roles_[id - skin::kFirst]) roles_[id - skin::kFirst] = loadSkinBitmap(id);
+        if (!roles_[id - skin::kFirst]) roles_[id - skin::kFirst] = loadSkinBitmap(id, scale_);
     loaded_ = true;
 }
 
@@ -69,29 +92,47 @@ gui::BitmapRef Skin::bitmap(int id) const {
 gui::BitmapRef Skin::noteMarker(const char* name) const {
     const gui::BitmapRef templ = bitmap(skin::kNoteMarker);
     if (!templ || !name) return nullptr;
-    auto marker = std::make_shared<gui::CBitmap>(templ->pixels());
-    gui::CDrawContext dc(marker->pixels(), marker->pixels().bounds());
+    auto marker = std::make_shared<gui::CBitmap>(templ->pixels(), templ->scale(), templ->frames());
+    // Each mark in its own frame, in the frame's coordinates: at a zoom a frame starts on a
+    // whole device row.
+    gui::Pixmap& pixels = marker->pixels();
+    const int frameHeight = marker->getHeight() / 2, frameRows = pixels.height() / 2;
+    auto inFrame = [&](int frame, auto draw) {
+        gui::Pixmap part(pixels.width(), frameRows);
+        const size_t bytes = size_t(part.stride()) * size_t(frameRows);
+        std::memcpy(part.data(), pixels.data() + size_t(frame) * bytes, bytes);
+        gui::CDrawContext dc(part, {0, 0, marker->getWidth(), frameHeight}, marker->scale());
+        draw(dc);
+        std::memcpy(pixels.data() + size_t(frame) * bytes, part.data(), bytes);
+    };
     if (startsWith(name, "note ran")) {
-        dc.setFrameColor(kMarkDark);
-        dc.moveTo({3, 3});
-        dc.lineTo({8, 3});
-        dc.setFrameColor(kMarkLearn);
-        dc.moveTo({3, 10});
-        dc.lineTo({8, 10});
+        inFrame(0, [](gui::CDrawContext& dc) {
+            dc.setFrameColor(kMarkDark);
+            dc.moveTo({3, 3});
+            dc.lineTo({8, 3});
+        });
+        inFrame(1, [](gui::CDrawContext& dc) {
+            dc.setFrameColor(kMarkLearn);
+            dc.moveTo({3, 3});
+            dc.lineTo({8, 3});
+        });
     } else if (std::strcmp(name, "transpose") == 0) {
-        dc.setFillColor(kMarkDark);
-        dc.fillEllipse({4, 1, 8, 6});
-        dc.setFillColor(kMarkLearn);
-        dc.fillEllipse({4, 8, 8, 13});
+        inFrame(0, [](gui::CDrawContext& dc) {
+            dc.setFillColor(kMarkDark);
+            dc.fillEllipse({4, 1, 8, 6});
+        });
+        inFrame(1, [](gui::CDrawContext& dc) {
+            dc.setFillColor(kMarkLearn);
+            dc.fillEllipse({4, 1, 8, 6});
+        });
     } else if (startsWith(name, "note of ")) {
-        dc.setFillColor(kDarkGreyBrush);
-        dc.fillRect({3, 1, 9, 6});
-        dc.setFillColor(kGreyBrush);
-        dc.fillRect({4, 2, 8, 5});
-        dc.setFillColor(kMarkLearn);
-        dc.fillRect({3, 8, 9, 13});
-        dc.setFillColor(kGreyBrush);
-        dc.fillRect({4, 9, 8, 12});
+        for (int frame : {0, 1})
+            inFrame(frame, [frame](gui::CDrawContext& dc) {
+                dc.setFillColor(frame == 0 ? kDarkGreyBrush : kMarkLearn);
+                dc.fillRect({3, 1, 9, 6});
+                dc.setFillColor(kGreyBrush);
+                dc.fillRect({4, 2, 8, 5});
+            });
     } else {
         return nullptr;
     }

@@ -1,6 +1,7 @@
-// The editor's bitmaps, built into the plug-in and numbered as Windows bitmap resources: the
-// background (kept from construction to destruction, with the editor's three grey lines drawn
-// into it once) and the role bitmaps (loaded at open, released at close).
+// The editor's bitmaps, built into the plug-in and numbered as Windows bitmap resources, at the
+// editor's zoom: the background (kept from construction to destruction or the next change of
+// zoom, with the editor's three grey lines drawn into it once) and the role bitmaps (loaded at
+// open, released at close).
 #pragma once
 
 #include "editor/toolkit/bitmap.h"
@@ -20,8 +21,12 @@ constexpr int kFirst = 128, kLast = 155;
 
 class Skin {
 public:
-    Skin();
+    explicit Skin(gui::Scale scale = {});
 
+    gui::Scale scale() const { return scale_; }
+    // Draws from the bitmaps of another zoom from now on: the background is replaced and the
+    // role bitmaps are released.
+    void setScale(gui::Scale scale);
     const gui::BitmapRef& background() const { return background_; }
     // Loads every role bitmap that is not loaded.
     void load();
@@ -36,12 +41,16 @@ public:
     gui::BitmapRef noteMarker(const char* name) const;
 
 private:
+    void loadBackground();
+
+    gui::Scale scale_;
     gui::BitmapRef background_;
     gui::BitmapRef roles_[skin::kLast - skin::kFirst + 1];
     bool loaded_ = false;
 };
 
-// A skin bitmap decoded from the plug-in's own files; null when it has none of that number.
-gui::BitmapRef loadSkinBitmap(int id);
+// A skin bitmap at a zoom decoded from the plug-in's own files; null when it has none of that
+// number.
+gui::BitmapRef loadSkinBitmap(int id, gui::Scale scale = {});
 
 }  // namespace velmora

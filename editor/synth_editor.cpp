@@ -38,7 +38,13 @@ SynthEditor* editorOf(const SynthEffect& synth) { return static_cast<SynthEditor
 
 bool SynthEditor::copyFrame(EditorFrameRequest& request) {
     const bool wasOpen = isOpen();
-    if (!wasOpen && !openHeadless()) return false;
+    // A closed editor draws at the zoom asked for, then takes its own again.
+    const gui::Scale own = zoom_;
+    if (!wasOpen && request.zoomPercent != 0) applyZoom(gui::Scale::fromPercent(request.zoomPercent));
+    if (!wasOpen && !openHeadless()) {
+        applyZoom(own);
+        return false;
+    }
     idle();
     const gui::Pixmap& buffer = frame_->buffer();
     const int64_t bytes = int64_t(buffer.stride()) * buffer.height();
@@ -46,13 +52,78 @@ bool SynthEditor::copyFrame(EditorFrameRequest& request) {
     request.height = buffer.height();
     const bool fits = request.rgb && request.capacity >= bytes;
     if (fits) memcpy(request.rgb, buffer.data(), size_t(bytes));
-    if (!wasOpen) close();
+    if (!wasOpen) {
+        close();
+        applyZoom(own);
+    }
     return fits;
 }
 
-SynthEditor::SynthEditor(SynthEffect* synth) : InstrumentEditor(synth), synth_(synth), menuActions_(*synth) {
-    rect_.right = int16_t(skin_.background()->getWidth());
-    rect_.bottom = int16_t(skin_.background()->getHeight());
+namespace {
+
+// The user's kept choice; 0 when there is none.
+int keptZoom(PlatformServices& services) {
+    const int kept = services.editorZoom();
+    return gui::Scale::fromPercent(kept).percent == kept ? kept : 0;
+}
+
+// The user's kept choice, else the screen's factor.
+gui::Scale initialZoom(PlatformServices& services) {
+    const int kept = keptZoom(services);
+    return kept ? gui::Scale{kept} : gui::Scale::nearest(services.screenScale());
+}
+
+}  // namespace
+
+SynthEditor::SynthEditor(SynthEffect* synth)
+    : InstrumentEditor(synth), synth_(synth), zoom_(initialZoom(synth->services())), pendingZoom_(zoom_),
+      zoomChosen_(keptZoom(synth->services()) != 0), skin_(zoom_), menuActions_(*synth) {
+    rect_.right = int16_t(skin_.background()->pixels().width());
+    rect_.bottom = int16_t(skin_.background()->pixels().height());
+}
+
+void SynthEditor::setZoomPercent(int percent) {
+    const gui::Scale zoom = gui::Scale::fromPercent(percent);
+    zoomChosen_ = true;
+    synth_->services().setEditorZoom(zoom.percent);
+    if (frame_)
+        pendingZoom_ = zoom;
+    else
+        applyZoom(zoom);
+}
+
+void SynthEditor::setHostScale(double factor) {
+    if (zoomChosen_ || !(factor > 0.0)) return;
+    const gui::Scale zoom = gui::Scale::nearest(factor);
+    if (frame_)
+        pendingZoom_ = zoom;
+    else
+        applyZoom(zoom);
+}
+
+void SynthEditor::applyZoom(gui::Scale zoom) {
+    pendingZoom_ = zoom;
+    if (zoom == zoom_) return;
+    const bool wasOpen = frame_ != nullptr;
+    // The window stays (hosts hold its handle); the frame and its controls are made anew.
+    std::unique_ptr<EditorWindow> window = std::move(window_);
+    if (wasOpen) close();
+    zoom_ = zoom;
+    skin_.setScale(zoom);
+    rect_.right = int16_t(skin_.background()->pixels().width());
+    rect_.bottom = int16_t(skin_.background()->pixels().height());
+    if (!wasOpen) return;
+    openFrame();
+    if (!window) return;
+    // The host makes room first, then the window fills it.
+    synth_->sizeWindow(rect_.right, rect_.bottom);
+    window_ = std::move(window);
+    if (!window_->attach(*frame_)) {
+        close();
+        return;
+    }
+    vst::AEffEditor::open(parent_);
+    if (sizeListener_) sizeListener_(sizeListenerUser_, rect_.right, rect_.bottom);
 }
 
 SynthEditor::~SynthEditor() { close(); }
@@ -82,6 +153,7 @@ gui::CControl* SynthEditor::control(int index) const {
 
 bool SynthEditor::open(void* parentWindow) {
     if (!parentWindow) return false;
+    parent_ = parentWindow;
     if (!openFrame()) return false;
     window_ = EditorWindow::create(synth_->services(), parentWindow, *frame_);
     if (!window_) {
@@ -105,7 +177,7 @@ bool SynthEditor::openFrame() {
     secondaryButton = swapped ? kVkLButton : kVkRButton;
     const gui::BitmapRef& background = skin_.background();
     frame_ = std::make_unique<gui::CFrame>(gui::CRect{0, 0, background->getWidth(), background->getHeight()},
-                                           background);
+                                           background, zoom_);
     pending_.clear();
     infoPending_.store(false, std::memory_order_relaxed);
     windowOpen_.store(true, std::memory_order_release);

@@ -1,9 +1,11 @@
-// The editor object: one 647 x 429 bitmap-skinned window with one control per parameter.
+// The editor object: one 647 x 429 bitmap-skinned window with one control per parameter, shown
+// at a zoom of 100, 150 or 200 % (the window that many times larger, every control, text and
+// bitmap drawn at the device resolution, the pointer taken back to the editor's pixels).
 //
 // Lifecycle, as hosts drive it:
 //  1. Built with the plug-in instance and alive until it is destroyed, window open or not:
 //     every stored parameter change reaches its module through setParameter.
-//  2. getRect answers the size at any time, also before the first open.
+//  2. getRect answers the size at any time, also before the first open: the zoomed size.
 //  3. open(parent) on the host's GUI thread makes the frame and its controls, shows them in a
 //     child of the host's window and answers true; false (nothing open) without a window
 //     system. openHeadless does the same without a window (tests, pictures).
@@ -11,6 +13,9 @@
 //     other threads, the info display, repaints.
 //  5. close destroys the window, the frame and the controls; open may follow again, any number
 //     of times. Destruction with the window still open closes it first.
+// Zoom: the user's choice from the per-user settings; without one, the host's factor
+// (setHostScale) or the screen's, to the nearest step. A change while open rebuilds the frame
+// and the window at the next idle and asks the host for the new size (audioMasterSizeWindow).
 // Threads: only the thread that opened the window draws or talks to the window system.
 // setParameter from any other thread stores nothing in controls: it records the change, and
 // the next idle applies it.
@@ -101,6 +106,15 @@ public:
     // The signal module's previews and flow lines, the filter's flow lines, the envelope's stages.
     void drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) override;
 
+    int zoomPercent() const override { return zoom_.percent; }
+    void setZoomPercent(int percent) override;
+    void setHostScale(double factor) override;
+    void setSizeListener(SizeListener listener, void* user) override {
+        sizeListener_ = listener;
+        sizeListenerUser_ = user;
+    }
+    gui::Scale zoom() const { return zoom_; }
+
     // Drag state: the parameter whose control is dragged (0: none) and the pointer then.
     int dragIndex = 0;
     int lastX = 0;
@@ -118,6 +132,8 @@ private:
     };
 
     bool openFrame();
+    // Takes the zoom: the skin's bitmaps and the size; an open frame and window are rebuilt.
+    void applyZoom(gui::Scale zoom);
     void applyPending();
     PointerNow readPointer();
     bool held(int virtualKey, int buttons) const;
@@ -135,8 +151,15 @@ private:
     uint32_t ticks() const;
 
     SynthEffect* synth_;
+    gui::Scale zoom_;
+    // A change asked for while open, taken at the next idle (the frame may be in an event).
+    gui::Scale pendingZoom_;
+    bool zoomChosen_ = false;
     Skin skin_;
     vst::ERect rect_{0, 0, kHeight, kWidth};
+    void* parent_ = nullptr;
+    SizeListener sizeListener_ = nullptr;
+    void* sizeListenerUser_ = nullptr;
     std::unique_ptr<gui::CFrame> frame_;
     std::unique_ptr<EditorWindow> window_;
     // The help button, out of the frame while the window is open; it still follows its value.

@@ -52,6 +52,9 @@ public:
 
     // Copies a rectangle of the image to the same place in the window.
     virtual void show(const FrameImage& image, int x, int y, int width, int height) = 0;
+    // Gives the window a new size (the same window, so the host's handle stays valid); false
+    // when the size is out of range or the window is gone.
+    virtual bool resize(int width, int height) = 0;
     // Handles what the window system sent since the last tick: exposes and pointer events go
     // to the client.
     virtual void tick() = 0;

@@ -115,6 +115,14 @@ public:
         (void)name;
         return false;
     }
+    // The editor's zoom the user chose, in percent, from the per-user settings; 0 when none was
+    // chosen (or the platform keeps none).
+    virtual int editorZoom() { return 0; }
+    // Keeps the user's choice of zoom; false when it could not be kept.
+    virtual bool setEditorZoom(int percent) { (void)percent; return false; }
+    // How many device pixels the screen gives one pixel of a plain desktop (1 at 96 dots per
+    // inch), as the desktop's settings tell; 1 when they tell nothing.
+    virtual double screenScale() { return 1.0; }
 
     // Told on the loading thread just before a sample file is read and decoded, with none of
     // the instrument's locks held. Nothing to do on a real platform; a test's may hold the

@@ -10,6 +10,18 @@ namespace {
 
 vst::AEffEditor* editorOf(void* instance) { return static_cast<Instance*>(instance)->effect().getEditor(); }
 
+void setHostScale(void* instance, float factor) {
+    if (SynthEditor* editor = velmora::editorOf(static_cast<Instance*>(instance)->effect())) editor->setHostScale(factor);
+}
+
+void editorSize(void* instance, int* width, int* height) {
+    vst::ERect* rect = nullptr;
+    vst::AEffEditor* editor = editorOf(instance);
+    const bool known = editor && editor->getRect(&rect) && rect;
+    *width = known ? rect->right - rect->left : SynthEditor::kWidth;
+    *height = known ? rect->bottom - rect->top : SynthEditor::kHeight;
+}
+
 uintptr_t openEditor(void* instance, void* parent) {
     vst::AEffEditor* editor = editorOf(instance);
     if (!editor || !editor->open(parent)) return 0;
@@ -36,8 +48,8 @@ void connectBridge(EditorBridge& bridge, Instance* instance) {
     bridge.idle = idleEditor;
     bridge.close = closeEditor;
     bridge.nextChange = nextChange;
-    bridge.width = SynthEditor::kWidth;
-    bridge.height = SynthEditor::kHeight;
+    bridge.setHostScale = setHostScale;
+    bridge.windowSize = editorSize;
 }
 
 }  // namespace velmora::lv2

@@ -21,7 +21,11 @@ struct EditorBridge {
     // The next control port from `from` on whose parameter the plug-in changed since it was
     // last asked, with its value; -1 when none is left.
     int (*nextChange)(void* instance, int from, float* value) = nullptr;
-    int width = 0, height = 0;
+    // The host's scale factor (ui:scaleFactor), before open: the editor's zoom while the user
+    // has chosen none.
+    void (*setHostScale)(void* instance, float factor) = nullptr;
+    // The editor's window size now, in pixels: it changes with the zoom.
+    void (*windowSize)(void* instance, int* width, int* height) = nullptr;
 };
 
 class Instance;

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <new>
 
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include "core/lv2/editor_bridge.h"
 #include "core/lv2/features.h"
@@ -23,7 +26,32 @@ struct Ui {
     EditorBridge* bridge = nullptr;
     LV2UI_Write_Function write = nullptr;
     LV2UI_Controller controller = nullptr;
+    const LV2UI_Resize* resize = nullptr;
+    int width = 0, height = 0;  // as last told to the host
 };
+
+// The host's ui:scaleFactor option (a float); 0 without one.
+float hostScaleFactor(const LV2_Feature* const* features) {
+    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
+    const auto* options = static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
+    if (!map || !options) return 0.0f;
+    const LV2_URID key = map->map(map->handle, LV2_UI__scaleFactor);
+    const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
+    for (int i = 0; options[i].key; ++i)
+        if (options[i].key == key && options[i].type == atomFloat && options[i].size == sizeof(float) && options[i].value)
+            return *static_cast<const float*>(options[i].value);
+    return 0.0f;
+}
+
+// Tells the host the editor's size when it differs from what it was told last.
+void followSize(Ui& ui) {
+    int width = 0, height = 0;
+    ui.bridge->windowSize(ui.bridge->instance, &width, &height);
+    if (width == ui.width && height == ui.height) return;
+    ui.width = width;
+    ui.height = height;
+    if (ui.resize) ui.resize->ui_resize(ui.resize->handle, width, height);
+}
 
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
@@ -32,16 +60,17 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
     auto* bridge = static_cast<EditorBridge*>(const_cast<void*>(findFeature(features, LV2_INSTANCE_ACCESS_URI)));
     if (!parent || !bridge || bridge->magic != velmora::lv2::kEditorBridgeMagic || bridge->size != sizeof(EditorBridge))
         return nullptr;
+    if (const float factor = hostScaleFactor(features); factor > 0.0f) bridge->setHostScale(bridge->instance, factor);
     const uintptr_t window = bridge->open(bridge->instance, parent);
     if (!window) return nullptr;
-    Ui* ui = new (std::nothrow) Ui{bridge, write, controller};
+    const auto* resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
+    Ui* ui = new (std::nothrow) Ui{bridge, write, controller, resize};
     if (!ui) {
         bridge->close(bridge->instance);
         return nullptr;
     }
     *widget = reinterpret_cast<LV2UI_Widget>(window);
-    if (const auto* resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize)))
-        resize->ui_resize(resize->handle, bridge->width, bridge->height);
+    followSize(*ui);
     return ui;
 }
 
@@ -57,6 +86,7 @@ void portEvent(LV2UI_Handle, uint32_t, uint32_t, uint32_t, const void*) {}
 int idle(LV2UI_Handle handle) {
     Ui* ui = static_cast<Ui*>(handle);
     ui->bridge->idle(ui->bridge->instance);
+    followSize(*ui);  // a new zoom
     float value;
     for (int k = ui->bridge->nextChange(ui->bridge->instance, 0, &value); k >= 0;
          k = ui->bridge->nextChange(ui->bridge->instance, k + 1, &value))

@@ -40,6 +40,19 @@ public:
     virtual bool copyFrame(EditorFrameRequest& request) = 0;
     // Adds what the module window of a module's local shows.
     virtual void drawModuleView(ParamModule& module, int local, gui::CDrawContext& context) = 0;
+
+    // The zoom in percent (100, 150 or 200): the window is the editor's size times it.
+    virtual int zoomPercent() const = 0;
+    // Chooses the zoom (other values count as 100) and keeps it as the user's choice; an open
+    // window takes the new size at the next idle and the host is asked to follow.
+    virtual void setZoomPercent(int percent) = 0;
+    // The factor the host's window system gives (LV2's scale factor): the zoom nearest to it
+    // is taken while the user has chosen none.
+    virtual void setHostScale(double factor) = 0;
+    // Told on the editor's thread, with the new size in device pixels, whenever an open
+    // window took a new size (a host that lays its own window around the editor follows it).
+    using SizeListener = void (*)(void* user, int width, int height);
+    virtual void setSizeListener(SizeListener listener, void* user) = 0;
 };
 
 // Makes the editor of an instance; null when memory is short.

@@ -255,10 +255,15 @@ int32_t SynthEffect::canDo(const char* text) {
     return -1;
 }
 
-intptr_t SynthEffect::vendorSpecific(int32_t index, intptr_t, void* ptr, float) {
+intptr_t SynthEffect::vendorSpecific(int32_t index, intptr_t value, void* ptr, float) {
     if (index == kPlayingSettingsCall && ptr) return settings_.apply(*static_cast<PlayingSettingsRequest*>(ptr)) ? 1 : 0;
-    if (index != kEditorFrameCall || !ptr) return 0;
     InstrumentEditor* ed = editor();
+    if (index == kEditorZoomCall) {
+        if (!ed || (value != 100 && value != 150 && value != 200)) return 0;
+        ed->setZoomPercent(int(value));
+        return 1;
+    }
+    if (index != kEditorFrameCall || !ptr) return 0;
     return ed && ed->copyFrame(*static_cast<EditorFrameRequest*>(ptr)) ? 1 : 0;
 }
 

@@ -90,6 +90,10 @@ void AudioEffectX::updateDisplay() {
     if (audioMaster_) audioMaster_(&effect_, audioMasterUpdateDisplay, 0, 0, nullptr, 0);
 }
 
+bool AudioEffectX::sizeWindow(int32_t width, int32_t height) {
+    return audioMaster_ && audioMaster_(&effect_, audioMasterSizeWindow, width, height, nullptr, 0) == 1;
+}
+
 VstTimeInfo* AudioEffectX::getTimeInfo(int32_t filter) {
     if (!audioMaster_) return nullptr;
     return reinterpret_cast<VstTimeInfo*>(audioMaster_(&effect_, audioMasterGetTime, 0, filter, nullptr, 0));

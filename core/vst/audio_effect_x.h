@@ -84,6 +84,8 @@ public:
     void wantEvents(int32_t filter = 1);
     // Tells the host that program names or parameter values changed beyond single edits.
     void updateDisplay();
+    // Asks the host to give the editor's window a new size; true when it did.
+    bool sizeWindow(int32_t width, int32_t height);
     VstTimeInfo* getTimeInfo(int32_t filter);
     bool sendVstEventsToHost(VstEvents* events);
 

@@ -92,9 +92,34 @@ std::vector<uint8_t> encodeBmp(const Pixmap& image) {
     return out;
 }
 
+CBitmap::CBitmap(Pixmap pixels, Scale scale, int frames)
+    : pixels_(std::move(pixels)), scale_(scale), frames_(frames > 0 ? frames : 1) {
+    width_ = scale_.length(pixels_.width());
+    height_ = frames_ * scale_.length(pixels_.height() / frames_);
+}
+
+CPoint CBitmap::toPixels(CPoint offset) const {
+    if (scale_.identity()) return offset;
+    const int frameHeight = height_ / frames_, frameRows = pixels_.height() / frames_;
+    if (frames_ == 1 || frameHeight <= 0 || offset.y < 0) return scale_.px(offset);
+    const int frame = offset.y / frameHeight;
+    return {scale_.px(offset.x), frame * frameRows + scale_.px(offset.y - frame * frameHeight)};
+}
+
+CRect CBitmap::deviceFrame(CPoint offset) const {
+    const CRect all = pixels_.bounds();
+    const int frameHeight = height_ / frames_, frameRows = pixels_.height() / frames_;
+    if (scale_.identity() || frames_ == 1 || frameHeight <= 0 || offset.y < 0) return all;
+    const int frame = std::min(offset.y / frameHeight, frames_ - 1);
+    return {0, frame * frameRows, all.right, (frame + 1) * frameRows};
+}
+
 BitmapRef backgroundPatch(const CBitmap& templ, const CBitmap& background, int x, int y) {
     const Pixmap& t = templ.pixels();
     const Pixmap& b = background.pixels();
+    // In device pixels: the template's grid starts where (x, y) does on the background's.
+    x = background.scale().px(x);
+    y = background.scale().px(y);
     Pixmap patch(t.width(), t.height());
     for (int j = 0; j < t.height(); ++j)
         for (int i = 0; i < t.width(); ++i) {
@@ -103,7 +128,7 @@ BitmapRef backgroundPatch(const CBitmap& templ, const CBitmap& background, int x
             const CColor bc = inside ? b.get(x + i, y + j) : kWhiteCColor;
             patch.set(i, j, {uint8_t(tc.red & bc.red), uint8_t(tc.green & bc.green), uint8_t(tc.blue & bc.blue), 0});
         }
-    return std::make_shared<CBitmap>(std::move(patch));
+    return std::make_shared<CBitmap>(std::move(patch), templ.scale(), templ.frames());
 }
 
 }  // namespace gui

@@ -1,6 +1,8 @@
 // Drawing into a pixmap through a clip rectangle, with a current pen point, line, fill and
 // font colours. Lines leave out their end point; rectangles and ellipses exclude their right
-// and bottom edge.
+// and bottom edge. Coordinates are frame pixels; at a zoom the target holds device pixels and
+// every shape, text and bitmap is drawn at the device resolution (text at the zoomed size,
+// lines one stroke wide).
 #pragma once
 
 #include "editor/toolkit/bitmap.h"
@@ -14,9 +16,13 @@ enum class TextAlign { Left, Center, Right };
 class CDrawContext {
 public:
     // Everything drawn lands in target, inside clip (itself cut to the target).
-    CDrawContext(Pixmap& target, CRect clip);
+    CDrawContext(Pixmap& target, CRect clip, Scale scale = {});
 
+    // The target in device pixels.
     Pixmap& target() { return target_; }
+    Scale scale() const { return scale_; }
+    // The clip rectangle in device pixels.
+    CRect deviceClip() const { return deviceClip_; }
     CRect getClipRect() const { return clip_; }
     // Cut to the target; callers narrow it for one view and restore it after.
     void setClipRect(const CRect& clip);
@@ -60,11 +66,17 @@ public:
     void setMouseButtons(int buttons) { mouseButtons_ = buttons; }
 
 private:
-    // The text in r, clipped to it, with its baseline at baseline.
+    // A point of a line: a stroke-wide square from device pixel (x, y).
+    void plot(int x, int y);
+    // The text in r (device pixels), clipped to it, with its baseline at baseline.
     void drawAt(const char* text, const CRect& r, int baseline, TextAlign align);
+    // The font at the zoomed size.
+    FontSpec deviceFont() const;
 
     Pixmap& target_;
+    Scale scale_;
     CRect clip_;
+    CRect deviceClip_;
     CPoint pen_{};
     CColor frameColor_ = kBlackCColor;
     CColor fillColor_ = kWhiteCColor;

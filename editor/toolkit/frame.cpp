@@ -29,8 +29,9 @@ void paintView(CView& view, CDrawContext& context) {
 
 }  // namespace
 
-CFrame::CFrame(const CRect& size, BitmapRef background)
-    : size_(size), background_(std::move(background)), buffer_(size.width(), size.height()) {}
+CFrame::CFrame(const CRect& size, BitmapRef background, Scale scale)
+    : size_(size), scale_(scale), background_(std::move(background)),
+      buffer_(scale.px(size.width()), scale.px(size.height())) {}
 
 CFrame::~CFrame() = default;
 
@@ -80,7 +81,7 @@ void CFrame::closePopup() {
 }
 
 void CFrame::redraw(const CRect& rect) {
-    const CRect area = rect.intersect(buffer_.bounds());
+    const CRect area = rect.intersect(size_);
     if (area.empty()) return;
     CDrawContext dc = context();
     dc.setClipRect(area);
@@ -95,7 +96,7 @@ void CFrame::paint(CView* view, CDrawContext& context) { paintView(*view, contex
 
 void CFrame::draw(CView* view) {
     if (!view || (view != popup_.get() && !contains(view))) return;
-    const CRect area = view->getViewSize().intersect(buffer_.bounds());
+    const CRect area = view->getViewSize().intersect(size_);
     CDrawContext dc = context();
     dc.setClipRect(area);
     if (!area.empty()) paintBackground(dc, background_, area);
@@ -109,7 +110,7 @@ void CFrame::draw(CView* view) {
 
 void CFrame::drawAll() {
     CDrawContext dc = context();
-    paintBackground(dc, background_, buffer_.bounds());
+    paintBackground(dc, background_, size_);
     for (const auto& v : views_) {
         paint(v.get(), dc);
         v->setDirty(false);
@@ -118,7 +119,7 @@ void CFrame::drawAll() {
         paint(popup_.get(), dc);
         popup_->setDirty(false);
     }
-    damage(buffer_.bounds());
+    damage(size_);
 }
 
 bool CFrame::idle() {
@@ -128,7 +129,7 @@ bool CFrame::idle() {
         CView* view = views_[i].get();
         if (!view->isDirty()) continue;
         draw(view);
-        if (!view->getViewSize().intersect(buffer_.bounds()).empty()) drew = true;
+        if (!view->getViewSize().intersect(size_).empty()) drew = true;
     }
     if (popup_ && popup_->isDirty()) {
         draw(popup_.get());
@@ -144,7 +145,8 @@ CView* CFrame::getCurrentView() const {
     return nullptr;
 }
 
-void CFrame::onMouseDown(const MouseEvent& event) {
+void CFrame::onMouseDown(const MouseEvent& windowEvent) {
+    const MouseEvent event = toFrame(windowEvent);
     mouse_ = event.where;
     buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
@@ -168,7 +170,8 @@ void CFrame::onMouseDown(const MouseEvent& event) {
     }
 }
 
-void CFrame::onMouseMoved(const MouseEvent& event) {
+void CFrame::onMouseMoved(const MouseEvent& windowEvent) {
+    const MouseEvent event = toFrame(windowEvent);
     mouse_ = event.where;
     buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
@@ -178,7 +181,8 @@ void CFrame::onMouseMoved(const MouseEvent& event) {
         captured_->mouseMoved(dc, event);
 }
 
-void CFrame::onMouseWheel(const MouseEvent& event, int notches) {
+void CFrame::onMouseWheel(const MouseEvent& windowEvent, int notches) {
+    const MouseEvent event = toFrame(windowEvent);
     mouse_ = event.where;
     buttons_ = event.buttons;
     if (popup_) return;
@@ -189,7 +193,8 @@ void CFrame::onMouseWheel(const MouseEvent& event, int notches) {
     }
 }
 
-void CFrame::onMouseUp(const MouseEvent& event) {
+void CFrame::onMouseUp(const MouseEvent& windowEvent) {
+    const MouseEvent event = toFrame(windowEvent);
     mouse_ = event.where;
     buttons_ = event.buttons;
     CDrawContext dc = context(event.buttons);
@@ -216,7 +221,7 @@ CRect CFrame::takeDamage() {
 }
 
 CDrawContext CFrame::context(int mouseButtons) {
-    CDrawContext dc(buffer_, buffer_.bounds());
+    CDrawContext dc(buffer_, size_, scale_);
     dc.setMouseButtons(mouseButtons);
     return dc;
 }

@@ -1,7 +1,9 @@
 // The window's content: a frame buffer of the frame's size, the background bitmap and the views
 // in the order they were added (drawn in that order, so later views lie on top; the mouse goes
 // to the topmost view under the pointer first). Knows no window: a backend shows the damaged
-// part of the frame buffer and feeds pointer events in frame pixels.
+// part of the frame buffer and feeds pointer events in window pixels. At a zoom the buffer and
+// the window hold device pixels (the frame's size times the factor) while the views keep their
+// frame pixels: the frame maps the pointer to frame pixels and the damage to device pixels.
 #pragma once
 
 #include <functional>
@@ -14,12 +16,13 @@ namespace gui {
 
 class CFrame {
 public:
-    CFrame(const CRect& size, BitmapRef background);
+    CFrame(const CRect& size, BitmapRef background, Scale scale = {});
     ~CFrame();
     CFrame(const CFrame&) = delete;
     CFrame& operator=(const CFrame&) = delete;
 
     const CRect& getViewSize() const { return size_; }
+    Scale scale() const { return scale_; }
     void setBackground(BitmapRef background);
     const BitmapRef& getBackground() const { return background_; }
 
@@ -51,7 +54,7 @@ public:
     // The mouse in frame pixels: the last position the backend reported (it may lie outside).
     CPoint getCurrentLocation() const { return mouse_; }
 
-    // Pointer events from the backend, in frame pixels. A press goes to the topmost view under
+    // Pointer events from the backend, in window pixels. A press goes to the topmost view under
     // the pointer, which then gets every move and the release (the pointer is captured).
     void onMouseDown(const MouseEvent& event);
     // Asked first about a press on the topmost view under the pointer (none while a popup is
@@ -63,13 +66,14 @@ public:
     // The wheel turned by notches (positive: up): to the topmost view under the pointer that
     // takes it; nothing while a popup is shown.
     void onMouseWheel(const MouseEvent& event, int notches);
-    // The pointer is somewhere else now (outside the window, or polled).
-    void setCurrentLocation(CPoint where) { mouse_ = where; }
+    // The pointer is somewhere else now (outside the window, or polled), in window pixels.
+    void setCurrentLocation(CPoint where) { mouse_ = scale_.frame(where); }
     // The buttons down after the last pointer event.
     int getCurrentButtons() const { return buttons_; }
 
     const Pixmap& buffer() const { return buffer_; }
-    // The part of the buffer drawn since the last call; empty when nothing was drawn.
+    // The part of the buffer drawn since the last call, in the buffer's pixels; empty when
+    // nothing was drawn.
     CRect takeDamage();
 
     // A context for drawing into the buffer, clipped to the frame.
@@ -77,9 +81,12 @@ public:
 
 private:
     void paint(CView* view, CDrawContext& context);
-    void damage(const CRect& r) { damage_ = damage_.unite(r.intersect(size_)); }
+    void damage(const CRect& r) { damage_ = damage_.unite(scale_.px(r.intersect(size_))); }
+    // The event with its point in frame pixels.
+    MouseEvent toFrame(const MouseEvent& event) const { return {scale_.frame(event.where), event.buttons}; }
 
     CRect size_;
+    Scale scale_;
     BitmapRef background_;
     Pixmap buffer_;
     std::vector<std::unique_ptr<CView>> views_;

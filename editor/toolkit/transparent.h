@@ -9,10 +9,14 @@ namespace gui {
 // Like CDrawContext::drawBitmap (the part of the bitmap from offset on into dest, clipped to
 // the bitmap, dest and the clip rectangle), but pure white pixels (255, 255, 255) are left out
 // so that what lies below shows through.
-inline void drawTransparent(CDrawContext& context, const CBitmap& bitmap, const CRect& dest, CPoint offset = {}) {
+inline void drawTransparent(CDrawContext& context, const CBitmap& bitmap, const CRect& frameDest,
+                            CPoint frameOffset = {}) {
     const Pixmap& source = bitmap.pixels();
+    const CRect dest = context.scale().px(frameDest);
+    const CPoint offset = bitmap.toPixels(frameOffset);
     const int originX = dest.left - offset.x, originY = dest.top - offset.y;
-    const CRect area = dest.intersect(context.getClipRect()).intersect(source.bounds().offset(originX, originY));
+    const CRect area =
+        dest.intersect(context.deviceClip()).intersect(bitmap.deviceFrame(frameOffset).offset(originX, originY));
     if (area.empty()) return;
     Pixmap& target = context.target();
     for (int y = area.top; y < area.bottom; ++y)

@@ -47,6 +47,14 @@ void FakeChildWindow::setScreenOrigin(int x, int y) {
 }
 
 
+bool FakeChildWindow::resize(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    width_ = width;
+    height_ = height;
+    screen_.assign(size_t(width) * size_t(height) * 3, 0);
+    return true;
+}
+
 void FakeChildWindow::show(const FrameImage& image, int x, int y, int width, int height) {
     shown_.push_back({x, y, width, height});
     if (image.rgb == nullptr) return;

@@ -44,6 +44,8 @@ public:
 
     // --- ChildWindow ---
     void show(const FrameImage& image, int x, int y, int width, int height) override;
+    // The screen starts black again at the new size.
+    bool resize(int width, int height) override;
     void tick() override;
     bool pointer(PointerState& state) override;
     void* nativeHandle() const override { return const_cast<FakeChildWindow*>(this); }

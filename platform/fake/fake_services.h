@@ -48,6 +48,10 @@ public:
 
     // Default "" (unknown).
     void setInstallationFolder(const char* folder);
+    // The kept zoom (default 0: none chosen) and the screen's factor (default 1).
+    void setEditorZoomSetting(int percent) { editorZoom_ = percent; }
+    int editorZoomSetting() const { return editorZoom_; }
+    void setScreenScale(double factor) { screenScale_ = factor; }
     // Default '/'.
     void setPathSeparator(char separator);
 
@@ -138,6 +142,12 @@ public:
     bool writeUserFile(const char* name, const char* text, size_t length) override;
     bool removeUserFile(const char* name) override;
     std::map<std::string, std::string> userFiles;
+    int editorZoom() override { return editorZoom_; }
+    bool setEditorZoom(int percent) override {
+        editorZoom_ = percent;
+        return true;
+    }
+    double screenScale() override { return screenScale_; }
 
 private:
     struct SampleDialogScript {
@@ -153,6 +163,8 @@ private:
     std::deque<bool> openResults_;
     std::map<std::string, std::string> searchResults_;
     std::deque<MessageAnswer> messageAnswers_;
+    std::atomic<int> editorZoom_{0};
+    std::atomic<double> screenScale_{1.0};
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
     bool buttonsSwapped_ = false;

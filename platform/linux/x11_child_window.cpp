@@ -42,6 +42,7 @@ public:
     bool open(Window parent);
 
     void show(const FrameImage& image, int x, int y, int width, int height) override;
+    bool resize(int width, int height) override;
     void tick() override;
     bool pointer(PointerState& state) override;
     void* nativeHandle() const override {
@@ -55,8 +56,9 @@ private:
 
     std::unique_ptr<X11Connection> connection_;
     Display* display_;
-    const int width_;
-    const int height_;
+    int width_;
+    int height_;
+    int screen_ = 0;
     ChildWindowClient& client_;
     Window window_ = 0;
     Pixmap shown_ = 0;  // the window's background: what was last shown
@@ -77,6 +79,7 @@ bool X11ChildWindow::open(Window parent) {
     // The window uses its screen's default visual with its own colormap and border, so it does
     // not depend on the visual of the host's window.
     const int screen = XScreenNumberOfScreen(parentAttributes.screen);
+    screen_ = screen;
     if (!image_.create(display_, screen, width_, height_)) return false;
     Visual* visual = DefaultVisual(display_, screen);
     const int depth = DefaultDepth(display_, screen);
@@ -123,6 +126,26 @@ bool X11ChildWindow::connected() {
     alive_ = false;
     window_ = 0;
     return false;
+}
+
+bool X11ChildWindow::resize(int width, int height) {
+    if (!alive_ || !connected() || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    if (width == width_ && height == height_) return true;
+    if (!image_.create(display_, screen_, width, height)) return false;
+    width_ = width;
+    height_ = height;
+    X11ErrorTrap trap(display_);
+    // A background of the new size, black until the next picture is shown.
+    const Pixmap shown = XCreatePixmap(display_, RootWindow(display_, screen_), static_cast<unsigned>(width),
+                                       static_cast<unsigned>(height),
+                                       static_cast<unsigned>(DefaultDepth(display_, screen_)));
+    XFillRectangle(display_, shown, gc_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSetWindowBackgroundPixmap(display_, window_, shown);
+    if (shown_ != 0) XFreePixmap(display_, shown_);
+    shown_ = shown;
+    XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+    return !trap.caught() && connected();
 }
 
 void X11ChildWindow::show(const FrameImage& image, int x, int y, int width, int height) {

@@ -6,13 +6,17 @@
 
 namespace velmora::linux_platform {
 
-X11WindowImage::~X11WindowImage() {
+X11WindowImage::~X11WindowImage() { release(); }
+
+void X11WindowImage::release() {
     if (image_ == nullptr) return;
     image_->data = nullptr;  // the pixels belong to pixels_
     XDestroyImage(image_);
+    image_ = nullptr;
 }
 
 bool X11WindowImage::create(Display* display, int screen, int width, int height) {
+    release();
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);
     if (visual->c_class != TrueColor || !format_.setMasks(visual->red_mask, visual->green_mask, visual->blue_mask, depth))

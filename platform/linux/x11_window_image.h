@@ -19,7 +19,7 @@ public:
     X11WindowImage& operator=(const X11WindowImage&) = delete;
 
     // For width x height pixels of the screen's default visual. False when that visual is not
-    // TrueColor with 32 bits per pixel.
+    // TrueColor with 32 bits per pixel. Again for a new size: the old image is given up.
     bool create(Display* display, int screen, int width, int height);
 
     const PixelFormat& format() const { return format_; }
@@ -30,6 +30,8 @@ public:
     void put(Display* display, Drawable target, GC gc, int x, int y, int width, int height);
 
 private:
+    void release();
+
     PixelFormat format_;
     std::vector<uint32_t> pixels_;  // image_ points into it
     XImage* image_ = nullptr;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kFirstId = 128;
-constexpr int kLastId = 155;
+constexpr int kFirstId = kSkinBitmapFirstNumber;
+constexpr int kLastId = kSkinBitmapLastNumber;
 constexpr size_t kFileHeaderSize = 14;
 
 void put16(unsigned char* at, uint32_t value) {

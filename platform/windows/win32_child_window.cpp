@@ -44,6 +44,7 @@ public:
     bool open(HWND parent);
 
     void show(const FrameImage& image, int x, int y, int width, int height) override;
+    bool resize(int width, int height) override;
     void tick() override;
     bool pointer(PointerState& state) override;
     void* nativeHandle() const override { return window_; }
@@ -55,8 +56,8 @@ private:
     // Copies rows top to bottom - 1, columns left to right - 1 of the window's pixels to dc.
     void blit(HDC dc, int left, int top, int right, int bottom);
 
-    const int width_;
-    const int height_;
+    int width_;
+    int height_;
     ChildWindowClient& client_;
     HWND window_ = nullptr;  // null once destroyed, by us or with the host's window
     bool registered_ = false;
@@ -214,6 +215,14 @@ void Win32ChildWindow::blit(HDC dc, int left, int top, int right, int bottom) {
     info.bmiHeader.biCompression = BI_RGB;
     SetDIBitsToDevice(dc, left, top, DWORD(right - left), DWORD(bottom - top), left, 0, 0, UINT(bottom - top),
                       pixels_.data() + size_t(top) * size_t(width_), &info, DIB_RGB_COLORS);
+}
+
+bool Win32ChildWindow::resize(int width, int height) {
+    if (window_ == nullptr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(size_t(width) * size_t(height), 0);
+    return SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
 }
 
 void Win32ChildWindow::show(const FrameImage& image, int x, int y, int width, int height) {

@@ -36,6 +36,14 @@ int WindowsServices::screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 // The window reads the buttons with GetAsyncKeyState, which reports the physical ones.
 bool WindowsServices::mouseButtonsSwapped() { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
 
+double WindowsServices::screenScale() {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return 1.0;
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
 uint32_t WindowsServices::milliseconds() { return GetTickCount(); }
 
 bool WindowsServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,

@@ -17,6 +17,8 @@ public:
     int screenWidth() override;
     int screenHeight() override;
     bool mouseButtonsSwapped() override;
+    // The desktop's dots per inch over 96 (the zoom is not kept between sessions here).
+    double screenScale() override;
     uint32_t milliseconds() override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                           SampleDialogHook* hook) override;

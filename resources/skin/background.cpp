@@ -8,8 +8,8 @@
 
 namespace skin {
 
-Pixmap drawBackground() {
-    Pixmap p(kWindowWidth, kWindowHeight);
+Surface drawBackground(Scale scale) {
+    Surface p(kWindowWidth, kWindowHeight, gui::kBlackCColor, scale);
     paintBody(p);
     paintRowPanels(p);
     paintKeyboardArea(p);

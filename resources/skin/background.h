@@ -6,6 +6,6 @@
 
 namespace skin {
 
-Pixmap drawBackground();
+Surface drawBackground(Scale scale = {});
 
 }  // namespace skin

@@ -10,39 +10,39 @@ namespace skin {
 
 namespace {
 
-Pixmap drawBitmap(int which) {
+Surface drawBitmap(int which, Scale z) {
     switch (which) {
-        case id::kBackground: return drawBackground();
-        case id::kTallTrack: return verticalTrack(93);
-        case id::kSliderHandle: return verticalHandle();
-        case id::kKeysLower: return keysLower();
-        case id::kKeysUpper: return keysUpper();
-        case id::kHorizontalHandle: return horizontalHandle();
-        case id::kTrackSymmetric: return horizontalTrack();
-        case id::kLargeKnob: return knobTemplate(27);
-        case id::kKnobDot: return knobDot();
-        case id::kSyncButton: return textButton(23, 8, "SYNC");
-        case id::kShortTrack: return verticalTrack(51);
-        case id::kSmallKnob: return knobTemplate(22);
-        case id::kTrackFalling: return horizontalTrack();
-        case id::kTrackRising: return horizontalTrack();
-        case id::kValueBox: return valueBox();
-        case id::kLoadButton: return loadButton();
-        case id::kHelpButton: return helpButton();
-        case id::kRingModButton: return textButton(19, 8, "RM");
-        case id::kMixButton: return textButton(19, 8, "MIX");
-        case id::kFreqModButton: return textButton(19, 8, "FM");
-        case id::kChainButton: return chainButton();
-        case id::kNoteMarker: return noteMarker();
-        default: return {};
+        case id::kBackground: return drawBackground(z);
+        case id::kTallTrack: return verticalTrack(93, z);
+        case id::kSliderHandle: return verticalHandle(z);
+        case id::kKeysLower: return keysLower(z);
+        case id::kKeysUpper: return keysUpper(z);
+        case id::kHorizontalHandle: return horizontalHandle(z);
+        case id::kTrackSymmetric: return horizontalTrack(z);
+        case id::kLargeKnob: return knobTemplate(27, z);
+        case id::kKnobDot: return knobDot(z);
+        case id::kSyncButton: return textButton(23, 8, "SYNC", z);
+        case id::kShortTrack: return verticalTrack(51, z);
+        case id::kSmallKnob: return knobTemplate(22, z);
+        case id::kTrackFalling: return horizontalTrack(z);
+        case id::kTrackRising: return horizontalTrack(z);
+        case id::kValueBox: return valueBox(z);
+        case id::kLoadButton: return loadButton(z);
+        case id::kHelpButton: return helpButton(z);
+        case id::kRingModButton: return textButton(19, 8, "RM", z);
+        case id::kMixButton: return textButton(19, 8, "MIX", z);
+        case id::kFreqModButton: return textButton(19, 8, "FM", z);
+        case id::kChainButton: return chainButton(z);
+        case id::kNoteMarker: return noteMarker(z);
+        default: return Surface(0, 0);
     }
 }
 
 }  // namespace
 
-std::vector<SkinBitmap> drawSkin() {
+std::vector<SkinBitmap> drawSkin(Scale scale) {
     std::vector<SkinBitmap> out;
-    for (const BitmapShape& shape : kBitmapShapes) out.push_back({shape.id, drawBitmap(shape.id)});
+    for (const BitmapShape& shape : kBitmapShapes) out.push_back({shape.id, drawBitmap(shape.id, scale).pixels()});
     return out;
 }
 

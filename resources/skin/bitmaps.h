@@ -37,8 +37,13 @@ struct SkinBitmap {
     Pixmap pixels;
 };
 
-// Every bitmap of the skin, in the order of kBitmapShapes.
-std::vector<SkinBitmap> drawSkin();
+// Every bitmap of the skin at a zoom (device pixels), in the order of kBitmapShapes.
+std::vector<SkinBitmap> drawSkin(Scale scale = {});
+// The device size a bitmap of that shape has at a zoom: every frame on whole device rows.
+constexpr int deviceWidth(const BitmapShape& shape, Scale scale) { return scale.px(shape.width); }
+constexpr int deviceHeight(const BitmapShape& shape, Scale scale) {
+    return shape.frames * scale.px(shape.height / shape.frames);
+}
 // The bitmap of that number in a drawn skin; null when it is missing.
 const Pixmap* findBitmap(const std::vector<SkinBitmap>& skin, int id);
 

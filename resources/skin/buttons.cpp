@@ -11,7 +11,7 @@ namespace {
 namespace pal = palette;
 
 // One frame of a small raised button at row y0 of the bitmap.
-void face(Pixmap& p, int y0, int w, int h, bool lit) {
+void face(Surface& p, int y0, int w, int h, bool lit) {
     const CRect r{0, y0, w, y0 + h};
     fillRect(p, r, pal::kKnobShadow);
     fillVGradient(p, {1, y0 + 1, w - 1, y0 + h - 1}, lit ? pal::kLitTop : pal::kButtonTop,
@@ -29,31 +29,24 @@ TextStyle buttonText(bool lit) {
 
 }  // namespace
 
-Pixmap textButton(int w, int h, const char* text) {
-    Pixmap p(w, 2 * h, gui::kBlackCColor);
-    for (int frame = 0; frame < 2; ++frame) {
-        const int y0 = frame * h;
-        face(p, y0, w, h, frame == 1);
+Surface textButton(int w, int h, const char* text, Scale scale) {
+    return stackFrames(w, h, 2, gui::kBlackCColor, scale, [&](Surface& p, int frame) {
+        face(p, 0, w, h, frame == 1);
         const TextStyle s = buttonText(frame == 1);
-        drawLabel(p, text, w / 2 + (measureText(text, s) % 2 == 0 ? 0 : 1), y0 + h - 2, Align::Centre, s);
-    }
-    return p;
+        drawLabel(p, text, w / 2 + (measureText(text, s) % 2 == 0 ? 0 : 1), h - 2, Align::Centre, s);
+    });
 }
 
-Pixmap valueBox() {
-    Pixmap p(23, 16, pal::kBezelDark);
-    for (int frame = 0; frame < 2; ++frame) {
-        const int y0 = frame * 8;
-        fillVGradient(p, {1, y0 + 1, 22, y0 + 8}, pal::kFieldTop, pal::kField);
-        fillRect(p, {1, y0 + 7, 22, y0 + 8}, pal::kScreenTop);
-    }
-    return p;
+Surface valueBox(Scale scale) {
+    return stackFrames(23, 8, 2, pal::kBezelDark, scale, [](Surface& p, int) {
+        fillVGradient(p, {1, 1, 22, 8}, pal::kFieldTop, pal::kField);
+        fillRect(p, {1, 7, 22, 8}, pal::kScreenTop);
+    });
 }
 
-Pixmap loadButton() {
-    Pixmap p(15, 20, gui::kBlackCColor);
-    for (int frame = 0; frame < 2; ++frame) {
-        const int y0 = frame * 10;
+Surface loadButton(Scale scale) {
+    return stackFrames(15, 10, 2, gui::kBlackCColor, scale, [](Surface& p, int frame) {
+        const int y0 = 0;
         const bool lit = frame == 1;
         face(p, y0, 15, 10, lit);
         const CColor ink = lit ? pal::kLitText : pal::kButtonText;
@@ -67,26 +60,21 @@ Pixmap loadButton() {
             [=](double, double) { return ink; });
         fillRect(p, {7, y0 + 5, 8, y0 + 7}, ink);
         fillRect(p, {4, y0 + 7, 11, y0 + 8}, ink);
-    }
-    return p;
+    });
 }
 
-Pixmap helpButton() {
-    Pixmap p(14, 36, gui::kBlackCColor);
-    for (int frame = 0; frame < 2; ++frame) {
-        const int y0 = frame * 18;
-        face(p, y0, 14, 18, frame == 1);
+Surface helpButton(Scale scale) {
+    return stackFrames(14, 18, 2, gui::kBlackCColor, scale, [](Surface& p, int frame) {
+        face(p, 0, 14, 18, frame == 1);
         TextStyle s = buttonText(frame == 1);
         s.size = 11;
-        drawLabel(p, "?", 7, y0 + 13, Align::Centre, s);
-    }
-    return p;
+        drawLabel(p, "?", 7, 13, Align::Centre, s);
+    });
 }
 
-Pixmap chainButton() {
-    Pixmap p(13, 26, gui::kBlackCColor);
-    for (int frame = 0; frame < 2; ++frame) {
-        const int y0 = frame * 13;
+Surface chainButton(Scale scale) {
+    return stackFrames(13, 13, 2, gui::kBlackCColor, scale, [](Surface& p, int frame) {
+        const int y0 = 0;
         const bool lit = frame == 1;
         face(p, y0, 13, 13, lit);
         const CColor ink = lit ? pal::kLitText : pal::kButtonText;
@@ -98,16 +86,17 @@ Pixmap chainButton() {
                 return y >= base && y <= tip && std::abs(x - 6.5) <= (tip - y) * 0.95;
             },
             [=](double, double) { return ink; });
-    }
-    return p;
+    });
 }
 
-Pixmap noteMarker() {
-    Pixmap p(12, 14, pal::kBezelDark);
-    fillVGradient(p, {1, 0, 11, 6}, pal::kScreenTop, pal::kScreenBottom);
-    // While waiting for a key, the marker lights up.
-    fillVGradient(p, {1, 7, 11, 13}, pal::kLitTop, pal::kLitBottom);
-    return p;
+Surface noteMarker(Scale scale) {
+    // While waiting for a key, the marker lights up (the second frame).
+    return stackFrames(12, 7, 2, pal::kBezelDark, scale, [](Surface& p, int frame) {
+        if (frame == 0)
+            fillVGradient(p, {1, 0, 11, 6}, pal::kScreenTop, pal::kScreenBottom);
+        else
+            fillVGradient(p, {1, 0, 11, 6}, pal::kLitTop, pal::kLitBottom);
+    });
 }
 
 }  // namespace skin

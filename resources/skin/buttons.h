@@ -6,16 +6,16 @@
 namespace skin {
 
 // A text button (sync, mix, rm, fm): dark when off, lit when on.
-Pixmap textButton(int width, int height, const char* text);
+Surface textButton(int width, int height, const char* text, Scale scale = {});
 // The value box face: a pale field the editor writes the number on (both frames alike).
-Pixmap valueBox();
+Surface valueBox(Scale scale = {});
 // The sample load button: a small "open" arrow, lit while pressed.
-Pixmap loadButton();
+Surface loadButton(Scale scale = {});
 // The help button: a question mark.
-Pixmap helpButton();
+Surface helpButton(Scale scale = {});
 // The chain button: an arrow pointing down to the next row.
-Pixmap chainButton();
+Surface chainButton(Scale scale = {});
 // The note marker template: a pale key the editor draws the marker's mark onto.
-Pixmap noteMarker();
+Surface noteMarker(Scale scale = {});
 
 }  // namespace skin

@@ -22,41 +22,75 @@ CColor mix(CColor a, CColor b, double t) {
 
 CColor scale(CColor c, double f) { return {clampByte(c.red * f), clampByte(c.green * f), clampByte(c.blue * f), 0}; }
 
-void fillRect(Pixmap& p, const CRect& r, CColor c) {
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) p.set(x, y, c);
+void Surface::set(int x, int y, CColor c) {
+    if (scale_.identity()) return pixels_.set(x, y, c);
+    fillRect(*this, {x, y, x + 1, y + 1}, c);
 }
 
-void blendRect(Pixmap& p, const CRect& r, CColor c, int coverage) {
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) p.blend(x, y, c, coverage);
+void Surface::blend(int x, int y, CColor c, int coverage) {
+    if (scale_.identity()) return pixels_.blend(x, y, c, coverage);
+    blendRect(*this, {x, y, x + 1, y + 1}, c, coverage);
 }
 
-void fillVGradient(Pixmap& p, const CRect& r, CColor top, CColor bottom) {
+Surface stackFrames(int width, int height, int frames, CColor fill, Scale scale,
+                    const std::function<void(Surface&, int)>& draw) {
+    Surface out(width, frames * height, fill, scale);
+    const int rows = scale.px(height);
+    out.pixels() = Pixmap(scale.px(width), frames * rows, fill);
+    for (int frame = 0; frame < frames; ++frame) {
+        Surface one(width, height, fill, scale);
+        draw(one, frame);
+        const Pixmap& from = one.pixels();
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < from.width(); ++x) out.pixels().set(x, frame * rows + y, from.get(x, y));
+    }
+    return out;
+}
+
+void fillRect(Surface& p, const CRect& r, CColor c) {
+    const CRect d = p.scale().px(r);
+    for (int y = d.top; y < d.bottom; ++y)
+        for (int x = d.left; x < d.right; ++x) p.pixels().set(x, y, c);
+}
+
+void blendRect(Surface& p, const CRect& r, CColor c, int coverage) {
+    const CRect d = p.scale().px(r);
+    for (int y = d.top; y < d.bottom; ++y)
+        for (int x = d.left; x < d.right; ++x) p.pixels().blend(x, y, c, coverage);
+}
+
+void fillVGradient(Surface& p, const CRect& r, CColor top, CColor bottom) {
     int h = std::max(1, r.height() - 1);
-    for (int y = r.top; y < r.bottom; ++y) fillRect(p, {r.left, y, r.right, y + 1}, mix(top, bottom, double(y - r.top) / h));
+    // Each device row takes the colour at its centre's place in frame pixels.
+    const CRect d = p.scale().px(r);
+    for (int y = d.top; y < d.bottom; ++y) {
+        const double at = p.scale().identity() ? double(y - r.top) : p.toFrame(y + 0.5) - 0.5 - r.top;
+        const CColor c = mix(top, bottom, std::clamp(at / h, 0.0, 1.0));
+        for (int x = d.left; x < d.right; ++x) p.pixels().set(x, y, c);
+    }
 }
 
-void bevel(Pixmap& p, const CRect& r, CColor light, CColor dark) {
+void bevel(Surface& p, const CRect& r, CColor light, CColor dark) {
     fillRect(p, {r.left, r.top, r.right, r.top + 1}, light);
     fillRect(p, {r.left, r.top, r.left + 1, r.bottom}, light);
     fillRect(p, {r.left, r.bottom - 1, r.right, r.bottom}, dark);
     fillRect(p, {r.right - 1, r.top, r.right, r.bottom}, dark);
 }
 
-void frameRect(Pixmap& p, const CRect& r, CColor c) { bevel(p, r, c, c); }
+void frameRect(Surface& p, const CRect& r, CColor c) { bevel(p, r, c, c); }
 
-void paintShape(Pixmap& p, const CRect& box, const Inside& inside, const ColourAt& colourAt, double opacity) {
-    CRect b = box.intersect(p.bounds());
+void paintShape(Surface& p, const CRect& box, const Inside& inside, const ColourAt& colourAt, double opacity) {
+    // Sampled per device pixel, the samples' places taken back to frame pixels.
+    CRect b = p.scale().px(box.intersect(p.bounds())).intersect(p.pixels().bounds());
     for (int y = b.top; y < b.bottom; ++y)
         for (int x = b.left; x < b.right; ++x) {
             int hits = 0;
             for (int j = 0; j < kSamples; ++j)
                 for (int i = 0; i < kSamples; ++i)
-                    if (inside(x + (i + 0.5) / kSamples, y + (j + 0.5) / kSamples)) ++hits;
+                    if (inside(p.toFrame(x + (i + 0.5) / kSamples), p.toFrame(y + (j + 0.5) / kSamples))) ++hits;
             if (!hits) continue;
             int coverage = int(std::lround(255.0 * opacity * hits / (kSamples * kSamples)));
-            p.blend(x, y, colourAt(x + 0.5, y + 0.5), coverage);
+            p.pixels().blend(x, y, colourAt(p.toFrame(x + 0.5), p.toFrame(y + 0.5)), coverage);
         }
 }
 
@@ -68,21 +102,21 @@ CRect boxAround(double x0, double y0, double x1, double y1) {
 
 }  // namespace
 
-void fillDisc(Pixmap& p, double cx, double cy, double r, CColor c, double opacity) {
+void fillDisc(Surface& p, double cx, double cy, double r, CColor c, double opacity) {
     paintShape(
         p, boxAround(cx - r, cy - r, cx + r, cy + r),
         [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
         [=](double, double) { return c; }, opacity);
 }
 
-void fillDiscGradient(Pixmap& p, double cx, double cy, double r, CColor top, CColor bottom, double opacity) {
+void fillDiscGradient(Surface& p, double cx, double cy, double r, CColor top, CColor bottom, double opacity) {
     paintShape(
         p, boxAround(cx - r, cy - r, cx + r, cy + r),
         [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
         [=](double, double y) { return mix(top, bottom, std::clamp((y - (cy - r)) / (2 * r), 0.0, 1.0)); }, opacity);
 }
 
-void fillRing(Pixmap& p, double cx, double cy, double r0, double r1, CColor c, double opacity) {
+void fillRing(Surface& p, double cx, double cy, double r0, double r1, CColor c, double opacity) {
     paintShape(
         p, boxAround(cx - r1, cy - r1, cx + r1, cy + r1),
         [=](double x, double y) {
@@ -92,7 +126,7 @@ void fillRing(Pixmap& p, double cx, double cy, double r0, double r1, CColor c, d
         [=](double, double) { return c; }, opacity);
 }
 
-void fillRoundRect(Pixmap& p, double x0, double y0, double x1, double y1, double radius, CColor c, double opacity) {
+void fillRoundRect(Surface& p, double x0, double y0, double x1, double y1, double radius, CColor c, double opacity) {
     paintShape(
         p, boxAround(x0, y0, x1, y1),
         [=](double x, double y) {
@@ -104,7 +138,7 @@ void fillRoundRect(Pixmap& p, double x0, double y0, double x1, double y1, double
         [=](double, double) { return c; }, opacity);
 }
 
-void strokeLine(Pixmap& p, double x0, double y0, double x1, double y1, double width, CColor c, double opacity) {
+void strokeLine(Surface& p, double x0, double y0, double x1, double y1, double width, CColor c, double opacity) {
     double h = width / 2, dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
     paintShape(
         p, boxAround(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h),
@@ -130,16 +164,18 @@ int letterOffset(const char* text, size_t i, const TextStyle& s, int scale) {
     return gui::textWidth(prefix.c_str(), fontOf(s, scale)) + int(i) * s.tracking * scale;
 }
 
-int bigWidth(const char* text, const TextStyle& s) {
+int bigWidth(const char* text, const TextStyle& s, int scale = kTextScale) {
     size_t n = std::strlen(text);
-    return gui::textWidth(text, fontOf(s, kTextScale)) + (n > 1 ? int(n - 1) * s.tracking * kTextScale : 0);
+    return gui::textWidth(text, fontOf(s, scale)) + (n > 1 ? int(n - 1) * s.tracking * scale : 0);
 }
 
-void drawRun(Pixmap& p, const char* text, int x, int baseline, const TextStyle& s, CColor c) {
+// The text laid down in device pixels: drawn at kTextScale times the device size, averaged down.
+void drawRun(Surface& p, const char* text, int x, int baseline, const TextStyle& s, CColor c) {
     constexpr int k = kTextScale;
-    const gui::FontSpec big = fontOf(s, k);
+    const int m = k * p.scale().percent / 100;  // mask pixels per frame pixel
+    const gui::FontSpec big = fontOf(s, m);
     const int ascent = (gui::fontAscent(big) + k - 1) / k * k, descent = (gui::fontDescent(big) + k - 1) / k * k;
-    const int w = (bigWidth(text, s) + k - 1) / k + 2, h = (ascent + descent) / k + 2;
+    const int w = (bigWidth(text, s, m) + k - 1) / k + 2, h = (ascent + descent) / k + 2;
     Pixmap mask(w * k, h * k, gui::kBlackCColor);
     if (s.tracking == 0) {
         gui::drawText(mask, mask.bounds(), k, k + ascent, text, big, gui::kWhiteCColor);
@@ -147,16 +183,16 @@ void drawRun(Pixmap& p, const char* text, int x, int baseline, const TextStyle& 
         const size_t n = std::strlen(text);
         for (size_t i = 0; i < n; ++i) {
             char one[2] = {text[i], 0};
-            gui::drawText(mask, mask.bounds(), k + letterOffset(text, i, s, k), k + ascent, one, big, gui::kWhiteCColor);
+            gui::drawText(mask, mask.bounds(), k + letterOffset(text, i, s, m), k + ascent, one, big, gui::kWhiteCColor);
         }
     }
-    const int left = x - 1, top = baseline - ascent / k - 1;
+    const int left = p.scale().px(x) - 1, top = p.scale().px(baseline) - ascent / k - 1;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             int sum = 0;
             for (int b = 0; b < k; ++b)
                 for (int a = 0; a < k; ++a) sum += mask.get(i * k + a, j * k + b).red;
-            p.blend(left + i, top + j, c, (sum + k * k / 2) / (k * k));
+            p.pixels().blend(left + i, top + j, c, (sum + k * k / 2) / (k * k));
         }
 }
 
@@ -164,7 +200,7 @@ void drawRun(Pixmap& p, const char* text, int x, int baseline, const TextStyle& 
 
 int measureText(const char* text, const TextStyle& style) { return (bigWidth(text, style) + kTextScale / 2) / kTextScale; }
 
-int drawLabel(Pixmap& p, const char* text, int x, int baseline, Align align, const TextStyle& style) {
+int drawLabel(Surface& p, const char* text, int x, int baseline, Align align, const TextStyle& style) {
     int w = measureText(text, style);
     int left = align == Align::Left ? x : align == Align::Right ? x - w : x - w / 2;
     if (style.shadow) drawRun(p, text, left, baseline + 1, style, style.shadowColour);
@@ -172,10 +208,10 @@ int drawLabel(Pixmap& p, const char* text, int x, int baseline, Align align, con
     return left;
 }
 
-void drawLabelUp(Pixmap& p, const char* text, int cx, int cy, const TextStyle& style) {
+void drawLabelUp(Surface& p, const char* text, int cx, int cy, const TextStyle& style) {
     // The text drawn white on black gives its coverage, which is then laid down turned.
     const int w = measureText(text, style) + 2, h = style.size + 4, baseline = h - 3;
-    Pixmap mask(w, h, gui::kBlackCColor);
+    Surface mask(w, h, gui::kBlackCColor, p.scale());
     TextStyle white = style;
     white.shadow = false;
     white.colour = gui::kWhiteCColor;
@@ -183,11 +219,15 @@ void drawLabelUp(Pixmap& p, const char* text, int cx, int cy, const TextStyle& s
     // Mask row j becomes target column, mask column i a target row counted upwards.
     const int capTop = baseline - capHeight(style);
     const int x0 = cx - (capTop + baseline) / 2, y0 = cy + w / 2;
+    // In device pixels.
+    const Scale z = p.scale();
+    const Pixmap& m = mask.pixels();
     auto lay = [&](int dx, int dy, CColor colour) {
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) p.blend(x0 + j + dx, y0 - i + dy, colour, mask.get(i, j).red);
+        for (int j = 0; j < m.height(); ++j)
+            for (int i = 0; i < m.width(); ++i)
+                p.pixels().blend(z.px(x0) + j + dx, z.px(y0) - i + dy, colour, m.get(i, j).red);
     };
-    if (style.shadow) lay(1, 0, style.shadowColour);
+    if (style.shadow) lay(z.px(1), 0, style.shadowColour);
     lay(0, 0, style.colour);
 }
 

@@ -17,7 +17,7 @@ constexpr Span kBlack[5] = {{6, 7}, {19, 6}, {37, 7}, {49, 6}, {60, 7}};
 
 // White keys over rows [y0, y0 + h) of the bitmap; top is the row the keys start at on screen
 // (the upper part starts the key, the lower part ends it).
-void whiteKeys(Pixmap& p, int y0, int h, bool upper, bool pressed) {
+void whiteKeys(Surface& p, int y0, int h, bool upper, bool pressed) {
     const CColor top = pressed ? pal::kPressedTop : pal::kIvoryTop;
     const CColor bottom = pressed ? pal::kPressedBottom : pal::kIvoryBottom;
     // One gradient over the whole key height (34 + 22), so both parts join smoothly.
@@ -44,7 +44,7 @@ void whiteKeys(Pixmap& p, int y0, int h, bool upper, bool pressed) {
     }
 }
 
-void blackKeys(Pixmap& p, int y0, bool pressed) {
+void blackKeys(Surface& p, int y0, bool pressed) {
     const int h = 34;
     for (const Span& b : kBlack) {
         const int x0 = b.left, x1 = b.left + b.width;
@@ -59,19 +59,16 @@ void blackKeys(Pixmap& p, int y0, bool pressed) {
 
 }  // namespace
 
-Pixmap keysLower() {
-    Pixmap p(kOctaveWidth, 44);
-    for (int frame = 0; frame < 2; ++frame) whiteKeys(p, frame * 22, 22, false, frame == 1);
-    return p;
+Surface keysLower(Scale scale) {
+    return stackFrames(kOctaveWidth, 22, 2, gui::kBlackCColor, scale,
+                       [](Surface& p, int frame) { whiteKeys(p, 0, 22, false, frame == 1); });
 }
 
-Pixmap keysUpper() {
-    Pixmap p(kOctaveWidth, 68);
-    for (int frame = 0; frame < 2; ++frame) {
-        whiteKeys(p, frame * 34, 34, true, frame == 1);
-        blackKeys(p, frame * 34, frame == 1);
-    }
-    return p;
+Surface keysUpper(Scale scale) {
+    return stackFrames(kOctaveWidth, 34, 2, gui::kBlackCColor, scale, [](Surface& p, int frame) {
+        whiteKeys(p, 0, 34, true, frame == 1);
+        blackKeys(p, 0, frame == 1);
+    });
 }
 
 }  // namespace skin

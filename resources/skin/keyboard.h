@@ -8,7 +8,7 @@ namespace skin {
 
 constexpr int kOctaveWidth = 72;
 
-Pixmap keysLower();  // 72 x 44: two frames of 72 x 22
-Pixmap keysUpper();  // 72 x 68: two frames of 72 x 34
+Surface keysLower(Scale scale = {});  // 72 x 44: two frames of 72 x 22
+Surface keysUpper(Scale scale = {});  // 72 x 68: two frames of 72 x 34
 
 }  // namespace skin

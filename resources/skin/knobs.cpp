@@ -24,7 +24,7 @@ KnobShape shapeOf(int size) {
 
 // The scale: one tick per step for a handful of steps, otherwise eleven; the ends and, for a
 // range around 0, the middle are drawn longer and lighter.
-void paintScale(Pixmap& bg, const Control& knob, Point c, const KnobShape& s) {
+void paintScale(Surface& bg, const Control& knob, Point c, const KnobShape& s) {
     const velmora::ParamDesc& d = knob.desc;
     const int range = std::abs(d.maximum - d.minimum);
     const bool steps = d.curve == velmora::kCurveSteps && range >= 1 && range <= 8;
@@ -41,7 +41,7 @@ void paintScale(Pixmap& bg, const Control& knob, Point c, const KnobShape& s) {
 
 }  // namespace
 
-void paintKnob(Pixmap& bg, const Control& knob) {
+void paintKnob(Surface& bg, const Control& knob) {
     const KnobShape s = shapeOf(knob.rect.width());
     const Point c = knobCentre(knob.rect);
     paintScale(bg, knob, c, s);
@@ -52,31 +52,34 @@ void paintKnob(Pixmap& bg, const Control& knob) {
     fillDiscGradient(bg, c.x, c.y + 0.4, s.cap - 0.8, pal::kKnobCapTop, pal::kKnobCapBottom);
 }
 
-Pixmap knobTemplate(int size) {
+Surface knobTemplate(int size, Scale scale) {
     const KnobShape s = shapeOf(size);
     const double c = size / 2.0;
-    Pixmap t(size, size, gui::kWhiteCColor);
-    // The outline: pixels lying wholly in the dark ring between skirt and cap.
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
-            if (d <= s.skirt - 0.5 && d >= s.cap + 0.5) t.set(x, y, gui::kBlackCColor);
+    Surface t(size, size, gui::kWhiteCColor, scale);
+    Pixmap& pixels = t.pixels();
+    // The outline: device pixels lying wholly in the dark ring between skirt and cap.
+    const double half = t.toFrame(0.5);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const double d = std::hypot(t.toFrame(x + 0.5) - c, t.toFrame(y + 0.5) - c);
+            if (d <= s.skirt - half && d >= s.cap + half) pixels.set(x, y, gui::kBlackCColor);
         }
     return t;
 }
 
-Pixmap knobDot() {
-    Pixmap dot(5, 5, gui::kWhiteCColor);
+Surface knobDot(Scale scale) {
+    Surface dot(5, 5, gui::kWhiteCColor, scale);
+    Pixmap& pixels = dot.pixels();
     // Edges fade towards the cap's colour, not to white: the corners alone stay white.
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x) {
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
             int hits = 0;
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i) {
-                    const double dx = x + (i + 0.5) / 4 - 2.5, dy = y + (j + 0.5) / 4 - 2.5;
+                    const double dx = dot.toFrame(x + (i + 0.5) / 4) - 2.5, dy = dot.toFrame(y + (j + 0.5) / 4) - 2.5;
                     if (dx * dx + dy * dy <= 2.1 * 2.1) ++hits;
                 }
-            if (hits) dot.set(x, y, mix(pal::kKnobCapFace, pal::kDot, hits / 16.0));
+            if (hits) pixels.set(x, y, mix(pal::kKnobCapFace, pal::kDot, hits / 16.0));
         }
     return dot;
 }

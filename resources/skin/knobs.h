@@ -8,10 +8,10 @@
 namespace skin {
 
 // Paints the knob of a large or small knob control into the background at its rectangle.
-void paintKnob(Pixmap& background, const Control& knob);
+void paintKnob(Surface& background, const Control& knob);
 // The size template of a knob of that width (27 large, 22 small): white, black on its rim.
-Pixmap knobTemplate(int size);
+Surface knobTemplate(int size, Scale scale = {});
 // The 5 x 5 value dot, white in the corners.
-Pixmap knobDot();
+Surface knobDot(Scale scale = {});
 
 }  // namespace skin

@@ -81,7 +81,7 @@ TextStyle legendStyle() {
 // Capitals without descent, their baseline on the last of the screen's legend rows.
 int legendBaseline(const CRect& screen) { return screen.top + velmora::kEnvelopeLegendRows - 1; }
 
-void place(Pixmap& p, const LabelSpec& l, const CRect& r) {
+void place(Surface& p, const LabelSpec& l, const CRect& r) {
     const int cx = (r.left + r.right) / 2 + l.dx;
     const TextStyle s = labelStyle(l.size);
     const TextStyle legend = legendStyle();
@@ -97,7 +97,7 @@ void place(Pixmap& p, const LabelSpec& l, const CRect& r) {
 }
 
 // A title centred over its span with thin rules either side.
-void title(Pixmap& p, const char* text, int x0, int x1) {
+void title(Surface& p, const char* text, int x0, int x1) {
     TextStyle s;
     s.size = 9;
     s.tracking = 1;
@@ -111,7 +111,7 @@ void title(Pixmap& p, const char* text, int x0, int x1) {
 
 }  // namespace
 
-void paintTitles(Pixmap& p) {
+void paintTitles(Surface& p) {
     title(p, "SIGNAL", 6, kDividers[0] - 3);
     title(p, "FILTER", kDividers[0] + 5, kDividers[1] - 3);
     title(p, "ENVELOPE", kDividers[1] + 5, kDividers[2] - 3);
@@ -151,7 +151,7 @@ void paintTitles(Pixmap& p) {
     drawLabel(p, "THREE-ROW SYNTHESIZER", 452, 331, Align::Left, sub);
 }
 
-void paintControlLabels(Pixmap& p) {
+void paintControlLabels(Surface& p) {
     for (const Control& c : visibleControls())
         for (const LabelSpec& l : kLabels)
             if (std::strcmp(c.desc.name, l.name) == 0 && !(l.once && c.row > 0)) place(p, l, c.rect);

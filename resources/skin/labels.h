@@ -6,7 +6,7 @@
 
 namespace skin {
 
-void paintTitles(Pixmap& p);
-void paintControlLabels(Pixmap& p);
+void paintTitles(Surface& p);
+void paintControlLabels(Surface& p);
 
 }  // namespace skin

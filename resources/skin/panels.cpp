@@ -19,22 +19,22 @@ bool isScreenWindow(const Control& c) { return c.desc.kind == velmora::kModuleWi
 
 // A pale screen in a sunken bezel: dark around it, a faint light edge below and right. Screens
 // that touch get all their bezels first, so that one never covers the other.
-void bezel(Pixmap& p, const CRect& r) {
+void bezel(Surface& p, const CRect& r) {
     fillRect(p, {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, pal::kBezelDark);
     fillRect(p, {r.left - 1, r.bottom + 1, r.right + 2, r.bottom + 2}, pal::kBezelLight);
     fillRect(p, {r.right + 1, r.top - 1, r.right + 2, r.bottom + 2}, pal::kBezelLight);
 }
-void screen(Pixmap& p, const CRect& r) { fillVGradient(p, r, pal::kScreenTop, pal::kScreenBottom); }
+void screen(Surface& p, const CRect& r) { fillVGradient(p, r, pal::kScreenTop, pal::kScreenBottom); }
 
 // Faint dotted grid lines on a screen.
-void dottedH(Pixmap& p, int x0, int x1, int y) {
+void dottedH(Surface& p, int x0, int x1, int y) {
     for (int x = x0; x < x1; x += 2) p.set(x, y, pal::kScreenGrid);
 }
-void dottedV(Pixmap& p, int x, int y0, int y1) {
+void dottedV(Surface& p, int x, int y0, int y1) {
     for (int y = y0; y < y1; y += 2) p.set(x, y, pal::kScreenGrid);
 }
 
-void signalScreen(Pixmap& p, const CRect& r) {
+void signalScreen(Surface& p, const CRect& r) {
     screen(p, r);
     const int yc = r.top + (r.height() - 1) / 2;
     for (int i = 1; i < 8; ++i) dottedV(p, r.left + i * r.width() / 8, r.top + 2, r.bottom - 1);
@@ -43,14 +43,14 @@ void signalScreen(Pixmap& p, const CRect& r) {
     fillRect(p, {r.left + 1, yc, r.right - 1, yc + 1}, pal::kScreenGrid);
 }
 
-void envelopeScreen(Pixmap& p, const CRect& r) {
+void envelopeScreen(Surface& p, const CRect& r) {
     screen(p, r);
     dottedV(p, r.left, r.top + 1, r.bottom);
     for (int i = 1; i < 4; ++i) dottedH(p, r.left + 1, r.right - 1, r.top + i * r.height() / 4);
 }
 
 // A key range strip: each C of the keyboard gets a tick, placed where the range view puts it.
-void rangeScreen(Pixmap& p, const CRect& r) {
+void rangeScreen(Surface& p, const CRect& r) {
     screen(p, r);
     for (int n = 24; n <= 108; n += 12) {
         const int x = r.left + 9 + (n - 24) * (r.width() - 18) / 84;
@@ -60,14 +60,14 @@ void rangeScreen(Pixmap& p, const CRect& r) {
 
 }  // namespace
 
-void paintBody(Pixmap& p) {
+void paintBody(Surface& p) {
     fillVGradient(p, p.bounds(), pal::kBodyTop, pal::kBodyBottom);
     fillRect(p, {0, 0, p.width(), 13}, pal::kHeader);
     fillRect(p, {0, 13, p.width(), 14}, pal::kPanelShadow);
     fillRect(p, {0, 0, p.width(), 1}, pal::kDivider);
 }
 
-void paintRowPanels(Pixmap& p) {
+void paintRowPanels(Surface& p) {
     for (int row = 0; row < 3; ++row) {
         const int top = kPanelTop + row * kRowStep, bottom = kPanelBottom + row * kRowStep;
         const CRect r{1, top, p.width() - 1, bottom};
@@ -88,7 +88,7 @@ void paintRowPanels(Pixmap& p) {
     }
 }
 
-void paintScreens(Pixmap& p) {
+void paintScreens(Surface& p) {
     for (const Control& c : visibleControls())
         if (isScreenWindow(c) || c.desc.kind == velmora::kInfoDisplay) bezel(p, c.rect);
     for (const Control& c : visibleControls()) {
@@ -115,7 +115,7 @@ void paintScreens(Pixmap& p) {
     }
 }
 
-void paintPaths(Pixmap& p) {
+void paintPaths(Surface& p) {
     // Where a line runs into a screen, the screen stays pale: the line reads on it as it is.
     std::vector<CRect> screens;
     for (const Control& c : visibleControls())
@@ -145,7 +145,7 @@ void paintPaths(Pixmap& p) {
     }
 }
 
-void paintFields(Pixmap& p) {
+void paintFields(Surface& p) {
     for (const Control& c : visibleControls()) {
         const CRect& r = c.rect;
         switch (c.desc.kind) {
@@ -162,7 +162,7 @@ void paintFields(Pixmap& p) {
     }
 }
 
-void paintKeyboardArea(Pixmap& p) {
+void paintKeyboardArea(Surface& p) {
     // The key range strip's surround, from the note markers on the left to those on the right.
     fillRect(p, {38, 337, 610, 365}, pal::kBezelDark);
     // The keyboard's bed: a dark recess with a felt strip behind the keys.

@@ -11,15 +11,15 @@ constexpr int kPanelTop = 15, kPanelBottom = 114;
 // The x of the dividers between signal, filter, envelope and pan.
 constexpr int kDividers[] = {304, 384, 613};
 
-void paintBody(Pixmap& p);
-void paintRowPanels(Pixmap& p);
+void paintBody(Surface& p);
+void paintRowPanels(Surface& p);
 // Screens under the module windows that show drawings and under the info display; channels
 // under the line windows.
-void paintScreens(Pixmap& p);
-void paintPaths(Pixmap& p);
+void paintScreens(Surface& p);
+void paintPaths(Surface& p);
 // Pale fields under the option menus and the value boxes' bezels; the surround of the key
 // range strips and the keyboard's bed.
-void paintFields(Pixmap& p);
-void paintKeyboardArea(Pixmap& p);
+void paintFields(Surface& p);
+void paintKeyboardArea(Surface& p);
 
 }  // namespace skin

@@ -92,17 +92,19 @@ void viewDrawing(Pixmap& p, const Control& c) {
     }
 }
 
-void noteMarkerMarks(Pixmap& p, const Control& c) {
+void noteMarkerMarks(Pixmap& picture, const Control& c) {
+    Surface p(std::move(picture));
     const int x = c.rect.left, y = c.rect.top;
     const char* n = c.desc.name;
     if (std::strncmp(n, "note ran", 8) == 0) {
-        line(p, x + 3, y + 3, x + 8, y + 3, rgb(33, 33, 33));
+        line(p.pixels(), x + 3, y + 3, x + 8, y + 3, rgb(33, 33, 33));
     } else if (std::strcmp(n, "transpose") == 0) {
         fillDisc(p, x + 6, y + 3.5, 2.2, rgb(33, 33, 33));
     } else {
         fillRect(p, {x + 3, y + 1, x + 9, y + 6}, rgb(64, 64, 64));
         fillRect(p, {x + 4, y + 2, x + 8, y + 5}, rgb(128, 128, 128));
     }
+    picture = std::move(p.pixels());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr int kTicks = 11;
 // row in a horizontal one (its handle is 13 tall, centred on row 6).
 constexpr int kCoreX = 8, kCoreRow = 6;
 
-void verticalSlot(Pixmap& bg, int x, int y, int h) {
+void verticalSlot(Surface& bg, int x, int y, int h) {
     fillRoundRect(bg, x + 5.5, y + 1.5, x + 12.5, y + h - 1.5, 2.5, pal::kPanelHighlight, 0.55);
     fillRoundRect(bg, x + 5.5, y + 1.0, x + 12.5, y + h - 2.0, 2.5, pal::kSlotWell);
     fillRect(bg, {x + kCoreX - 1, y + 3, x + kCoreX + 3, y + h - 3}, pal::kSlot);
@@ -30,7 +30,7 @@ void verticalSlot(Pixmap& bg, int x, int y, int h) {
     }
 }
 
-void horizontalSlot(Pixmap& bg, int x, int y, Range range) {
+void horizontalSlot(Surface& bg, int x, int y, Range range) {
     const int w = 45;
     fillRoundRect(bg, x + 1.5, y + kCoreRow - 1.5, x + w - 1.5, y + kCoreRow + 3.0, 2.0, pal::kPanelHighlight, 0.55);
     fillRoundRect(bg, x + 1.5, y + kCoreRow - 2.0, x + w - 1.5, y + kCoreRow + 2.5, 2.0, pal::kSlotWell);
@@ -63,22 +63,22 @@ Range rangeOf(const velmora::ParamDesc& d) {
     return d.minimum > d.maximum ? Range::Falling : Range::Rising;
 }
 
-void paintSlider(Pixmap& bg, const Control& s) {
+void paintSlider(Surface& bg, const Control& s) {
     if (s.desc.kind == velmora::kHorizontalSlider)
         horizontalSlot(bg, s.rect.left, s.rect.top, rangeOf(s.desc));
     else
         verticalSlot(bg, s.rect.left, s.rect.top, s.rect.height());
 }
 
-Pixmap verticalTrack(int height) {
-    Pixmap t(18, height, gui::kWhiteCColor);
+Surface verticalTrack(int height, Scale scale) {
+    Surface t(18, height, gui::kWhiteCColor, scale);
     fillRect(t, {kCoreX, 4, kCoreX + 2, height - 4}, gui::kBlackCColor);
     return t;
 }
 
-Pixmap horizontalTrack() {
+Surface horizontalTrack(Scale scale) {
     // The marks of each range live in the background; every track adds the same core.
-    Pixmap t(45, 14, gui::kWhiteCColor);
+    Surface t(45, 14, gui::kWhiteCColor, scale);
     fillRect(t, {4, kCoreRow, 41, kCoreRow + 1}, gui::kBlackCColor);
     return t;
 }
@@ -86,8 +86,8 @@ Pixmap horizontalTrack() {
 namespace {
 
 // A handle: a rounded cap on white, its edges faded towards the panel rather than to white.
-Pixmap cap(int w, int h, bool vertical) {
-    Pixmap body(w, h, pal::kPanelBottom);
+Surface cap(int w, int h, bool vertical, Scale scale) {
+    Surface body(w, h, pal::kPanelBottom, scale);
     fillRoundRect(body, 0, 0, w, h, 2.0, pal::kCapDark);
     if (vertical) {
         fillVGradient(body, {1, 1, w - 1, h - 1}, pal::kCapLight, pal::kCapMid);
@@ -99,7 +99,7 @@ Pixmap cap(int w, int h, bool vertical) {
         fillRect(body, {1, h - 2, w - 1, h - 1}, mix(pal::kCapMid, pal::kCapDark, 0.5));
     }
     // Corners outside the rounded outline become white, so the track shows there.
-    Pixmap out = body;
+    Surface out = body;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool cornerX = x == 0 || x == w - 1, cornerY = y == 0 || y == h - 1;
@@ -110,7 +110,7 @@ Pixmap cap(int w, int h, bool vertical) {
 
 }  // namespace
 
-Pixmap verticalHandle() { return cap(18, 9, true); }
-Pixmap horizontalHandle() { return cap(9, 13, false); }
+Surface verticalHandle(Scale scale) { return cap(18, 9, true, scale); }
+Surface horizontalHandle(Scale scale) { return cap(9, 13, false, scale); }
 
 }  // namespace skin

@@ -13,14 +13,14 @@ enum class Range { Symmetric, Falling, Rising };
 Range rangeOf(const velmora::ParamDesc& desc);
 
 // Paints the slot and scale of a vertical or horizontal slider control into the background.
-void paintSlider(Pixmap& background, const Control& slider);
+void paintSlider(Surface& background, const Control& slider);
 
 // Templates: a vertical track of that height (93 tall, 51 short), a horizontal one (the same
 // for every range: the range's marks are in the background).
-Pixmap verticalTrack(int height);
-Pixmap horizontalTrack();
+Surface verticalTrack(int height, Scale scale = {});
+Surface horizontalTrack(Scale scale = {});
 // Handles: 18 x 9 for the vertical sliders, 9 x 13 for the horizontal ones.
-Pixmap verticalHandle();
-Pixmap horizontalHandle();
+Surface verticalHandle(Scale scale = {});
+Surface horizontalHandle(Scale scale = {});
 
 }  // namespace skin

@@ -10,6 +10,9 @@
 #include <optional>
 #include <thread>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,12 +92,18 @@ protected:
         return rgb;
     }
 
-    void expectWindowShowsFrame(Window window) {
+    // The window's top left part (all of it that fits on the test's 800 x 600 screen) shows the frame.
+    void expectWindowShowsFrame(Window window, int expectedWidth = 647, int expectedHeight = 429) {
         int width = 0, height = 0;
-        const std::vector<uint8_t> drawn = frame(width, height);
-        ASSERT_EQ(width, 647);
-        ASSERT_EQ(height, 429);
-        const std::vector<uint8_t> shown = screenshot(window, width, height);
+        std::vector<uint8_t> drawn = frame(width, height);
+        ASSERT_EQ(width, expectedWidth);
+        ASSERT_EQ(height, expectedHeight);
+        const int seenWidth = std::min(width, 780), seenHeight = std::min(height, 580);
+        std::vector<uint8_t> part;
+        for (int y = 0; y < seenHeight; ++y)
+            part.insert(part.end(), drawn.begin() + size_t(y) * width * 3, drawn.begin() + (size_t(y) * width + seenWidth) * 3);
+        drawn = part;
+        const std::vector<uint8_t> shown = screenshot(window, seenWidth, seenHeight);
         ASSERT_EQ(shown.size(), drawn.size());
         size_t differing = 0;
         for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != drawn[i];
@@ -149,6 +158,57 @@ TEST_F(EditorWindowTest, OpensAChildOfTheHostWindowThatShowsTheFrame) {
     expectWindowShowsFrame(again[0]);
     plugin_.closeEditor();
     EXPECT_TRUE(children().empty());
+}
+
+// The zoom chosen while the editor is open: the host is asked for the new size, the same child
+// window takes it and shows the frame drawn at 200 %, and a click at twice a button's point
+// reaches it.
+TEST_F(EditorWindowTest, At200TheHostIsAskedToResizeAndTheChildIs1294By858) {
+    // The choice is kept in a settings file of the test's own.
+    char folder[] = "/tmp/velmora-zoom-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", folder, 1), 0);
+    const int mix3 = findParameter("sig mix", 2);
+    ASSERT_TRUE(plugin_.openEditor(hostHandle()));
+    idle();
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+
+    XResizeWindow(x_, host_, 1400, 900);
+    XSync(x_, False);
+    ASSERT_EQ(plugin_.dispatch(effVendorSpecific, velmora::kEditorZoomCall, 200, nullptr), 1);
+    idle();
+    const vsthost::HostRequestCounts requests = plugin_.host().requests();
+    EXPECT_EQ(requests.sizeWindow, 1);
+    EXPECT_EQ(requests.lastSizeWidth, 1294);
+    EXPECT_EQ(requests.lastSizeHeight, 858);
+    const auto rect = plugin_.editorRect();
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_EQ(rect->right - rect->left, 1294);
+    EXPECT_EQ(rect->bottom - rect->top, 858);
+    ASSERT_EQ(children(), windows);  // the same window
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(x_, windows[0], &attributes), 0);
+    EXPECT_EQ(attributes.width, 1294);
+    EXPECT_EQ(attributes.height, 858);
+    expectWindowShowsFrame(windows[0], 1294, 858);
+
+    // Row 3's mix button stands at x 270..287, y 240..247 of the editor's pixels: on the screen.
+    click(windows[0], 2 * 278, 2 * 244);
+    idle(5);
+    EXPECT_EQ(plugin_.parameter(mix3), 1.0f);
+    plugin_.closeEditor();
+
+    // Kept for the next time.
+    std::string kept;
+    if (FILE* f = std::fopen((std::string(folder) + "/velmora/velmora.conf").c_str(), "r")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, f)) kept = line;
+        std::fclose(f);
+    }
+    EXPECT_EQ(kept, "EditorZoom=200\n");
+    std::filesystem::remove_all(folder);
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(EditorWindowTest, AClickOnAMixButtonReachesItsParameter) {

@@ -2,6 +2,7 @@
 // entries, library sounds, preset files in and out, the manual, About and Escape.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/params/programs/sound_library.h"
 #include "editor/logo_area.h"
 #include "editor/synth_editor.h"
+#include "editor/toolkit/png_file.h"
 #include "editor/toolkit/popup_menu.h"
 #include "tests/support/synth_fixture.h"
 
@@ -72,7 +74,7 @@ TEST_F(EditorMenuTest, TheNameOnThePanelOpensTheMenuWithItsEntries) {
         if (!m->menuAt(0).entry(i).separator) titles.push_back(m->menuAt(0).entry(i).title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Library", "Load preset…", "Save preset…", "Load bank…", "Save bank…",
                                                 "Reset controllers to the factory map", "Sustain pedal holds notes",
-                                                "Tuning", "Open manual", "About"}));
+                                                "Tuning", "Zoom", "Open manual", "About"}));
     // Library ▸ category ▸ sound, every sound once, under its category.
     const gui::CMenu& library = *m->menuAt(0).entry(0).submenu;
     int sounds = 0;
@@ -189,6 +191,43 @@ TEST_F(EditorMenuTest, SavedPresetAndBankLoadIntoAnotherInstance) {
     EXPECT_FALSE(services.hasFile("/out/two.fxp"));
     ASSERT_FALSE(services.shownMessages().empty());
     EXPECT_NE(services.shownMessages().back().text.find("Could not save /out/two.fxp"), std::string::npos);
+}
+
+// Zoom ▸ 100 % / 150 % / 200 %, a radio group on the current zoom; the menu itself is drawn in
+// the zoomed frame and takes the pointer there.
+TEST_F(EditorMenuTest, ZoomChoosesTheEditorsSizeAndKeepsIt) {
+    for (int percent : {200, 150, 100}) {
+        const int factor2 = frame().scale().percent * 2 / 100;  // window pixels per two frame pixels
+        auto windowPoint = [&](gui::CPoint p) { return gui::CPoint{p.x * factor2 / 2, p.y * factor2 / 2}; };
+        frame().onMouseDown({windowPoint(centre(LogoArea::kRect)), gui::kLButton});
+        frame().onMouseUp({windowPoint(centre(LogoArea::kRect)), 0});
+        gui::CPopupMenu* m = menu();
+        ASSERT_NE(m, nullptr);
+        const int zoom = m->menuAt(0).find("Zoom");
+        ASSERT_GE(zoom, 0);
+        frame().onMouseMoved({windowPoint(centre(m->entryRect(0, zoom))), 0});
+        ASSERT_EQ(m->levels(), 2);
+        const gui::CMenu& steps = m->menuAt(1);
+        ASSERT_EQ(steps.count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(steps.entry(i).mark, gui::CMenu::Mark::Radio);
+            EXPECT_EQ(steps.entry(i).marked, steps.entry(i).title == std::to_string(editor().zoomPercent()) + " %");
+        }
+        const int chosen = steps.find(std::to_string(percent) + " %");
+        ASSERT_GE(chosen, 0);
+        // For a person to look at the menu at each zoom when VELMORA_TEST_PICTURES names a folder.
+        if (const char* folder = std::getenv("VELMORA_TEST_PICTURES"))
+            gui::writePng(std::string(folder) + "/menu-at-" + std::to_string(editor().zoomPercent()) + ".png",
+                          frame().buffer());
+        const gui::CPoint at = windowPoint(centre(m->entryRect(1, chosen)));
+        frame().onMouseDown({at, gui::kLButton});
+        frame().onMouseUp({at, 0});
+        editor().idle();
+        ASSERT_NE(editor().frame(), nullptr);
+        EXPECT_EQ(frame().scale().percent, percent);
+        EXPECT_EQ(frame().buffer().width(), gui::Scale{percent}.px(SynthEditor::kWidth));
+        EXPECT_EQ(services.editorZoomSetting(), percent);
+    }
 }
 
 TEST_F(EditorMenuTest, ManualAndAbout) {

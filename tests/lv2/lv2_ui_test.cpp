@@ -3,7 +3,9 @@
 // editor's changes written to the host's ports, and the host's port changes shown.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 
 #include <unistd.h>
@@ -79,7 +81,8 @@ protected:
         XvfbTest::TearDown();
     }
 
-    void openUi() {
+    // scaleFactor > 0: the host gives ui:scaleFactor among its options.
+    void openUi(float scaleFactor = 0.0f) {
         LV2UI_Resize resize{this, [](LV2UI_Feature_Handle h, int w, int hh) {
                                 auto* self = static_cast<Lv2UiTest*>(h);
                                 self->askedWidth_ = w;
@@ -91,7 +94,15 @@ protected:
         LV2_Feature access{LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(instance_->lilv())};
         LV2_Feature resizeFeature{LV2_UI__resize, &resize_};
         LV2_Feature map{LV2_URID__map, host_.urids().mapFeature()};
-        const LV2_Feature* features[] = {&parent, &access, &resizeFeature, &map, nullptr};
+        LV2_URID_Map* urids = host_.urids().mapFeature();
+        scaleFactor_ = scaleFactor;
+        const LV2_Options_Option options[] = {
+            {LV2_OPTIONS_INSTANCE, 0, urids->map(urids->handle, LV2_UI__scaleFactor), sizeof(float),
+             urids->map(urids->handle, LV2_ATOM__Float), &scaleFactor_},
+            {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+        LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+        const LV2_Feature* features[] = {&parent, &access, &resizeFeature, &map,
+                                         scaleFactor > 0.0f ? &optionsFeature : nullptr, nullptr};
         auto write = [](LV2UI_Controller c, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
             if (size != sizeof(float) || protocol != 0) return;
             float v;
@@ -159,8 +170,26 @@ protected:
     LV2UI_Widget widget_ = nullptr;
     LV2UI_Resize resize_{};
     int askedWidth_ = 0, askedHeight_ = 0;
+    float scaleFactor_ = 0.0f;
     std::vector<PortWrite> writes_;
 };
+
+// A host that draws at twice the size gets the editor at 200 %, and is asked for that size.
+TEST_F(Lv2UiTest, TheHostsScaleFactorSetsTheZoom) {
+    openUi(2.0f);
+    const std::vector<Window> windows = children();
+    ASSERT_EQ(windows.size(), 1u);
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(x_, windows[0], &attributes), 0);
+    EXPECT_EQ(attributes.width, 1294);
+    EXPECT_EQ(attributes.height, 858);
+    EXPECT_EQ(askedWidth_, 1294);
+    EXPECT_EQ(askedHeight_, 858);
+    closeUi();
+    openUi(1.5f);
+    EXPECT_EQ(askedWidth_, 970);
+    EXPECT_EQ(askedHeight_, 643);
+}
 
 TEST_F(Lv2UiTest, ShowsTheEditorAsAChildOfTheHostWindow) {
     openUi();

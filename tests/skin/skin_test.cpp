@@ -107,3 +107,39 @@ TEST(Skin, KeysLookPressedInTheirLowerFrame) {
 }
 
 }  // namespace
+
+// At 150 % and 200 % every bitmap is drawn anew from the same shapes: the zoomed size with
+// each frame on whole device rows, and detail finer than the 100 % pixels (no 100 % bitmap
+// blown up, whose device blocks would all be of one colour).
+TEST(Skin, EveryBitmapIsDrawnAtEachZoomFromTheSameShapes) {
+    for (int percent : {150, 200}) {
+        const gui::Scale scale{percent};
+        const std::vector<skin::SkinBitmap> zoomed = skin::drawSkin(scale);
+        ASSERT_EQ(zoomed.size(), std::size(skin::kBitmapShapes));
+        for (const skin::BitmapShape& shape : skin::kBitmapShapes) {
+            const Pixmap* p = skin::findBitmap(zoomed, shape.id);
+            ASSERT_NE(p, nullptr) << shape.id;
+            const int frameRows = scale.px(shape.height / shape.frames);
+            EXPECT_EQ(p->width(), scale.px(shape.width)) << shape.id << " at " << percent;
+            EXPECT_EQ(p->height(), shape.frames * frameRows) << shape.id << " at " << percent;
+        }
+        // Within the blocks of single 100 % pixels, the zoomed pictures of the background and the
+        // knob's dot differ from pixel to pixel somewhere.
+        for (int id : {128, 136}) {
+            const Pixmap& big = *skin::findBitmap(zoomed, id);
+            const Pixmap& small = bitmap(id);
+            int finer = 0;
+            for (int y = 0; y < small.height(); ++y)
+                for (int x = 0; x < small.width(); ++x) {
+                    const CColor first = big.get(scale.px(x), scale.px(y));
+                    for (int j = scale.px(y); j < scale.px(y + 1); ++j)
+                        for (int i = scale.px(x); i < scale.px(x + 1); ++i) finer += !(big.get(i, j) == first);
+                }
+            EXPECT_GT(finer, 0) << id << " at " << percent;
+        }
+    }
+    // The same drawing at 100 % is today's.
+    const std::vector<skin::SkinBitmap> plain = skin::drawSkin(gui::Scale{100});
+    for (const skin::BitmapShape& shape : skin::kBitmapShapes)
+        EXPECT_TRUE(*skin::findBitmap(plain, shape.id) == bitmap(shape.id)) << shape.id;
+}

@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/plugin/editor_frame_request.h"
@@ -121,6 +123,29 @@ TEST_F(StandaloneWindowTest, ShowsTheEditorPlaysKeysAndClosesOnDelete) {
     EXPECT_EQ(velmora.wait(), 0) << velmora.err();
     EXPECT_EQ(findWindow("Velmora"), 0u);
     EXPECT_EQ(readText(temp / "config/velmora/standalone.state").substr(0, 4), "VLMC");
+}
+
+// The zoom the user kept: the window opens at the editor's size at 200 %.
+TEST_F(StandaloneWindowTest, OpensAtTheKeptZoom) {
+    if (IsSkipped() || HasFailure()) return;
+    velmora::test::TempFolder temp;
+    std::filesystem::create_directories(temp / "config/velmora");
+    std::FILE* conf = std::fopen((temp / "config/velmora/velmora.conf").c_str(), "w");
+    ASSERT_NE(conf, nullptr);
+    std::fputs("EditorZoom=200\n", conf);
+    std::fclose(conf);
+    PcmFifo pcm(temp / "out.raw", 48000 * 8);
+    ChildProcess velmora;
+    ASSERT_TRUE(velmora.start(VELMORA_PATH, {"--alsa", "--device", pcm.device()},
+                              {"XDG_CONFIG_HOME=" + temp / "config", "DISPLAY=" + server_.name()}, temp / "run"));
+    Window window = 0;
+    ASSERT_TRUE(waitFor([&] { return (window = findWindow("Velmora")) != 0; })) << velmora.err();
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(waitFor([&] { return XGetWindowAttributes(x_, window, &attributes) != 0 && attributes.width == 1294; }));
+    EXPECT_EQ(attributes.width, 1294);
+    EXPECT_EQ(attributes.height, 858);
+    sendDeleteWindow(window);
+    EXPECT_EQ(velmora.wait(), 0) << velmora.err();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ intptr_t recordingHost(vst::AEffect*, int32_t opcode, int32_t index, intptr_t va
         case vst::audioMasterAutomate: r.automated.emplace_back(index, opt); return 0;
         case vst::audioMasterWantMidi: r.wantMidi = int(value); return 1;
         case vst::audioMasterUpdateDisplay: ++r.updateDisplay; return 1;
+        case vst::audioMasterSizeWindow: r.sizeWindow.emplace_back(index, int(value)); return 1;
         case vst::audioMasterGetTime: return r.timeInfoOn ? reinterpret_cast<intptr_t>(&r.time) : 0;
         case vst::audioMasterProcessEvents: {
             auto* list = static_cast<vst::VstEvents*>(ptr);

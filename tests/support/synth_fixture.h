@@ -18,6 +18,7 @@ struct HostRecord {
     std::vector<vst::VstMidiEvent> midiOut;
     int wantMidi = 0;
     int updateDisplay = 0;
+    std::vector<std::pair<int, int>> sizeWindow;  // every audioMasterSizeWindow: width, height
     intptr_t version = 2400;
     bool timeInfoOn = false;  // answer audioMasterGetTime with `time`
     vst::VstTimeInfo time{};

@@ -294,6 +294,27 @@ TEST_F(RenderOutputs, TheEditorPictureIsGuardedLikeTheAudio) {
     EXPECT_EQ(slurp(dir.file("editor.png")).substr(1, 3), "PNG");
 }
 
+TEST_F(RenderOutputs, TheEditorPictureAtAZoom) {
+    // Width and height from the PNG's header.
+    auto size = [](const std::string& png) {
+        auto word = [&](size_t at) {
+            return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+                   (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+        };
+        return png.size() >= 24 ? std::make_pair(word(16), word(20)) : std::make_pair(0u, 0u);
+    };
+    const std::pair<const char*, std::pair<uint32_t, uint32_t>> cases[] = {
+        {"1", {647, 429}}, {"1.5", {970, 643}}, {"2", {1294, 858}}, {"200%", {1294, 858}}};
+    for (const auto& [zoom, expected] : cases) {
+        const RunResult r = run(kTool, {"--editor-png", dir.file("zoomed.png"), "--zoom", zoom});
+        ASSERT_EQ(r.exitCode, 0) << zoom << ": " << r.err;
+        EXPECT_EQ(size(slurp(dir.file("zoomed.png"))), expected) << zoom;
+    }
+    const RunResult bad = run(kTool, {"--editor-png", dir.file("bad.png"), "--zoom", "3"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--zoom takes 1, 1.5 or 2"), std::string::npos) << bad.err;
+}
+
 // A render that might pass the WAV format's limit is opened as RF64, which libsndfile closes
 // as RF64 past 4 GiB and below it downgrades to an extensible WAV (read back as WAVEX); any
 // other stays a plain WAV, and a plain WAV refuses to pass

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "core/plugin/editor_frame_request.h"
 #include "host/plugin.h"
 
 #if defined(_WIN32)
@@ -356,6 +357,19 @@ void pumpMessages() {
     }
 }
 
+// The colours among a grid of the window's pixels.
+size_t sampledColours(HWND window, int width, int height) {
+    std::vector<COLORREF> colours;
+    HDC dc = GetDC(window);
+    for (int y = 5; y < height; y += 23)
+        for (int x = 5; x < width; x += 31) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+        }
+    ReleaseDC(window, dc);
+    return colours.size();
+}
+
 // The window's client pixels as the screen shows them.
 std::vector<uint32_t> capture(HWND window, int width, int height) {
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
@@ -410,8 +424,9 @@ size_t staleAfterUncovering(vsthost::Plugin& plugin, HWND editor, int width, int
 }
 
 // Opens the editor in a top-level window as a host does, idles it, and checks that its child
-// window has the editor's size and shows the skin (many colours, not a plain face), and that an
-// uncovered part of it is drawn again whole.
+// window has the editor's size and shows the skin (many colours, not a plain face), that an
+// uncovered part of it is drawn again whole, and then the same size and skin at 200 %, the child
+// resized in place.
 int checkEditor(const char* pluginPath) {
     vsthost::Plugin plugin;
     if (!plugin.load(pluginPath)) {
@@ -438,23 +453,30 @@ int checkEditor(const char* pluginPath) {
         std::fprintf(stderr, "no child window of %d x %d\n", width, height);
         return 1;
     }
-    std::vector<COLORREF> colours;
-    HDC dc = GetDC(editor);
-    for (int y = 5; y < height; y += 23)
-        for (int x = 5; x < width; x += 31) {
-            const COLORREF c = GetPixel(dc, x, y);
-            if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
-        }
-    ReleaseDC(editor, dc);
+    const size_t colours = sampledColours(editor, width, height);
     const size_t stale = staleAfterUncovering(plugin, editor, width, height);
+
+    SetWindowPos(host, nullptr, 0, 0, 2 * width + 40, 2 * height + 60, SWP_NOMOVE | SWP_NOZORDER);
+    if (plugin.dispatch(vsthost::effVendorSpecific, velmora::kEditorZoomCall, 200, nullptr) != 1) {
+        std::fprintf(stderr, "the editor took no zoom\n");
+        return 1;
+    }
+    idleFor(plugin, 20);
+    const std::optional<vsthost::ERect> zoomed = plugin.editorRect();
+    if (GetWindow(host, GW_CHILD) != editor || !zoomed || !GetClientRect(editor, &client) ||
+        client.right != 2 * width || client.bottom != 2 * height || zoomed->right - zoomed->left != 2 * width) {
+        std::fprintf(stderr, "at 200 %%: no child window of %d x %d\n", 2 * width, 2 * height);
+        return 1;
+    }
+    const size_t zoomedColours = sampledColours(editor, 2 * width, 2 * height);
     plugin.closeEditor();
     pumpMessages();
     const bool gone = GetWindow(host, GW_CHILD) == nullptr;
     DestroyWindow(host);
-    std::printf("editor %d x %d, %zu colours among the sampled pixels, %zu stale pixels after uncovering, child window "
-                "%s after closing\n",
-                width, height, colours.size(), stale, gone ? "gone" : "left");
-    return colours.size() >= 8 && stale == 0 && gone ? 0 : 1;
+    std::printf("editor %d x %d, %zu colours among the sampled pixels (%zu at 200 %%), %zu stale pixels after "
+                "uncovering, child window %s after closing\n",
+                width, height, colours, zoomedColours, stale, gone ? "gone" : "left");
+    return colours >= 8 && zoomedColours >= 8 && stale == 0 && gone ? 0 : 1;
 }
 // The editor in a window without a frame, for an embedder to take in as LMMS does: Wine gives
 // the window's X11 id as a window property.

@@ -28,6 +28,7 @@ void writeEditorPicture(const Options& options, std::FILE* out) {
 
     // The first call tells the size, the second fills the picture.
     EditorFrameRequest request;
+    request.zoomPercent = options.editorZoomPercent;
     plugin.dispatch(vsthost::effVendorSpecific, kEditorFrameCall, 0, &request);
     if (request.width <= 0 || request.height <= 0 || request.width > 8192 || request.height > 8192)
         throw std::runtime_error(path + " cannot draw its editor without a window (only Velmora can)");

@@ -11,7 +11,7 @@ namespace velmora::render {
 namespace {
 
 enum LongOnly {
-    kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng, kForce, kPreset, kBank,
+    kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng, kZoom, kForce, kPreset, kBank,
     kControllers, kScale, kKeymap, kHoldPedal
 };
 
@@ -37,6 +37,7 @@ const option kLongOptions[] = {
     {"list-params", no_argument, nullptr, kListParams},
     {"all", no_argument, nullptr, kListAll},
     {"editor-png", required_argument, nullptr, kEditorPng},
+    {"zoom", required_argument, nullptr, kZoom},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -143,6 +144,12 @@ Options parseOptions(int argc, char** argv) {
                 if (arg.empty()) throw UsageError("--editor-png needs a file name");
                 options.editorPng = arg;
                 break;
+            case kZoom:
+                if (arg == "1" || arg == "100%") options.editorZoomPercent = 100;
+                else if (arg == "1.5" || arg == "150%") options.editorZoomPercent = 150;
+                else if (arg == "2" || arg == "200%") options.editorZoomPercent = 200;
+                else throw UsageError("--zoom takes 1, 1.5 or 2, not \"" + arg + "\"");
+                break;
             case 'h': options.help = true; break;
             case kVersion: options.version = true; break;
             case ':': {
@@ -214,6 +221,8 @@ std::string usageText(const std::string& defaultPlugin) {
            "                          and hidden values too\n"
            "      --editor-png=FILE   write a PNG picture of the plug-in's editor (after --program\n"
            "                          and --set) and exit; no song needed (Velmora only)\n"
+           "      --zoom=FACTOR       with --editor-png: draw the editor at 1 (the default), 1.5\n"
+           "                          or 2 times its size\n"
            "  -h, --help              print this help and exit\n"
            "      --version           print the version and exit\n"
            "\n"

@@ -272,7 +272,8 @@ std::string pluginTurtle() {
          "    lv2:name \"MIDI Out\"\n  ] .\n\n";
     t += "<" VELMORA_LV2_UI_URI ">\n  a ui:X11UI ;\n"
          "  lv2:requiredFeature ui:idleInterface , ui:parent , <http://lv2plug.in/ns/ext/instance-access> ;\n"
-         "  lv2:optionalFeature ui:resize , ui:noUserResize ;\n"
+         "  lv2:optionalFeature ui:resize , ui:noUserResize , opts:options , urid:map ;\n"
+         "  opts:supportedOption ui:scaleFactor ;\n"
          "  lv2:extensionData ui:idleInterface .\n";
     // The keys of the plug-in's state, which presets and saved songs hold.
     const char* const keys[][2] = {

@@ -5,11 +5,13 @@
 #include "platform/linux/dialogs/message_box.h"
 #include "platform/linux/monotonic_clock.h"
 #include "platform/linux/open_document.h"
+#include "platform/linux/screen_scale.h"
 #include "platform/linux/screen_size.h"
 #include "platform/linux/search_file.h"
 #include "platform/linux/user_file.h"
 #include "platform/linux/whole_file.h"
 #include "platform/linux/x11_child_window.h"
+#include "platform/linux/zoom_setting.h"
 
 namespace velmora {
 
@@ -47,6 +49,12 @@ bool LinuxServices::writeUserFile(const char* name, const char* text, size_t len
 }
 
 bool LinuxServices::removeUserFile(const char* name) { return linux_platform::removeUserFile(name); }
+
+int LinuxServices::editorZoom() { return userZoomSetting(); }
+
+bool LinuxServices::setEditorZoom(int percent) { return keepUserZoomSetting(percent); }
+
+double LinuxServices::screenScale() { return linux_platform::screenScale(); }
 
 bool LinuxServices::presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) {
     return showPresetChooserDialog(owner, mode, kind, path, capacity);

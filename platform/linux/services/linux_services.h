@@ -29,6 +29,9 @@ public:
     bool replaceFile(const char* path, const unsigned char* data, size_t size) override;
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
+    int editorZoom() override;
+    bool setEditorZoom(int percent) override;
+    double screenScale() override;
 };
 
 }  // namespace velmora::linux_platform
