@@ -34,7 +34,8 @@ void paramInfoText(float value, char* text, void* user) {
         return;
     }
     if (value == kSettingsText) {
-        std::snprintf(text, kInfoTextSize, " %s", synth->settings().message());
+        text[0] = ' ';
+        synth->settings().copyMessage(text + 1, kInfoTextSize - 1);
         return;
     }
     const int p = synth->infoParam;

@@ -176,6 +176,11 @@ void PlayingSettings::publishMap(bool keep) {
     if (n == 0 || !services_.writeUserFile(kControllersFile, text_, n)) say("The controller map could not be kept");
 }
 
+void PlayingSettings::copyMessage(char* out, size_t capacity) const {
+    const std::lock_guard<std::recursive_mutex> hold(mutex_);
+    copyText(out, message_, capacity);
+}
+
 void PlayingSettings::say(const char* text) {
     copyText(message_, text, sizeof message_);
     messageSerial_.fetch_add(1, std::memory_order_acq_rel);

@@ -70,7 +70,8 @@ public:
     bool apply(PlayingSettingsRequest& request);
 
     // What the info display shows of the latest change, and its count of changes so far.
-    const char* message() const { return message_; }
+    // Copied under the settings' lock: another thread may be writing a new one.
+    void copyMessage(char* out, size_t capacity) const;
     uint32_t messageSerial() const { return messageSerial_.load(std::memory_order_acquire); }
 
 private:
@@ -81,7 +82,7 @@ private:
 
     // The editor's thread, the host's (a song's state) and a standalone's may change the
     // settings; the audio thread never takes this.
-    std::recursive_mutex mutex_;
+    mutable std::recursive_mutex mutex_;
     Instrument& instrument_;
     PlatformServices& services_;
     NameOf nameOf_;

@@ -9,12 +9,14 @@
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/plugin/playing_settings_request.h"
 #include "tests/support/render_helpers.h"
+#include "tests/support/settings_message.h"
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
 namespace {
 
 using namespace rowlocal;
+using test::messageOf;
 
 const int kCutoff = rowParamIndex(1, kAttack);  // row 2 attack: controller 64 in the factory map
 
@@ -37,7 +39,7 @@ TEST_F(PlayingSettingsTest, TheNextControllerMessageIsLearnedAndKeptForTheUser) 
     PlayingSettings& s = synth->settings();
     const int factory = s.controllers().controller[kCutoff];
     s.learn(kCutoff);
-    EXPECT_NE(std::string(s.message()).find("Waiting for a MIDI controller"), std::string::npos);
+    EXPECT_NE(messageOf(s).find("Waiting for a MIDI controller"), std::string::npos);
     hostRecord().automated.clear();
     render(*synth, {controller(0, 99, 100), controller(10, 99, 20)}, 256);  // channel 1..16 alike
     EXPECT_FALSE(drove(kCutoff));  // the message only teaches
@@ -45,7 +47,7 @@ TEST_F(PlayingSettingsTest, TheNextControllerMessageIsLearnedAndKeptForTheUser) 
     EXPECT_FALSE(s.applyLearned());
     EXPECT_EQ(s.learning(), -1);
     EXPECT_EQ(s.controllers().controller[kCutoff], 99);
-    EXPECT_NE(std::string(s.message()).find("MIDI controller 99 drives"), std::string::npos);
+    EXPECT_NE(messageOf(s).find("MIDI controller 99 drives"), std::string::npos);
     render(*synth, {controller(0, 99, 127)}, 256);
     EXPECT_EQ(synth->getParameter(kCutoff), 1.0f);
     // Its factory controller drives it no more.
@@ -88,7 +90,7 @@ TEST_F(PlayingSettingsTest, ADamagedUserFileIsReportedAndTheFactoryMapPlays) {
     services.userFiles[kControllersFile] = "21 140\nnonsense\n";
     auto again = restart();
     EXPECT_EQ(again->settings().controllers(), factory);
-    EXPECT_NE(std::string(again->settings().message()).find("line 2"), std::string::npos);
+    EXPECT_NE(messageOf(again->settings()).find("line 2"), std::string::npos);
     EXPECT_EQ(services.userFiles[kControllersFile], "21 140\nnonsense\n");  // left for the user to mend
 }
 
@@ -101,7 +103,7 @@ TEST_F(PlayingSettingsTest, TheTuningIsKeptForTheUserAndADamagedFileLeavesItAsIt
     PlayingSettings& s = synth->settings();
     char error[256] = {};
     ASSERT_TRUE(s.loadScale(kNineteen, strlen(kNineteen), "19.scl", true, error, sizeof error)) << error;
-    EXPECT_STREQ(s.message(), "Tuning: nineteen (19 notes)");
+    EXPECT_EQ(messageOf(s), "Tuning: nineteen (19 notes)");
     const std::string damaged = "bad\n2\n100.0\n";
     EXPECT_FALSE(s.loadScale(damaged.data(), damaged.size(), "bad.scl", true, error, sizeof error));
     EXPECT_STREQ(error, "bad.scl, line 4: the file ends before the last note");

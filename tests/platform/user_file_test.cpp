@@ -10,6 +10,7 @@
 #include "core/plugin/synth_effect.h"
 #include "platform/linux/services/linux_services.h"
 #include "tests/platform/test_support.h"
+#include "tests/support/settings_message.h"
 
 namespace velmora::linux_platform {
 namespace {
@@ -18,6 +19,7 @@ using test::readFile;
 using test::ScopedEnv;
 using test::TempFolder;
 using test::writeFile;
+using velmora::test::messageOf;
 
 TEST(UserFile, WrittenWholeBesideTheSettingsAndReadBack) {
     TempFolder temp;
@@ -68,7 +70,7 @@ TEST(UserFile, TheControllerMapSurvivesARestart) {
     writeFile(temp / "cfg/velmora/controllers", "77 140\n77\n");
     SynthEffect damaged(silentHost, services);
     EXPECT_FALSE(damaged.settings().holdPedal());
-    EXPECT_NE(std::string(damaged.settings().message()).find("line 2"), std::string::npos);
+    EXPECT_NE(messageOf(damaged.settings()).find("line 2"), std::string::npos);
     EXPECT_EQ(readFile(temp / "cfg/velmora/controllers"), "77 140\n77\n");
 }
 
