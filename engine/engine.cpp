@@ -204,10 +204,11 @@ void Engine::runLanes(WordContext* const* c, const VoiceRun* const* runs, int n,
         void* context[kernel::kMaxLanes];
         int from = 0;
         for (int i = 0; i < lanes; ++i) from = std::max(from, runs[i]->begin);
-        const kernel::RunFn alone = kernel::select(path_, 1, c[0]->gen, c[0]->word, mix);
+        kernel::RunFn alone = nullptr;  // chosen when a voice first needs it
         for (int i = 0; i < lanes; ++i) {
             WordContext& ci = *c[i];
             if (runs[i]->begin < from) {
+                if (!alone) alone = kernel::select(path_, 1, c[0]->gen, c[0]->word, mix);
                 WordState* one = &ci.w;
                 void* oneContext = &ci;
                 alone(&one, runs[i]->begin, from, &ci.counter, tickLength, tickOf, &oneContext);
