@@ -389,9 +389,10 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     applyModulation(modulationPlans_[r], c.sources, c.totals);
     const ModulationTotals& t = c.totals;
     // This row's word computes its modulated times again; every word steps each envelope at
-    // the rates its own row last computed.
+    // the rates its own row last computed (ticks step only the envelopes the word needs).
     holdModulatedRates(rec, *m_.envelope[r], t);
-    for (int i = 0; i < 3; ++i) c.rates[i] = ratesFor(v.rows[i], envelopeRates_[i]);
+    for (int i = 0; i < 3; ++i)
+        if (t.envelopeNeeded[i]) c.rates[i] = ratesFor(v.rows[i], envelopeRates_[i]);
 
     if (hasGen) c.signalType = m_.signal[r]->signalType;
     // Sources other than envelopes that moved since this voice's last word reach its set-ups now.
