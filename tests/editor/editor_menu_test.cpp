@@ -282,7 +282,8 @@ TEST_F(EditorMenuTest, ManualAndAbout) {
     EXPECT_EQ(services.openedDocuments(), std::vector<std::string>{"/opt/velmora/poo/VelmoraManual.htm"});
     choose("About");
     ASSERT_EQ(services.shownMessages().size(), 1u);
-    EXPECT_EQ(services.shownMessages()[0].text.rfind("Velmora 1.0\n", 0), 0u);
+    // The project's version, as the build gives it.
+    EXPECT_EQ(services.shownMessages()[0].text.rfind("Velmora " VELMORA_PROJECT_VERSION "\n", 0), 0u);
     EXPECT_NE(services.shownMessages()[0].text.find("Morvex"), std::string::npos);
 }
 

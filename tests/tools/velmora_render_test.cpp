@@ -192,6 +192,12 @@ TEST_F(VelmoraRender, BankAndPresetFilesAHostSavedLoadAsTheirPrograms) {
     EXPECT_NE(refused.err.find("another plug-in (ID 'Surg'"), std::string::npos) << refused.err;
 }
 
+TEST_F(VelmoraRender, VersionIsTheProjectsVersion) {
+    const RunResult r = run(kTool, {"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "velmora-render " VELMORA_PROJECT_VERSION "\n");
+}
+
 TEST_F(VelmoraRender, PresetFilesThatCannotBeLoadedAreUsageErrors) {
     const PresetFiles files = writePresetFiles(dir);
     writeBytes(dir.file("amsynth.bank"), {'a', 'm', 'S', 'y', 'n', 't', 'h', '\n', 'E', 'O', 'F', '\n'});
