@@ -5,6 +5,7 @@
 #include "core/plugin/pending_messages.h"
 #include "core/plugin/synth_effect.h"
 #include "editor/editor_window.h"
+#include "editor/param_info_text.h"
 #include "editor/synth_editor.h"
 #include "platform/services.h"
 
@@ -23,6 +24,7 @@ void SynthEditor::idle() {
     if (!frame_) return;
     applyPending();
     showPendingMessages();
+    showSettingsMessages();
     if (!frame_) return;
     const PointerNow pointer = readPointer();
     updateMouseSources(pointer);
@@ -115,6 +117,8 @@ void SynthEditor::dragStep(const PointerNow& pointer, bool primary, bool seconda
 void SynthEditor::updateInfoDisplay() {
     // Compared as a difference, so the clock's wrap-around never freezes the display.
     if (int32_t(ticks() - synth_->infoHoldUntil) < 0) return;
+    // What waits for a controller stays on the display until one comes.
+    if (synth_->settings().learning() >= 0) return;
     int shown = kNumParams;
     if (gui::CView* view = frame_->getCurrentView()) {
         if (auto* c = dynamic_cast<gui::CControl*>(view)) {
@@ -133,6 +137,19 @@ void SynthEditor::showPendingMessages() {
     PendingMessages::Message m;
     while (synth_->pendingMessages().take(m))
         synth_->services().messageBox(nativeWindow(), m.text, m.caption, MessageButtons::Ok, MessageIcon::None);
+}
+
+void SynthEditor::showSettingsMessages() {
+    PlayingSettings& settings = synth_->settings();
+    settings.applyLearned();
+    const uint32_t serial = settings.messageSerial();
+    if (serial == settingsSerial_) return;
+    settingsSerial_ = serial;
+    synth_->infoHoldUntil = ticks() + kSettingsMessageMs;
+    if (gui::CControl* display = controls_[kInfoDisplayIndex]) {
+        display->setValue(kSettingsText);
+        frame_->draw(display);
+    }
 }
 
 // Redraws the info display at once for the parameter it now describes.

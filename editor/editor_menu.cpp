@@ -32,6 +32,13 @@ std::unique_ptr<gui::CMenu> buildEditorMenu(MenuActions& a) {
     menu->add("Load bank…", [&a] { a.loadFile(PresetKind::Bank); });
     menu->add("Save bank…", [&a] { a.saveFile(PresetKind::Bank); });
     menu->addSeparator();
+    menu->add("Reset controllers to the factory map", [&a] { a.resetControllers(); });
+    menu->addCheck("Sustain pedal holds notes", a.holdPedal(), [&a] { a.toggleHoldPedal(); });
+    gui::CMenu& tuning = menu->addSubmenu("Tuning");
+    tuning.add("Load scale…", [&a] { a.loadTuning(false); });
+    tuning.add("Load keyboard mapping…", [&a] { a.loadTuning(true); });
+    tuning.add("Standard tuning", [&a] { a.standardTuning(); });
+    menu->addSeparator();
     gui::CMenu& zoom = menu->addSubmenu("Zoom");
     for (int percent : {100, 150, 200})
         zoom.addRadio(std::to_string(percent) + " %", a.zoom() == percent, [&a, percent] { a.setZoom(percent); });

@@ -1,6 +1,7 @@
 #include "editor/menu_actions.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -75,6 +76,42 @@ void MenuActions::saveFile(PresetKind kind) {
     }
     copyText(lastPath_[kind == PresetKind::Program ? 0 : 1], path);
 }
+
+void MenuActions::resetControllers() { synth_.settings().resetControllers(); }
+
+void MenuActions::toggleHoldPedal() { synth_.settings().setHoldPedal(!synth_.settings().holdPedal()); }
+
+bool MenuActions::holdPedal() const { return synth_.settings().holdPedal(); }
+
+void MenuActions::loadTuning(bool keyMapping) {
+    char path[kPathSize];
+    copyText(path, lastTuning_[keyMapping ? 1 : 0]);
+    const char* title = keyMapping ? "Load keyboard mapping" : "Load scale";
+    if (!synth_.services().openTuningDialog(synth_.editorWindow(), title, keyMapping, path, sizeof path)) return;
+    copyText(lastTuning_[keyMapping ? 1 : 0], path);
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[kMaxTuningText]);
+    size_t size = 0;
+    char text[kPathSize + 300];
+    // A file as large as the buffer is too large: the text needs its terminator.
+    if (!data || !synth_.services().readFile(path, data.get(), kMaxTuningText, size) || size >= kMaxTuningText) {
+        snprintf(text, sizeof text, "Could not read %s.", path);
+        message(text);
+        return;
+    }
+    const char* slash = strrchr(path, synth_.services().pathSeparator());
+    const char* name = slash ? slash + 1 : path;
+    const char* chars = reinterpret_cast<const char*>(data.get());
+    char why[300];
+    PlayingSettings& settings = synth_.settings();
+    const bool loaded = keyMapping ? settings.loadKeyMapping(chars, size, name, true, why, sizeof why)
+                                   : settings.loadScale(chars, size, name, true, why, sizeof why);
+    if (!loaded) {
+        snprintf(text, sizeof text, "The tuning stays as it was: %s.", why);
+        message(text);
+    }
+}
+
+void MenuActions::standardTuning() { synth_.settings().standardTuning(); }
 
 void MenuActions::openManual() { synth_.openManual(); }
 

@@ -17,6 +17,14 @@ public:
     void loadFile(PresetKind kind);
     // A dialog for a name, then the current program or the bank written there.
     void saveFile(PresetKind kind);
+    // The controller map and the hold pedal's choice.
+    void resetControllers();
+    void toggleHoldPedal();
+    bool holdPedal() const;
+    // A dialog for a Scala scale or keyboard mapping, then the tuning from it (or the reason
+    // it was refused, with the file's line, shown); standard tuning back.
+    void loadTuning(bool keyMapping);
+    void standardTuning();
     void openManual();
     void about();
     // The editor's zoom in percent, and the user's choice of it (the window follows at the next idle).
@@ -28,6 +36,7 @@ private:
 
     SynthEffect& synth_;
     char lastPath_[2][kPathSize] = {};  // the last program and bank file, where the dialogs start
+    char lastTuning_[2][kPathSize] = {};  // the last scale and keyboard mapping
 };
 
 }  // namespace velmora

@@ -33,6 +33,11 @@ void paramInfoText(float value, char* text, void* user) {
         std::snprintf(text, kInfoTextSize, "velmora");
         return;
     }
+    if (value == kSettingsText) {
+        text[0] = ' ';
+        synth->settings().copyMessage(text + 1, kInfoTextSize - 1);
+        return;
+    }
     const int p = synth->infoParam;
     const ParamLocation loc = locateParam(p);
     const ParamModule* module = synth->moduleFor(loc);

@@ -4,6 +4,7 @@
 
 #include "core/plugin/synth_effect.h"
 #include "core/base/value_math.h"
+#include "editor/control_menu.h"
 #include "editor/editor_menu.h"
 #include "editor/editor_window.h"
 #include "editor/logo_area.h"
@@ -196,6 +197,8 @@ bool SynthEditor::openFrame() {
     synth_->infoHoldUntil = ticks() + kOpeningHoldMs;
     if (gui::CControl* help = controls_[kHelpIndex]) detachedHelp_ = frame_->removeView(help, false);
     frame_->addView(std::make_unique<LogoArea>([this](gui::CPoint where) { openEditorMenu(where); }));
+    frame_->setPressFilter([this](gui::CView& view, const gui::MouseEvent& event) { return openControlMenu(view, event); });
+    settingsSerial_ = synth_->settings().messageSerial();
     dragIndex = 0;
     frame_->drawAll();
     return true;
@@ -217,6 +220,15 @@ gui::CPopupMenu* SynthEditor::openMenu(std::unique_ptr<gui::CMenu> menu, gui::CP
 }
 
 void SynthEditor::openEditorMenu(gui::CPoint where) { openMenu(buildEditorMenu(menuActions_), where); }
+
+bool SynthEditor::openControlMenu(gui::CView& view, const gui::MouseEvent& event) {
+    if (!held(secondaryButton, event.buttons) || held(primaryButton, event.buttons)) return false;
+    auto* control = dynamic_cast<gui::CControl*>(&view);
+    if (!control || control->getTag() < kGlobalFirst) return false;
+    const ParamDesc* d = synth_->descriptor(control->getTag());
+    if (!d || !takesControlMenu(*d)) return false;
+    return openMenu(buildControlMenu(synth_->settings(), control->getTag()), event.where) != nullptr;
+}
 
 bool SynthEditor::onKeyDown(int character, int virtualKey) {
     constexpr int kVirtualEscape = 6;

@@ -81,6 +81,9 @@ public:
     gui::CPopupMenu* openMenu(std::unique_ptr<gui::CMenu> menu, gui::CPoint where);
     // The editor's menu (the click on the panel's name).
     void openEditorMenu(gui::CPoint where);
+    // A press with the secondary button alone on a control that takes the controller menu
+    // opens it there; true when it did (the press then goes to no control).
+    bool openControlMenu(gui::CView& view, const gui::MouseEvent& event);
     MenuActions& menuActions() { return menuActions_; }
     // A key the host passes on: Escape closes an open menu (then true: the key was taken).
     bool onKeyDown(int character, int virtualKey) override;
@@ -140,6 +143,9 @@ private:
     void updateInfoDisplay();
     void showInfo();
     void showPendingMessages();
+    // A controller learned on the audio thread is applied, and what the playing settings say
+    // (waiting, learned, a tuning loaded) goes to the info display.
+    void showSettingsMessages();
     void repaint(int index);
     void present();
     uint32_t ticks() const;
@@ -162,6 +168,7 @@ private:
     std::atomic<std::thread::id> guiThread_{};
     std::atomic<bool> windowOpen_{false};
     PendingChanges pending_;
+    uint32_t settingsSerial_ = 0;  // the settings' last message shown
     MenuActions menuActions_;
     std::atomic<bool> infoPending_{false};  // infoChanged from another thread
 };

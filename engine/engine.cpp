@@ -100,6 +100,7 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
     // Hosts that call processEvents only when they have events still tell the tempo here.
     if (!tempoReadForBlock_) updateTempo();
     tempoReadForBlock_ = false;
+    takeTables();
     drainKeyboard();
     sources_[kSrcMouseX] = mouseX_.load(std::memory_order_relaxed);
     sources_[kSrcMouseY] = mouseY_.load(std::memory_order_relaxed);
@@ -407,7 +408,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
             w.cycle = sample.data ? end : 0.0;
             w.loop = sample.loop && sample.loopStart >= 0 && sample.loopStart < end;
             w.loopStart = w.loop ? sample.loopStart : 0.0;
-            w.rateFactor = (1.0 / m_.noteIncrement[note]) * (sample.sampleRate / m_.timing->sampleRate);
+            w.rateFactor = (1.0 / notes_.increment[note]) * (sample.sampleRate / m_.timing->sampleRate);
             w.data = sample.data;
             w.frames = sample.frames;
             w.sampleGain = sample.gain;

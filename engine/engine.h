@@ -17,7 +17,9 @@
 #include "engine/routing.h"
 #include "engine/routing_exchange.h"
 #include "engine/sample_view.h"
+#include "engine/table_exchange.h"
 #include "engine/word_state.h"
+#include "performance/controller_map.h"
 #include "performance/midi_event.h"
 #include "performance/midi_input.h"
 #include "performance/modulation_matrix.h"
@@ -27,6 +29,13 @@
 
 namespace velmora {
 
+// Each MIDI note's phase increment per sample (in steps of the 4096-entry cycle) and whether
+// it sounds at all: the tuning as the audio thread reads it.
+struct NoteTable {
+    double increment[128] = {};
+    bool sounds[128] = {};
+};
+
 struct EngineModules {
     GlobalModule* global;
     SignalModule* signal[3];
@@ -34,8 +43,7 @@ struct EngineModules {
     EnvelopeModule* envelope[3];
     ModulationModule* modulation[3];
     PanModule* pan[3];
-    const double* sineTable;      // 4096 entries, one cycle
-    const double* noteIncrement;  // 128 entries
+    const double* sineTable;  // 4096 entries, one cycle
     EngineTiming* timing;
 };
 
@@ -61,16 +69,17 @@ public:
     void noteOn(int note, int velocity, int offset) override;
     void noteOff(int note, int offset) override;
     void allNotesOff(int offset) override;
-    void controlChange(int controller, int value) override;
+    void controlChange(int controller, int value, int offset) override;
     void pitchBend(int bend) override;  // -8192..8191
     void setSource(int source, double value) override;
 
     // --- host threads outside processing ---
     // Grows the scratch buffers when a block is larger than any before; they never shrink.
     void setBlockSize(int32_t frames);
-    // Builds the table of the parameters each MIDI controller drives, from the host's
-    // controllerOf; called once the descriptors are filled.
-    void mapControllers();
+    // The parameters each MIDI controller drives and the pedal's choice, and the tuning: each
+    // taken by the audio thread at its next block.
+    void setControllers(const ControllerMap& map);
+    void setNoteTable(const NoteTable& table) { noteExchange_.publish(table); }
 
     // --- any thread ---
     void publishRouting(const RoutingTable& table) { routingExchange_.publish(table); }
@@ -94,6 +103,10 @@ private:
     friend struct WordContext;
 
     void updateTempo();
+    // The latest controller table and tuning, taken at the start of a block's work.
+    void takeTables();
+    // Controller 64 with the pedal choice on: down holds every note-off, up ends what it held.
+    void sustain(bool down, int offset);
     void drainKeyboard();
     void setKeyDisplay(int note, bool on);
     void rowNoteOn(Voice& v, int row);
@@ -138,11 +151,14 @@ private:
 
     MidiInput midiInput_;
 
-    // The parameters of controller c: controllerParams_[controllerStart_[c] .. controllerStart_[c + 1]),
-    // by index.
-    static constexpr int kControllers = 128;
-    int16_t controllerStart_[kControllers + 1] = {};
-    int16_t controllerParams_[kNumParams] = {};
+    // The audio thread's copies of the controller table and the tuning, and what hands them over.
+    TableExchange<ControllerTable> controllerExchange_;
+    ControllerTable controllers_;
+    uint32_t controllersSeen_ = 0;
+    bool pedalDown_ = false;
+    TableExchange<NoteTable> noteExchange_;
+    NoteTable notes_;
+    uint32_t notesSeen_ = 0;
 
     NoteQueue keyboardNotes_;
     std::atomic<double> mouseX_{0.0};

@@ -15,8 +15,10 @@ public:
     // A note arrived while a note marker was armed.
     virtual void learnNote(int note) = 0;
     virtual bool noteLearnArmed() const = 0;
-    // The MIDI controller that drives a parameter, 0 for none.
-    virtual int controllerOf(int index) const = 0;
+    // A controller message arrived while a parameter waited to learn its controller: the
+    // message drives nothing else.
+    virtual bool controllerLearnArmed() const { return false; }
+    virtual void learnController(int controller) { (void)controller; }
     // The host's tempo and position now; false when the host tells nothing.
     virtual bool transport(Transport& out) = 0;
     // The sample a row plays during this block (taken once per block on the audio thread);

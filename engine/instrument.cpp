@@ -27,7 +27,6 @@ Instrument::Instrument(EngineHost& host)
                            {&modulation[0], &modulation[1], &modulation[2]},
                            {&pan[0], &pan[1], &pan[2]},
                            sineTable,
-                           noteIncrement,
                            &timing},
              host) {
     setSampleRate(44100.0);
@@ -49,7 +48,7 @@ void Instrument::init(ModuleOwner* owner) {
         modulation[r].initRow();
         pan[r].initRow();
     }
-    engine.mapControllers();
+    engine.setControllers(factoryControllers());
     initialised_ = true;
 }
 
@@ -65,6 +64,15 @@ ParamModule* Instrument::moduleFor(const ParamLocation& loc) {
         case ModuleClass::None: break;
     }
     return nullptr;
+}
+
+ControllerMap Instrument::factoryControllers() const {
+    ControllerMap map;
+    for (int index = kGlobalFirst; index < kNumParams; ++index) {
+        const int c = controllerOf(index);
+        if (c > 0 && c < kMidiControllers) map.controller[index] = int8_t(c);
+    }
+    return map;
 }
 
 int Instrument::controllerOf(int index) const {
@@ -93,6 +101,33 @@ void Instrument::fillNoteIncrements() {
         noteIncrement[n] = inc;
         inc *= kSemitoneRatio;
     }
+    publishTuning();
+}
+
+bool Instrument::setTuning(const NoteFrequencies* tuning) {
+    // A tuning within a billionth of standard tuning on every key plays as standard tuning,
+    // so that twelve-tone equal temperament gives exactly the standard output.
+    bool standard = true;
+    if (tuning) {
+        for (int n = 0; n < 128 && standard; ++n) {
+            const double inc = tuning->hz[n] * kGeneratorCycle / timing.sampleRate;
+            standard = tuning->sounds[n] && std::fabs(inc / noteIncrement[n] - 1.0) < 1e-9;
+        }
+    }
+    standardTuning_ = standard;
+    if (!standard) tuning_ = *tuning;
+    publishTuning();
+    return standard;
+}
+
+void Instrument::publishTuning() {
+    NoteTable table;
+    for (int n = 0; n < 128; ++n) {
+        table.sounds[n] = standardTuning_ || tuning_.sounds[n];
+        table.increment[n] = standardTuning_ || !tuning_.sounds[n] ? noteIncrement[n]
+                                                                   : tuning_.hz[n] * kGeneratorCycle / timing.sampleRate;
+    }
+    engine.setNoteTable(table);
 }
 
 bool Instrument::setSampleRate(double rate) {

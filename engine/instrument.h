@@ -16,6 +16,8 @@
 #include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "engine/routing.h"
+#include "performance/controller_map.h"
+#include "performance/scala_tuning.h"
 
 namespace velmora {
 
@@ -36,8 +38,13 @@ public:
 
     // The module that owns a parameter, or null outside 0..1869.
     ParamModule* moduleFor(const ParamLocation& location);
-    // The MIDI controller that drives a parameter, 0 for none.
+    // The MIDI controller that drives a parameter in the catalogue, 0 for none, and the map of
+    // them all: the factory map.
     int controllerOf(int index) const;
+    ControllerMap factoryControllers() const;
+    // Plays every note at the tuning's frequency (a silent key plays nothing), or in standard
+    // tuning for null; true when the notes play as in standard tuning.
+    bool setTuning(const NoteFrequencies* tuning);
     // Stores a value and runs its module's change, with the routing rebuild the change asks for
     // (option menus ask for none); what an instance without an editor does on setParameter.
     void setValue(int index, float value);
@@ -62,11 +69,14 @@ public:
     EngineTiming timing;
     RoutingTable routing;
     double sineTable[kSineTableSize];
-    double noteIncrement[128];
+    double noteIncrement[128];  // standard tuning's
     Engine engine;
 
 private:
     void fillNoteIncrements();
+    void publishTuning();
+    bool standardTuning_ = true;
+    NoteFrequencies tuning_;
     bool initialised_ = false;
 };
 

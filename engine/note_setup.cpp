@@ -21,7 +21,7 @@ void Engine::rowNoteOn(Voice& v, int r) {
     const int n = v.note;
     rec.rowActive = (s.keyRangeLower <= n && n <= s.keyRangeUpper) ? 1.0 : 0.0;
     const int index = std::clamp(n + s.transposeNote - 60, 0, 127);
-    const double target = m_.noteIncrement[index];
+    const double target = notes_.increment[index];
     const double g = clamp01(m_.global->values[globallocal::kGlide]);
     const double steps = g > 0 ? std::floor(g * kGlideSamplesAtFull) : 0.0;
     // Before any block has rendered there is no previous note: the glide starts on the target.

@@ -27,6 +27,7 @@ void Engine::updateTempo() {
 }
 
 void Engine::processEvents(const MidiEvent* events, int count) {
+    takeTables();
     updateTempo();
     tempoReadForBlock_ = true;
     drainKeyboard();
@@ -39,7 +40,11 @@ void Engine::setSource(int source, double value) {
     if (source >= 0 && source < kModSources) sources_[source] = value;
 }
 
-void Engine::controlChange(int controller, int value) {
+void Engine::controlChange(int controller, int value, int offset) {
+    if (host_.controllerLearnArmed()) {
+        host_.learnController(controller);
+        return;
+    }
     const double v = value * kControllerScale;
     switch (controller) {
         case 1: sources_[kSrcModWheel] = v; break;
@@ -50,24 +55,37 @@ void Engine::controlChange(int controller, int value) {
             if (controller == m_.global->userController) sources_[kSrcUserCc] = v;
             break;
     }
-    if (controller <= 0 || controller >= kControllers) return;  // controller 0 drives no parameter
-    for (int k = controllerStart_[controller]; k < controllerStart_[controller + 1]; ++k)
-        host_.automate(controllerParams_[k], float(v));
+    if (controller <= 0 || controller >= kMidiControllers) return;  // controller 0 drives no parameter
+    if (controller == kSustainController && controllers_.holdPedal) {
+        sustain(value >= 64, offset);
+        return;
+    }
+    for (int k = controllers_.start[controller]; k < controllers_.start[controller + 1]; ++k)
+        host_.automate(controllers_.params[k], float(v));
 }
 
-void Engine::mapControllers() {
-    int count[kControllers] = {};
-    for (int index = kGlobalFirst; index < kNumParams; ++index) {
-        const int c = host_.controllerOf(index);
-        if (c > 0 && c < kControllers) ++count[c];
-    }
-    controllerStart_[0] = 0;
-    for (int c = 0; c < kControllers; ++c) controllerStart_[c + 1] = int16_t(controllerStart_[c] + count[c]);
-    int next[kControllers];
-    for (int c = 0; c < kControllers; ++c) next[c] = controllerStart_[c];
-    for (int index = kGlobalFirst; index < kNumParams; ++index) {
-        const int c = host_.controllerOf(index);
-        if (c > 0 && c < kControllers) controllerParams_[next[c]++] = int16_t(index);
+void Engine::setControllers(const ControllerMap& map) {
+    ControllerTable table;
+    buildControllerTable(map, table);
+    controllerExchange_.publish(table);
+}
+
+void Engine::takeTables() {
+    noteExchange_.take(notes_, notesSeen_);
+    if (!controllerExchange_.take(controllers_, controllersSeen_)) return;
+    midiInput_.pedalEndsNotes = controllers_.holdPedal;
+    // A choice switched off while the pedal is down lets go of what it held.
+    if (!controllers_.holdPedal && pedalDown_) sustain(false, 0);
+}
+
+void Engine::sustain(bool down, int offset) {
+    pedalDown_ = down;
+    if (down) return;
+    for (int i = 0; i < voices_.count; ++i) {
+        Voice& v = voices_.voices[i];
+        if (!v.sustained) continue;
+        v.sustained = false;
+        if (v.state == kVoicePlaying || v.state == kVoiceNew) v.beginEnding(MidiInput::clampOffset(offset));
     }
 }
 
@@ -90,7 +108,7 @@ void Engine::setKeyDisplay(int note, bool on) {
 
 void Engine::noteOn(int note, int velocity, int offset) {
     if (host_.noteLearnArmed()) host_.learnNote(note);
-    if (voices_.full()) return;
+    if (voices_.full() || note < 0 || note > 127 || !notes_.sounds[note]) return;  // a silent key of the tuning
     Voice& v = voices_.voices[voices_.count++];
     memset(&v, 0, sizeof v);
     v.note = note;
@@ -109,7 +127,10 @@ void Engine::noteOff(int note, int offset) {
         Voice& v = voices_.voices[i];
         if (!v.endsOnNoteOff(note)) continue;
         setKeyDisplay(note, false);
-        v.beginEnding(MidiInput::clampOffset(offset));
+        if (pedalDown_)
+            v.sustained = true;
+        else
+            v.beginEnding(MidiInput::clampOffset(offset));
         return;
     }
 }
@@ -120,6 +141,7 @@ void Engine::allNotesOff(int offset) {
         v.endOffset = MidiInput::clampOffset(offset);
         v.releaseAtOnce = false;
         v.state = kVoiceEnding;
+        v.sustained = false;
         setKeyDisplay(v.note, false);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "performance/controller_map.h"
 #include "performance/modulation_matrix.h"
 
 namespace velmora {
@@ -14,15 +15,17 @@ constexpr int kAllNotesOff = 123;
 
 bool isNoteOn(const MidiEvent& e) { return (e.bytes[0] & 0xF0) == 0x90 && (e.bytes[2] & 0x7F) != 0; }
 
-// A note-off (or a note-on of velocity 0), all notes off or all sound off.
-bool endsNotes(const MidiEvent& e) {
+}  // namespace
+
+// A note-off (or a note-on of velocity 0), all notes off or all sound off, and the hold
+// pedal's release while it holds notes.
+bool MidiInput::endsNotes(const MidiEvent& e) const {
     const int status = e.bytes[0] & 0xF0;
     const int d1 = e.bytes[1] & 0x7F;
     return status == 0x80 || (status == 0x90 && (e.bytes[2] & 0x7F) == 0) ||
-           (status == 0xB0 && (d1 == kAllNotesOff || d1 == kAllSoundOff));
+           (status == 0xB0 && (d1 == kAllNotesOff || d1 == kAllSoundOff)) ||
+           (pedalEndsNotes && status == 0xB0 && d1 == kSustainController && (e.bytes[2] & 0x7F) < 64);
 }
-
-}  // namespace
 
 void MidiInput::handle(const MidiEvent* events, int count, VoiceActions& to) {
     if (!events || count <= 0) return;
@@ -69,7 +72,7 @@ void MidiInput::dispatch(const MidiEvent& e, int offset, VoiceActions& to) {
             if (d1 == kAllNotesOff)
                 to.allNotesOff(offset);
             else
-                to.controlChange(d1, d2);
+                to.controlChange(d1, d2, offset);
             break;
         case 0xD0: to.setSource(kSrcMonoAftertouch, d1 * kControllerScale); break;
         case 0xE0: to.pitchBend((d2 - 64) * 128 + d1); break;

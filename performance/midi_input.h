@@ -27,6 +27,9 @@ public:
     // clamps them into its frames.
     static int clampOffset(int offset) { return offset < 0 ? 0 : offset; }
 
+    // While the hold pedal holds notes, its release ends notes too, in a list too long as well.
+    bool pedalEndsNotes = false;
+
 private:
     struct Pending {
         int32_t delta;
@@ -34,6 +37,7 @@ private:
         int32_t key;
         const MidiEvent* event;
     };
+    bool endsNotes(const MidiEvent& event) const;
     static void dispatch(const MidiEvent& event, int offset, VoiceActions& to);
     // The event's offset, never earlier than the one of the event listed before it.
     int32_t raised(const MidiEvent& event);

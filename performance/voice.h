@@ -105,6 +105,7 @@ struct Voice {
     int32_t endOffset;     // frame from which it releases (in the block the note-off came in)
     int32_t tickCounter;
     bool releaseAtOnce;    // the note-off came in an earlier block: release at the first tick
+    bool sustained;        // its key is up and the hold pedal keeps it sounding
     double keyVelocity;    // velocity / 127
     double keyPitch;       // note / 128
     RowRecord rows[3];
@@ -112,7 +113,7 @@ struct Voice {
     bool isNew() const { return state & kVoiceNew; }
     bool isEnding() const { return state == kVoiceEnding || state == kVoiceNewEnding; }
     // A note-off for n ends this voice: it plays n and is not ending yet.
-    bool endsOnNoteOff(int n) const { return note == n && (state == kVoicePlaying || state == kVoiceNew); }
+    bool endsOnNoteOff(int n) const { return note == n && !sustained && (state == kVoicePlaying || state == kVoiceNew); }
     // A note-off at frame offset of the block: the release starts at the first tick from it on.
     void beginEnding(int offset) {
         endOffset = offset;

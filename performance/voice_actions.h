@@ -10,7 +10,7 @@ public:
     virtual void noteOn(int note, int velocity, int offset) = 0;
     virtual void noteOff(int note, int offset) = 0;
     virtual void allNotesOff(int offset) = 0;
-    virtual void controlChange(int controller, int value) = 0;
+    virtual void controlChange(int controller, int value, int offset) = 0;
     virtual void pitchBend(int bend) = 0;  // -8192..8191
     // A modulation source that MIDI sets directly (the aftertouch sources), 0..1.
     virtual void setSource(int source, double value) = 0;

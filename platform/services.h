@@ -92,6 +92,29 @@ public:
     virtual std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                            ChildWindowClient& client) = 0;
 
+    // The modal file-open dialog for a tuning: Scala scales (.scl), or keyboard mappings (.kbm)
+    // when keyMapping; path as for openSampleDialog. False where the platform has none.
+    virtual bool openTuningDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) {
+        (void)owner, (void)title, (void)keyMapping, (void)path, (void)capacity;
+        return false;
+    }
+
+    // The user's own settings files, by plain name (the controller map, the tuning): read whole
+    // into out (capacity bytes, terminated, its length in length), replaced atomically, removed.
+    // False where the platform keeps none or the file is missing, damaged or too large.
+    virtual bool readUserFile(const char* name, char* out, size_t capacity, size_t& length) {
+        (void)name, (void)out, (void)capacity;
+        length = 0;
+        return false;
+    }
+    virtual bool writeUserFile(const char* name, const char* text, size_t length) {
+        (void)name, (void)text, (void)length;
+        return false;
+    }
+    virtual bool removeUserFile(const char* name) {
+        (void)name;
+        return false;
+    }
     // The editor's zoom the user chose, in percent, from the per-user settings; 0 when none was
     // chosen (or the platform keeps none).
     virtual int editorZoom() { return 0; }

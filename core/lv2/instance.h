@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include <lv2/core/lv2.h>
@@ -21,6 +22,8 @@ class SynthEffect;
 }
 
 namespace velmora::lv2 {
+
+constexpr size_t kMaxTextInState = 192 * 1024;
 
 class Instance {
 public:
@@ -42,6 +45,8 @@ public:
     // The next control port from `from` on whose parameter the plug-in changed since it was
     // last asked, with its port value; -1 when none is left (the UI's thread).
     int nextChange(int from, float* value);
+    // Room for the controller map's text while the state is saved (the host's thread for it).
+    char* stateText() { return stateText_; }
 
 private:
     Instance() = default;
@@ -76,6 +81,7 @@ private:
     std::atomic<bool> changed_[kMaxControlPorts];
     std::atomic<bool> resync_{false};
     float hiddenSeen_[kNumParams - kRowFirst] = {};
+    char stateText_[kMaxTextInState] = {};
 };
 
 }  // namespace velmora::lv2

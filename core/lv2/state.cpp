@@ -44,6 +44,29 @@ void freeMapped(const LV2_State_Free_Path* freePath, char* path) {
         free(path);
 }
 
+// A string of the state, terminated within its size; null when the key is missing or no string.
+const char* stateString(const Instance& self, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state,
+                        LV2_URID key) {
+    size_t size;
+    uint32_t type, flags;
+    const void* data = retrieve(state, key, &size, &type, &flags);
+    if (!data || type != self.urids().atomString || size == 0) return nullptr;
+    const char* text = static_cast<const char*>(data);
+    return memchr(text, '\0', size) ? text : nullptr;
+}
+
+// The song's controller map and tuning, where it has them; a damaged one leaves the instance's.
+void restorePlaying(Instance& self, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state) {
+    PlayingSettings& settings = self.effect().settings();
+    const Urids& u = self.urids();
+    char error[256];
+    if (const char* map = stateString(self, retrieve, state, u.stateControllers))
+        settings.setControllersText(map, strlen(map), false, error, sizeof error);
+    const char* scale = stateString(self, retrieve, state, u.stateScale);
+    const char* mapping = stateString(self, retrieve, state, u.stateKeyMapping);
+    if (scale || mapping) settings.setTuningTexts(scale ? scale : "", mapping ? mapping : "", error, sizeof error);
+}
+
 }  // namespace
 
 LV2_State_Status saveState(LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t,
@@ -79,6 +102,16 @@ LV2_State_Status saveState(LV2_Handle handle, LV2_State_Store_Function store, LV
         if (p + 1 < kNumPrograms && n < kNamesSize) names[n++] = '\n';
     }
     store(state, u.stateNames, names, strlen(names) + 1, u.atomString, kPortableFlags);
+
+    // How the song is played: the controller map and the tuning, as text.
+    PlayingSettings& settings = fx.settings();
+    static_assert(kMaxControllerText <= kMaxTextInState);
+    char* text = self.stateText();
+    const size_t length = settings.controllersText(text, kMaxTextInState);
+    if (length > 0) store(state, u.stateControllers, text, length + 1, u.atomString, kPortableFlags);
+    store(state, u.stateScale, settings.scaleText(), strlen(settings.scaleText()) + 1, u.atomString, kPortableFlags);
+    store(state, u.stateKeyMapping, settings.keyMappingText(), strlen(settings.keyMappingText()) + 1, u.atomString,
+          kPortableFlags);
     return LV2_STATE_SUCCESS;
 }
 
@@ -110,6 +143,8 @@ LV2_State_Status restoreState(LV2_Handle handle, LV2_State_Retrieve_Function ret
             text = line ? line + 1 : end;
         }
     }
+
+    restorePlaying(self, retrieve, state);
 
     data = retrieve(state, u.stateValues, &size, &type, &flags);
     if (!data || type != u.atomChunk || size != size_t(kProgramValues) * 4) return LV2_STATE_SUCCESS;

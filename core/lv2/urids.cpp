@@ -23,6 +23,9 @@ Urids mapUrids(LV2_URID_Map* m) {
     for (int row = 0; row < kNumRows; ++row) r.stateSample[row] = u(samples[row]);
     r.stateProgram = u(VELMORA_LV2_STATE_PROGRAM);
     r.stateNames = u(VELMORA_LV2_STATE_NAMES);
+    r.stateControllers = u(VELMORA_LV2_STATE_CONTROLLERS);
+    r.stateScale = u(VELMORA_LV2_STATE_SCALE);
+    r.stateKeyMapping = u(VELMORA_LV2_STATE_KEY_MAPPING);
     TimeUrids& t = r.time;
     t.position = u(LV2_TIME__Position);
     t.frame = u(LV2_TIME__frame);

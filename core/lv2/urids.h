@@ -12,6 +12,7 @@ namespace velmora::lv2 {
 struct Urids {
     LV2_URID midiEvent, atomPath, atomString, atomInt, atomChunk;
     LV2_URID stateValues, stateSample[kNumRows], stateProgram, stateNames;
+    LV2_URID stateControllers, stateScale, stateKeyMapping;
     TimeUrids time;
     MidiOutUrids out;
 };

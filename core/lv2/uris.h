@@ -15,3 +15,8 @@
 // State: the current program's number (0..32) and the 33 program names, one a line.
 #define VELMORA_LV2_STATE_PROGRAM VELMORA_LV2_URI "#program"
 #define VELMORA_LV2_STATE_NAMES VELMORA_LV2_URI "#programNames"
+// State: the controller map and hold pedal (the user file's text), and the tuning: the Scala
+// scale's and keyboard mapping's texts, empty for standard tuning.
+#define VELMORA_LV2_STATE_CONTROLLERS VELMORA_LV2_URI "#controllers"
+#define VELMORA_LV2_STATE_SCALE VELMORA_LV2_URI "#scale"
+#define VELMORA_LV2_STATE_KEY_MAPPING VELMORA_LV2_URI "#keyMapping"

@@ -7,6 +7,7 @@
 
 #include "core/params/catalogue/layout.h"
 #include "core/plugin/editor_frame_request.h"
+#include "core/plugin/playing_settings_request.h"
 #include "core/base/text_copy.h"
 #include "core/params/modules/value_text.h"
 #include "core/plugin/host_records.h"
@@ -48,7 +49,14 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
       sineTable(instrument_.sineTable),
       noteIncrement(instrument_.noteIncrement),
       services_(services),
-      instrument_(*this) {
+      instrument_(*this),
+      settings_(instrument_, services,
+                [](void* self, int index, char* name, size_t capacity) {
+                    const ParamLocation loc = locateParam(index);
+                    const ParamModule* module = static_cast<SynthEffect*>(self)->moduleFor(loc);
+                    copyText(name, module ? module->name(loc.local) : "", capacity);
+                },
+                this) {
     for (ProgramRecord& record : programs_) record.setNew();
 
     setNumInputs(0);
@@ -71,6 +79,7 @@ SynthEffect::SynthEffect(vst::AudioMasterCallback master, PlatformServices& serv
     infoParam = kNumParams;
 
     instrument_.init(this);
+    settings_.loadUserFiles();
 
     curProgram_ = -1;
     setProgram(0);
@@ -247,6 +256,7 @@ int32_t SynthEffect::canDo(const char* text) {
 }
 
 intptr_t SynthEffect::vendorSpecific(int32_t index, intptr_t value, void* ptr, float) {
+    if (index == kPlayingSettingsCall && ptr) return settings_.apply(*static_cast<PlayingSettingsRequest*>(ptr)) ? 1 : 0;
     InstrumentEditor* ed = editor();
     if (index == kEditorZoomCall) {
         if (!ed || (value != 100 && value != 150 && value != 200)) return 0;

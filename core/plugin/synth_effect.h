@@ -12,6 +12,7 @@
 #include "core/params/module_owner.h"
 #include "core/params/param_map.h"
 #include "core/plugin/pending_messages.h"
+#include "core/plugin/playing_settings.h"
 #include "core/params/programs/program_bank.h"
 #include "core/params/programs/preset_file.h"
 #include "core/params/programs/program_chunk.h"
@@ -111,6 +112,9 @@ public:
     // True while a manual request runs on its own thread.
     bool manualRequestRunning() const { return manualRunning_.load(std::memory_order_acquire); }
 
+    // The controller map, the hold pedal and the tuning, kept for the user and in songs.
+    PlayingSettings& settings() { return settings_; }
+
     InstrumentEditor* editor() const;
     // The editor frame's native window, owner of dialogs and message boxes; null while closed
     // and off the editor's thread.
@@ -153,7 +157,8 @@ private:
     // What the engine asks of the plug-in.
     void automate(int index, float value) override { setParameterAutomated(index, value); }
     bool noteLearnArmed() const override { return noteLearnFlag; }
-    int controllerOf(int index) const override { return instrument_.controllerOf(index); }
+    bool controllerLearnArmed() const override { return settings_.learnArmed(); }
+    void learnController(int controller) override { settings_.learned(controller); }
     bool transport(Transport& out) override;
     SampleView rowSample(int row) override { return instrument_.rowSample(row); }
     void rowSamplesDone() override { instrument_.rowSamplesDone(); }
@@ -174,6 +179,7 @@ private:
     SamplePreview preview_;
     PendingMessages pendingMessages_;
     Instrument instrument_;
+    PlayingSettings settings_;
     MidiEvent midiIn_[MidiInput::kMaxEventsPerCall] = {};  // the host's events of one call
     vst::VstMidiEvent midiOut_{};
     vst::VstEvents midiOutList_{};

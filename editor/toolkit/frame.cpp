@@ -163,6 +163,7 @@ void CFrame::onMouseDown(const MouseEvent& windowEvent) {
     for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
         CView* view = it->get();
         if (!view->hitTest(event.where)) continue;
+        if (pressFilter_ && pressFilter_(*view, event)) return;
         captured_ = view;
         view->mouse(dc, event);
         return;

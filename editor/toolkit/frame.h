@@ -6,6 +6,7 @@
 // frame pixels: the frame maps the pointer to frame pixels and the damage to device pixels.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     // Pointer events from the backend, in window pixels. A press goes to the topmost view under
     // the pointer, which then gets every move and the release (the pointer is captured).
     void onMouseDown(const MouseEvent& event);
+    // Asked first about a press on the topmost view under the pointer (none while a popup is
+    // shown or another button is down): true takes the press, and no view gets it.
+    using PressFilter = std::function<bool(CView& view, const MouseEvent& event)>;
+    void setPressFilter(PressFilter filter) { pressFilter_ = std::move(filter); }
     void onMouseMoved(const MouseEvent& event);
     void onMouseUp(const MouseEvent& event);
     // The wheel turned by notches (positive: up): to the topmost view under the pointer that
@@ -87,6 +92,7 @@ private:
     std::vector<std::unique_ptr<CView>> views_;
     std::unique_ptr<CView> popup_;
     CView* captured_ = nullptr;
+    PressFilter pressFilter_;
     CPoint mouse_{-1, -1};
     int buttons_ = 0;
     CRect damage_{};

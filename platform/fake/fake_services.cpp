@@ -298,3 +298,28 @@ void FakeServices::sampleReadStarting(const char*) {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+bool FakeServices::readUserFile(const char* name, char* out, size_t capacity, size_t& length) {
+    length = 0;
+    if (capacity) out[0] = '\0';
+    const auto found = userFiles.find(name);
+    if (found == userFiles.end() || found->second.size() + 1 > capacity) return false;
+    memcpy(out, found->second.data(), found->second.size());
+    out[found->second.size()] = '\0';
+    length = found->second.size();
+    return true;
+}
+
+bool FakeServices::writeUserFile(const char* name, const char* text, size_t length) {
+    userFiles[name] = std::string(text, length);
+    return true;
+}
+
+bool FakeServices::removeUserFile(const char* name) {
+    userFiles.erase(name);
+    return true;
+}
+
+}  // namespace velmora

@@ -132,6 +132,16 @@ public:
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
     void sampleReadStarting(const char* path) override;
+    // A tuning dialog takes the sample dialogs' scripts and is recorded among them.
+    bool openTuningDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) override {
+        (void)keyMapping;
+        return openSampleDialog(owner, title, path, capacity, nullptr);
+    }
+    // The user's files live in memory, shared by every instance on these services.
+    bool readUserFile(const char* name, char* out, size_t capacity, size_t& length) override;
+    bool writeUserFile(const char* name, const char* text, size_t length) override;
+    bool removeUserFile(const char* name) override;
+    std::map<std::string, std::string> userFiles;
     int editorZoom() override { return editorZoom_; }
     bool setEditorZoom(int percent) override {
         editorZoom_ = percent;

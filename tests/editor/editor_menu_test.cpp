@@ -74,7 +74,8 @@ TEST_F(EditorMenuTest, TheNameOnThePanelOpensTheMenuWithItsEntries) {
     for (int i = 0; i < m->menuAt(0).count(); ++i)
         if (!m->menuAt(0).entry(i).separator) titles.push_back(m->menuAt(0).entry(i).title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Library", "Load preset…", "Save preset…", "Load bank…", "Save bank…",
-                                                "Zoom", "Open manual", "About"}));
+                                                "Reset controllers to the factory map", "Sustain pedal holds notes",
+                                                "Tuning", "Zoom", "Open manual", "About"}));
     // Library ▸ category ▸ sound, every sound once, under its category.
     const gui::CMenu& library = *m->menuAt(0).entry(0).submenu;
     int sounds = 0;

@@ -436,3 +436,43 @@ TEST_F(Lv2HostTest, ANoteOffListedAfterItsNoteOnEndsItWhateverItsFrame) {
 
 }  // namespace
 }  // namespace velmora::lv2test
+
+namespace velmora::lv2test {
+namespace {
+
+// The controller map and the tuning the user keeps travel in a song: reopened where the user
+// keeps none, the song plays as it was saved.
+TEST_F(Lv2HostTest, TheControllerMapAndTuningTravelInTheSong) {
+    const fs::path config = tmp_ / "cfg";
+    fs::create_directories(config / "velmora");
+    const char* old = getenv("XDG_CONFIG_HOME");
+    const std::string kept = old ? old : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::ofstream(config / "velmora" / "controllers") << "hold-pedal off\n30 135 # volume\n";
+    std::ofstream(config / "velmora" / "tuning.kbm") << "0\n0\n127\n60\n69\n432.0\n0\n";
+    const std::vector<Note> song = {{0, 30, 40, 0xB0}, {2000, 69, 100}, {26000, 69, 0}};
+
+    Instance a(host_);
+    const std::vector<float> before = a.render(kFrames, song);
+    UridTable& u = host_.urids();
+    LilvState* saved = lilv_state_new_from_instance(host_.plugin(), a.lilv(), u.mapFeature(), nullptr, nullptr,
+                                                    nullptr, tmp_.c_str(), Instance::portValue, &a,
+                                                    LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, host_.features());
+    ASSERT_NE(saved, nullptr);
+    fs::remove_all(config / "velmora");
+
+    Instance fresh(host_);  // the factory map and standard tuning
+    const std::vector<float> standard = fresh.render(kFrames, song);
+    Instance b(host_);
+    lilv_state_restore(saved, b.lilv(), Instance::setPortValue, &b, 0, host_.features());
+    lilv_state_free(saved);
+    const std::vector<float> after = b.render(kFrames, song);
+    if (old) setenv("XDG_CONFIG_HOME", kept.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+
+    ASSERT_GT(peak(before), 0.01f);
+    EXPECT_LE(largestDifference(before, after), 1e-6f);
+    EXPECT_GT(largestDifference(before, standard), 0.01f);
+}
+
+}  // namespace
+}  // namespace velmora::lv2test

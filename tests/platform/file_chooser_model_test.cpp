@@ -42,7 +42,8 @@ class FileChooserModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"kick.wav", "Snare.WAV", "bell.aif", "pad.AIFF", "Zap.aiff", "notes.txt",
-                                 "long.wave", "wav", ".hidden.wav", "Drums/tom.wav", "ambient/air.aif"})
+                                 "long.wave", "wav", ".hidden.wav", "Drums/tom.wav", "ambient/air.aif", "just.SCL",
+                                 "a432.kbm", "scl"})
             test::writeFile(temp_ / name, "x");
         std::filesystem::create_directory(temp_ / "Empty");
         std::filesystem::create_symlink(temp_ / "Drums", temp_ / "linked");
@@ -54,6 +55,16 @@ protected:
     RecordingHook hook_;
     FileChooserModel model_{&hook_};
 };
+
+TEST_F(FileChooserModelTest, TheTuningChoosersListScalaFiles) {
+    FileChooserModel scales(nullptr, FileKind::Scales), mappings(nullptr, FileKind::KeyMappings);
+    scales.start((temp_ / "").c_str(), nullptr);
+    mappings.start((temp_ / "").c_str(), nullptr);
+    EXPECT_EQ(names(scales), (std::vector<std::string>{"/..", "/ambient", "/Drums", "/Empty", "/linked", "just.SCL"}));
+    EXPECT_EQ(names(mappings), (std::vector<std::string>{"/..", "/ambient", "/Drums", "/Empty", "/linked", "a432.kbm"}));
+    EXPECT_STREQ(filterName(FileKind::Scales, 0), "Scala scales (.scl)");
+    EXPECT_STREQ(filterName(FileKind::KeyMappings, 0), "Scala keyboard mappings (.kbm)");
+}
 
 TEST_F(FileChooserModelTest, ListsFoldersFirstThenTheFilesOfTheFilterWithoutRegardToCase) {
     struct Case {

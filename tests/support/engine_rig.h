@@ -56,7 +56,6 @@ private:
     void automate(int index, float value) override;
     void learnNote(int note) override { learned.push_back(note); }
     bool noteLearnArmed() const override { return noteLearnFlag; }
-    int controllerOf(int index) const override { return instrument.controllerOf(index); }
     bool transport(Transport& out) override;
     SampleView rowSample(int row) override { return instrument.rowSample(row); }
     void rowSamplesDone() override { instrument.rowSamplesDone(); }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "core/params/programs/factory_programs.h"
@@ -248,6 +250,110 @@ TEST_F(VelmoraRender, TheDemoSoundsInEverySectionWithoutClipping) {
         for (int64_t f = start; f < end; ++f) sum += double(demo.at(f, 0)) * demo.at(f, 0);
         const double rmsDb = 10 * std::log10(sum / double(end - start));
         EXPECT_GT(rmsDb, -35.0) << "section " << section + 1;
+    }
+}
+
+// Fundamental from upward zero crossings of the left channel between two times, in Hz.
+double pitchHz(const SoundFile& s, double from, double to) {
+    double first = -1, last = -1;
+    int count = 0;
+    for (int64_t f = int64_t(from * s.sampleRate) + 1; f < int64_t(to * s.sampleRate); ++f) {
+        const float a = s.at(f - 1, 0), b = s.at(f, 0);
+        if (a < 0 && b >= 0) {
+            const double t = double(f - 1) + double(-a) / double(b - a);
+            if (first < 0) first = t;
+            last = t;
+            ++count;
+        }
+    }
+    return count < 2 ? 0 : (count - 1) * double(s.sampleRate) / (last - first);
+}
+
+std::string writeText(TempFolder& dir, const std::string& name, const std::string& text) {
+    std::ofstream(dir.file(name), std::ios::binary) << text;
+    return dir.file(name);
+}
+
+std::string equalScale(int steps) {
+    std::string text = "equal\n" + std::to_string(steps) + "\n";
+    for (int k = 1; k <= steps; ++k) text += std::to_string(1200.0 * k / steps) + "\n";
+    return text;
+}
+
+TEST_F(VelmoraRender, PlaysInAScalaTuningAndStandardTuningBitForBit) {
+    const auto song = songWith({noteOn(0, 71), noteOff(1920, 71)}, {}, 1920);
+    std::vector<std::string> tone = kPlainTone;
+    tone.insert(tone.end(), {"-s", "693=1", "-t", "0"});
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = tone;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const SoundFile standard = render(song, tone, "standard.wav");
+    const SoundFile twelve = render(song, with({"--scale", writeText(dir, "12.scl", equalScale(12))}), "12.wav");
+    EXPECT_EQ(standard.samples, twelve.samples);
+
+    const double c4 = 261.6255653005986;
+    const SoundFile nineteen = render(song, with({"--scale", writeText(dir, "19.scl", equalScale(19))}), "19.wav");
+    EXPECT_NEAR(1200 * std::log2(pitchHz(nineteen, 0.2, 1.9) / (c4 * std::pow(2.0, 11.0 / 19))), 0.0, 0.1);
+    const std::string a432 = writeText(dir, "432.kbm", "0\n0\n127\n60\n69\n432\n0\n");
+    const SoundFile low = render(songWith({noteOn(0, 69), noteOff(1920, 69)}, {}, 1920), with({"--keymap", a432}), "432.wav");
+    EXPECT_NEAR(1200 * std::log2(pitchHz(low, 0.2, 1.9) / 432.0), 0.0, 0.1);
+}
+
+TEST_F(VelmoraRender, TheHoldPedalAndAControllerMapFromTheCommandLine) {
+    // The key goes up after half a beat, the pedal after two beats.
+    const auto song = songWith({Event::channel(0, 0xB0, 64, 127), noteOn(0, 69), noteOff(240, 69),
+                                Event::channel(960, 0xB0, 64, 0), Event::channel(1200, 0xB0, 30, 0)},
+                               {}, 1440);
+    std::vector<std::string> tone = kPlainTone;
+    tone.insert(tone.end(), {"-s", "693=1", "-s", "695=0", "-t", "0"});  // the shortest attack and release
+    auto levelAt = [](const SoundFile& s, double t) {
+        float p = 0;
+        for (int64_t f = int64_t(t * s.sampleRate); f < int64_t((t + 0.05) * s.sampleRate); ++f)
+            p = std::max(p, std::fabs(s.at(f, 0)));
+        return p;
+    };
+    const SoundFile plain = render(song, tone, "plain.wav");
+    std::vector<std::string> held = tone;
+    held.push_back("--hold-pedal");
+    const SoundFile pedal = render(song, held, "pedal.wav");
+    EXPECT_LT(levelAt(plain, 0.8), 0.001f);   // released at the key
+    EXPECT_GT(levelAt(pedal, 0.8), 0.05f);    // held by the pedal
+    EXPECT_LT(levelAt(pedal, 1.15), 0.001f);  // and released with it
+
+    // Controller 30 drives the volume (parameter 135) only with the map that says so.
+    const auto quiet = songWith({Event::channel(0, 0xB0, 30, 0), noteOn(10, 69), noteOff(900, 69)}, {}, 960);
+    std::vector<std::string> mapped = tone;
+    mapped.insert(mapped.end(), {"--controllers", writeText(dir, "map", "# mine\n30 135\n")});
+    EXPECT_GT(render(quiet, tone, "unmapped.wav").peak(), 0.05f);
+    EXPECT_EQ(render(quiet, mapped, "mapped.wav").peak(), 0.0f);
+}
+
+TEST_F(VelmoraRender, DamagedTuningAndControllerFilesExitWithTheirLine) {
+    velmora::midi::saveSmf(songWith({noteOn(0, 69), noteOff(480, 69)}, {}, 480), dir.file("song.mid"));
+    const std::string out = dir.file("out.wav");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--scale", writeText(dir, "bad.scl", "bad\n3\n100.0\n200.0\n")}, "bad.scl, line 5: the file ends before"},
+        {{"--keymap", writeText(dir, "bad.kbm", "0\n0\n127\n60\n69\nfast\n")}, "bad.kbm, line 6: expected the reference"},
+        {{"--keymap", writeText(dir, "x.kbm", "2\n0\n127\n60\n61\n440.0\n1\n0\nx\n")},
+         "line 5: the reference key plays no scale degree"},
+        {{"--controllers", writeText(dir, "bad.map", "21 140\n300 140\n")}, "bad.map, line 2: the controller is not"},
+        {{"--scale", dir.file("missing.scl")}, "--scale: cannot read"},
+        {{"--scale", writeText(dir, "ok.scl", equalScale(5)), "-P", "/usr/lib/vst/Kars-vst.so"}, "need Velmora"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = {"-P", kVelmora, dir.file("song.mid"), "-o", out};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run(kTool, args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
     }
 }
 

@@ -10,7 +10,10 @@ namespace velmora::render {
 
 namespace {
 
-enum LongOnly { kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng, kZoom, kForce, kPreset, kBank };
+enum LongOnly {
+    kListPrograms = 1000, kListParams, kListAll, kVersion, kEditorPng, kZoom, kForce, kPreset, kBank,
+    kControllers, kScale, kKeymap, kHoldPedal
+};
 
 const option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -26,6 +29,10 @@ const option kLongOptions[] = {
     {"normalise", optional_argument, nullptr, 'n'},
     {"normalize", optional_argument, nullptr, 'n'},
     {"force", no_argument, nullptr, kForce},
+    {"controllers", required_argument, nullptr, kControllers},
+    {"scale", required_argument, nullptr, kScale},
+    {"keymap", required_argument, nullptr, kKeymap},
+    {"hold-pedal", no_argument, nullptr, kHoldPedal},
     {"list-programs", no_argument, nullptr, kListPrograms},
     {"list-params", no_argument, nullptr, kListParams},
     {"all", no_argument, nullptr, kListAll},
@@ -117,6 +124,19 @@ Options parseOptions(int argc, char** argv) {
                 options.bankPath = arg;
                 break;
             case kForce: options.force = true; break;
+            case kControllers:
+                if (arg.empty()) throw UsageError("--controllers needs a file name");
+                options.controllersPath = arg;
+                break;
+            case kScale:
+                if (arg.empty()) throw UsageError("--scale needs a file name");
+                options.scalePath = arg;
+                break;
+            case kKeymap:
+                if (arg.empty()) throw UsageError("--keymap needs a file name");
+                options.keymapPath = arg;
+                break;
+            case kHoldPedal: options.holdPedal = true; break;
             case kListPrograms: options.listPrograms = true; break;
             case kListParams: options.listParams = true; break;
             case kListAll: options.listAll = true; break;
@@ -183,6 +203,15 @@ std::string usageText(const std::string& defaultPlugin) {
            "                          for at most SECONDS (default 10; 0 stops at the end)\n"
            "  -n, --normalise[=DBFS]  scale the whole render so that its peak is at DBFS\n"
            "                          (default -1); without it the level is left as played\n"
+           "      --scale=FILE.scl    play in the tuning of a Scala scale file\n"
+           "      --keymap=FILE.kbm   map the scale onto the keys by a Scala keyboard mapping (its\n"
+           "                          reference key and frequency); without --scale, on twelve\n"
+           "                          equal steps\n"
+           "      --hold-pedal        controller 64 holds notes, as a sustain pedal, instead of\n"
+           "                          driving its parameters\n"
+           "      --controllers=FILE  which MIDI controller drives which parameter: a map in the\n"
+           "                          format of Velmora's own controllers file (without it, the\n"
+           "                          factory map, whatever the user keeps)\n"
            "      --force             render even when the output (and the scratch file of\n"
            "                          --normalise) may not fit in the free space of its folder\n"
            "      --list-programs     print the plug-in's programs (after --bank) and exit\n"

@@ -38,6 +38,10 @@ struct Options {
     std::string editorPng;              // write a picture of the plug-in's editor there instead
     int editorZoomPercent = 100;        // the picture's zoom: 100, 150 or 200
     bool force = false;                 // render even when the files may not fit their folders
+    std::string controllersPath;        // a controller map (the user file's format)
+    std::string scalePath;              // a Scala scale (.scl)
+    std::string keymapPath;             // a Scala keyboard mapping (.kbm)
+    bool holdPedal = false;             // controller 64 holds notes
 
     bool help = false;
     bool version = false;

@@ -18,6 +18,7 @@
 #include "tools/render/output_guard.h"
 #include "tools/render/param_table.h"
 #include "tools/render/pending_file.h"
+#include "tools/render/playing_files.h"
 #include "tools/render/plugin_listing.h"
 #include "tools/render/plugin_setup.h"
 #include "tools/render/preset_loading.h"
@@ -115,6 +116,7 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
     const std::string pluginPath = pluginPathOf(options);
     const OutputKind outputKind = checkOutput(outputPath, {{"the song", options.midiPath}, {"the plug-in", pluginPath}});
 
+    const PlayingFiles playing = readPlayingFiles(options);
     const midi::Song song(readMidi(options.midiPath));
     const bool followProgramChanges = !options.program.has_value();
     const Schedule schedule = buildSchedule(song, options.sampleRate, followProgramChanges);
@@ -130,6 +132,7 @@ void runRender(const Options& options, const std::atomic<bool>& interrupted, con
     plugin.host().setOfflineRendering(true);
     plugin.start(options.sampleRate, options.blockSize);
     checkPresetFiles(plugin, options);
+    applyPlayingFiles(plugin, playing);
     applyBankFile(plugin, options);
     if (options.program) {
         const int program = findProgram(plugin, *options.program);

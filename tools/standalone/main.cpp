@@ -34,9 +34,11 @@ int usageError(const std::string& error) {
 }
 
 // Where the standalone differs from a host's defaults, set once the bank is loaded.
-void standaloneDefaults(velmora::SynthEffect&) {
-    // HOLD PEDAL: the standalone has no host to map a sustain pedal, so it switches the
-    // instrument's hold pedal on here by default (the call goes here once the pedal has one).
+void standaloneDefaults(velmora::SynthEffect& effect) {
+    // The standalone has no host to map a sustain pedal: unless the user's controller file says
+    // otherwise, controller 64 holds notes. Not written to that file, which the plug-ins share.
+    velmora::PlayingSettings& settings = effect.settings();
+    if (!settings.hadUserControllers()) settings.setHoldPedal(true, false);
 }
 
 }  // namespace

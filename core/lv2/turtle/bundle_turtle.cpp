@@ -283,6 +283,9 @@ std::string pluginTurtle() {
         {VELMORA_LV2_STATE_SAMPLE "3", "row 3 sample"},
         {VELMORA_LV2_STATE_PROGRAM, "program number"},
         {VELMORA_LV2_STATE_NAMES, "program names"},
+        {VELMORA_LV2_STATE_CONTROLLERS, "MIDI controller map"},
+        {VELMORA_LV2_STATE_SCALE, "Scala scale"},
+        {VELMORA_LV2_STATE_KEY_MAPPING, "Scala keyboard mapping"},
     };
     for (const auto& key : keys)
         t += std::string("\n<") + key[0] + ">\n  a rdf:Property ;\n  rdfs:label " + quoted(key[1]) + " .\n";

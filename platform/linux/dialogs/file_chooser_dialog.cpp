@@ -262,6 +262,19 @@ bool showFileChooserDialog(void* owner, const char* title, char* path, size_t ca
     return true;
 }
 
+bool showTuningChooserDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) {
+    if (path == nullptr || capacity == 0) return false;
+    const std::string entry(path, strnlen(path, capacity));
+    // Like a preset file, a tuning file does not change the sample folders the settings keep.
+    FileChooserDialog dialog(entry.c_str(), userSurroundings(), nullptr,
+                             keyMapping ? FileKind::KeyMappings : FileKind::Scales);
+    if (!runModalDialog(owner, title != nullptr ? title : "", dialog) || !dialog.chosen()) return false;
+    const std::string& chosen = dialog.model().chosenPath();
+    if (chosen.size() + 1 > capacity) return false;
+    memcpy(path, chosen.c_str(), chosen.size() + 1);
+    return true;
+}
+
 bool showPresetChooserDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) {
     if (path == nullptr || capacity == 0) return false;
     const std::string entry(path, strnlen(path, capacity));

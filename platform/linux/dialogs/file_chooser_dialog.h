@@ -91,6 +91,9 @@ private:
 // makes the chosen file's folder the last used one there.
 bool showFileChooserDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook);
 
+// The modal dialog for tuning files (PlatformServices::openTuningDialog).
+bool showTuningChooserDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity);
+
 // The modal dialog for preset files (PlatformServices::presetDialog).
 bool showPresetChooserDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity);
 

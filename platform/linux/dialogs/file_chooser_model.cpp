@@ -23,6 +23,8 @@ constexpr FilterInfo kSampleFilters[] = {
 static_assert(std::size(kSampleFilters) == kSampleFilterCount);
 constexpr FilterInfo kProgramFilters[] = {{"VST preset (.fxp)", {".fxp"}}, {"All files", {}}};
 constexpr FilterInfo kBankFilters[] = {{"VST bank (.fxb)", {".fxb"}}, {"All files", {}}};
+constexpr FilterInfo kScaleFilters[] = {{"Scala scales (.scl)", {".scl"}}, {"All files", {}}};
+constexpr FilterInfo kKeyMappingFilters[] = {{"Scala keyboard mappings (.kbm)", {".kbm"}}, {"All files", {}}};
 
 struct FilterSet {
     const FilterInfo* filters;
@@ -34,6 +36,8 @@ constexpr FilterSet kFilterSets[] = {
     {kSampleFilters, int(std::size(kSampleFilters)), ""},
     {kProgramFilters, int(std::size(kProgramFilters)), ".fxp"},
     {kBankFilters, int(std::size(kBankFilters)), ".fxb"},
+    {kScaleFilters, int(std::size(kScaleFilters)), ""},
+    {kKeyMappingFilters, int(std::size(kKeyMappingFilters)), ""},
 };
 
 const FilterSet& setOf(FileKind kind) { return kFilterSets[int(kind)]; }

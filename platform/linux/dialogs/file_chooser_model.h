@@ -13,7 +13,7 @@
 namespace velmora::linux_platform {
 
 // The files a chooser is for; each kind has its filters.
-enum class FileKind { Samples, Programs, Banks };
+enum class FileKind { Samples, Programs, Banks, Scales, KeyMappings };
 int filterCount(FileKind kind);
 const char* filterName(FileKind kind, int filter);
 // True when the file name ends in an extension of the filter, compared without regard to case;

@@ -8,6 +8,7 @@
 #include "platform/linux/screen_scale.h"
 #include "platform/linux/screen_size.h"
 #include "platform/linux/search_file.h"
+#include "platform/linux/user_file.h"
 #include "platform/linux/whole_file.h"
 #include "platform/linux/x11_child_window.h"
 #include "platform/linux/zoom_setting.h"
@@ -39,6 +40,16 @@ int LinuxServices::screenHeight() { return screenSize().height; }
 
 uint32_t LinuxServices::milliseconds() { return monotonicMilliseconds(); }
 
+bool LinuxServices::readUserFile(const char* name, char* out, size_t capacity, size_t& length) {
+    return linux_platform::readUserFile(name, out, capacity, length);
+}
+
+bool LinuxServices::writeUserFile(const char* name, const char* text, size_t length) {
+    return linux_platform::writeUserFile(name, text, length);
+}
+
+bool LinuxServices::removeUserFile(const char* name) { return linux_platform::removeUserFile(name); }
+
 int LinuxServices::editorZoom() { return userZoomSetting(); }
 
 bool LinuxServices::setEditorZoom(int percent) { return keepUserZoomSetting(percent); }
@@ -60,6 +71,10 @@ bool LinuxServices::replaceFile(const char* path, const unsigned char* data, siz
 bool LinuxServices::openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                                      SampleDialogHook* hook) {
     return showFileChooserDialog(owner, title, path, capacity, hook);
+}
+
+bool LinuxServices::openTuningDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) {
+    return showTuningChooserDialog(owner, title, keyMapping, path, capacity);
 }
 
 std::unique_ptr<ChildWindow> LinuxServices::createChildWindow(void* parent, int width, int height,

@@ -18,6 +18,10 @@ public:
     int screenHeight() override;
     bool mouseButtonsSwapped() override { return false; }
     uint32_t milliseconds() override;
+    bool openTuningDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) override;
+    bool readUserFile(const char* name, char* out, size_t capacity, size_t& length) override;
+    bool writeUserFile(const char* name, const char* text, size_t length) override;
+    bool removeUserFile(const char* name) override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
                           SampleDialogHook* hook) override;
     bool presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) override;

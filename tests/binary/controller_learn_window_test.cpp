@@ -1,0 +1,135 @@
+// Learning a MIDI controller in the built Velmora.so's editor, in a host window of ours on a
+// private Xvfb: a click with the secondary button on a knob shows its controller menu, "Learn
+// MIDI controller" waits for the next controller message, the message then drives the knob,
+// and the map is in the user's file for the next instance.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/params/catalogue/row_catalogue.h"
+#include "editor/control_menu.h"
+#include "editor/synth_editor.h"
+#include "editor/toolkit/frame.h"
+#include "editor/toolkit/popup_menu.h"
+#include "host/plugin.h"
+#include "tests/support/synth_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xvfb_test.h"
+
+// Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace vsthost;
+
+gui::CPoint centre(const gui::CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+const int kKnob = velmora::rowParamIndex(0, velmora::rowlocal::kFrequency);
+
+class ControllerLearnWindowTest : public velmora::test::XvfbTest {
+protected:
+    void SetUp() override {
+        XvfbTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        const char* old = getenv("XDG_CONFIG_HOME");
+        if (old) oldConfig_ = old;
+        hadConfig_ = old != nullptr;
+        setenv("XDG_CONFIG_HOME", (folder_.path() + "/cfg").c_str(), 1);
+        host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 700, 480, 0, 0, 0);
+        XMapWindow(x_, host_);
+        XSync(x_, False);
+        ASSERT_TRUE(plugin_.load(VELMORA_PLUGIN_PATH)) << plugin_.error();
+        plugin_.start(44100.0, 512);
+        ASSERT_TRUE(plugin_.openEditor(reinterpret_cast<void*>(uintptr_t(host_))));
+        idle();
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned int count = 0;
+        XQueryTree(x_, host_, &root, &parent, &list, &count);
+        ASSERT_EQ(count, 1u);
+        editor_ = list[0];
+        XFree(list);
+        // The knob's place, from an editor of our own opened without a window.
+        ASSERT_TRUE(velmora::editorOf(local_)->openHeadless());
+        knob_ = centre(velmora::editorOf(local_)->control(kKnob)->getViewSize());
+    }
+    void TearDown() override {
+        if (hadConfig_)
+            setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        XvfbTest::TearDown();
+    }
+
+    void idle(int times = 3) {
+        for (int i = 0; i < times; ++i) {
+            plugin_.editorIdle();
+            XSync(x_, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void pointer(const std::vector<std::string>& what, gui::CPoint at) {
+        std::vector<std::string> args = {"mousemove", "--window", std::to_string(editor_), std::to_string(at.x),
+                                         std::to_string(at.y)};
+        args.insert(args.end(), what.begin(), what.end());
+        ASSERT_EQ(xdotool(args), 0);
+        idle();
+    }
+    void controller(int number, int value) {
+        AudioBlock block(0, 2, 512);
+        plugin_.sendMidi({MidiMessage::controlChange(5, number, value, 0)});
+        plugin_.processReplacing(block, 512);
+        idle();
+    }
+
+    velmora::test::TempFolder folder_;
+    std::string oldConfig_;
+    bool hadConfig_ = false;
+    Window host_ = 0, editor_ = 0;
+    Plugin plugin_;
+    velmora::FakeServices fake_;
+    velmora::SynthEffect local_{velmora::test::recordingHost, fake_, &velmora::SynthEditor::make};
+    gui::CPoint knob_;
+};
+
+TEST_F(ControllerLearnWindowTest, ASecondaryClickOnAKnobLearnsTheNextController) {
+    pointer({"click", "3"}, knob_);
+    // The menu the plug-in shows, at the same place, for its entries' geometry.
+    gui::CFrame frame({0, 0, 647, 429}, nullptr);
+    gui::CPopupMenu* menu = gui::showMenu(frame, velmora::buildControlMenu(local_.settings(), kKnob), knob_);
+    ASSERT_NE(menu, nullptr);
+    const int learn = menu->menuAt(0).find("Learn MIDI controller");
+    ASSERT_GE(learn, 0);
+    pointer({"click", "1"}, centre(menu->entryRect(0, learn)));
+
+    const float before = plugin_.parameter(kKnob);
+    controller(90, 127);                                // learned, drives nothing yet
+    EXPECT_EQ(plugin_.parameter(kKnob), before);
+    controller(90, 0);
+    EXPECT_EQ(plugin_.parameter(kKnob), 0.0f);
+    controller(90, 127);
+    EXPECT_EQ(plugin_.parameter(kKnob), 1.0f);
+    plugin_.closeEditor();
+
+    std::ifstream file(folder_.path() + "/cfg/velmora/controllers");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("\n90 " + std::to_string(kKnob) + " # "), std::string::npos) << text.str();
+    // A new instance plays the learned map.
+    Plugin again;
+    ASSERT_TRUE(again.load(VELMORA_PLUGIN_PATH)) << again.error();
+    again.start(44100.0, 512);
+    AudioBlock block(0, 2, 512);
+    again.sendMidi({MidiMessage::controlChange(0, 90, 0, 0)});
+    again.processReplacing(block, 512);
+    EXPECT_EQ(again.parameter(kKnob), 0.0f);
+}
+
+}  // namespace
