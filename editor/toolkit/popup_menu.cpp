@@ -32,24 +32,6 @@ struct RowPlace {
     int top = 0;
 };
 
-}  // namespace
-
-CPopupMenu::CPopupMenu(std::unique_ptr<CMenu> menu, CPoint where, const CRect& area)
-    : CView({}), menu_(std::move(menu)), area_(area) {
-    levels_[0].menu = menu_.get();
-    placeBox(levels_[0], *menu_, where.x, where.y, where.x);
-    depth_ = 1;
-    setViewSize(levels_[0].box);
-}
-
-int CPopupMenu::rowHeight(const CMenu::Entry& entry) const {
-    return entry.separator ? kSeparatorHeight : fontAscent(font_) + fontDescent(font_) + kRowPad;
-}
-
-int CPopupMenu::columnLimit() const { return area_.bottom - area_.top - 2 * kBorder; }
-
-namespace {
-
 // The place of entry `index` (menu.count() for the place after the last row), and through
 // `tallest` the height of the tallest column up to it.
 template <class RowHeight>
@@ -66,6 +48,20 @@ RowPlace rowPlace(const CMenu& menu, int index, int limit, RowHeight rowHeight, 
 }
 
 }  // namespace
+
+CPopupMenu::CPopupMenu(std::unique_ptr<CMenu> menu, CPoint where, const CRect& area)
+    : CView({}), menu_(std::move(menu)), area_(area) {
+    levels_[0].menu = menu_.get();
+    placeBox(levels_[0], *menu_, where.x, where.y, where.x);
+    depth_ = 1;
+    setViewSize(levels_[0].box);
+}
+
+int CPopupMenu::rowHeight(const CMenu::Entry& entry) const {
+    return entry.separator ? kSeparatorHeight : fontAscent(font_) + fontDescent(font_) + kRowPad;
+}
+
+int CPopupMenu::columnLimit() const { return area_.bottom - area_.top - 2 * kBorder; }
 
 void CPopupMenu::placeBox(Level& level, const CMenu& menu, int x, int y, int besideLeft) const {
     int columnWidth = 60;
