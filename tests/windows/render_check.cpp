@@ -11,6 +11,8 @@
 //                                           for an XEmbed embedder to take it
 //   velmora-render-check --files DIR        (Windows) reads and replaces whole files in DIR as
 //                                           the editor's preset menu does
+//   velmora-render-check --dialogs DIR      (Windows) drives the preset menu's file dialogs
+//                                           over files in DIR
 //   velmora-render-check --chunk PLUGIN IN OUT
 //                                           restores the bank chunk IN (or, for "-", makes a
 //                                           fixed song) and writes the plug-in's bank chunk to OUT
@@ -37,6 +39,7 @@
 #include <windows.h>
 
 #include "platform/windows/preset_dialog.h"
+#include "tests/windows/dialog_check.h"
 #endif
 
 namespace {
@@ -539,6 +542,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--embeddable") == 0) return holdEmbeddable(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "--editor") == 0) return checkEditor(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--files") == 0) return checkFiles(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--dialogs") == 0) return velmora::test::checkPresetDialogs(argv[2]);
 #endif
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--chunk") == 0) return exchangeChunk(argv[2], argv[3], argv[4]);
