@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/byte_order.h"
+
 namespace velmora {
 
 namespace {
@@ -18,38 +20,17 @@ constexpr uint32_t kFxBk = tag("FxBk");
 constexpr uint32_t kFPCh = tag("FPCh");
 constexpr uint32_t kFBCh = tag("FBCh");
 
-void putU32(unsigned char* out, uint32_t v) {
-    for (int b = 0; b < 4; ++b) out[b] = uint8_t(v >> (24 - 8 * b));
-}
-
-uint32_t getU32(const unsigned char* in) {
-    uint32_t v = 0;
-    for (int b = 0; b < 4; ++b) v = v << 8 | in[b];
-    return v;
-}
-
-void putFloat(unsigned char* out, float v) {
-    uint32_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    putU32(out, bits);
-}
-
-float getFloat(const unsigned char* in) {
-    const uint32_t bits = getU32(in);
-    float v;
-    memcpy(&v, &bits, sizeof v);
-    return v;
-}
+using FileBytes = Bytes<ByteOrder::Big>;
 
 // The fields every file starts with: magic, size, kind, version, ID, plug-in version, count.
 void putHead(unsigned char* out, size_t size, uint32_t kind, uint32_t count) {
-    putU32(out, kCcnK);
-    putU32(out + 4, uint32_t(size - 8));
-    putU32(out + 8, kind);
-    putU32(out + 12, 1);
-    putU32(out + 16, uint32_t(kPluginUniqueId));
-    putU32(out + 20, uint32_t(kPluginVersion));
-    putU32(out + 24, count);
+    FileBytes::putU32(out, kCcnK);
+    FileBytes::putU32(out + 4, uint32_t(size - 8));
+    FileBytes::putU32(out + 8, kind);
+    FileBytes::putU32(out + 12, 1);
+    FileBytes::putU32(out + 16, uint32_t(kPluginUniqueId));
+    FileBytes::putU32(out + 20, uint32_t(kPluginVersion));
+    FileBytes::putU32(out + 24, count);
 }
 
 // Checks a whole file in the chunk form (size bytes at p, its kind and magic already checked):
@@ -57,12 +38,12 @@ void putHead(unsigned char* out, size_t size, uint32_t kind, uint32_t count) {
 PresetFault checkChunkFile(const unsigned char* p, size_t size, size_t head, ChunkKind kind, ChunkReader& chunk,
                            uint32_t& found) {
     if (size < head + 4) return PresetFault::Short;
-    found = getU32(p + 12);
+    found = FileBytes::getU32(p + 12);
     if (found != 1 && !(kind == ChunkKind::Bank && found == 2)) return PresetFault::Version;
-    if ((found = getU32(p + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
-    const uint64_t chunkBytes = getU32(p + head);
+    if ((found = FileBytes::getU32(p + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
+    const uint64_t chunkBytes = FileBytes::getU32(p + head);
     const uint64_t whole = head + 4 + chunkBytes;
-    if ((found = getU32(p + 4)) != whole - 8) return PresetFault::Size;
+    if ((found = FileBytes::getU32(p + 4)) != whole - 8) return PresetFault::Size;
     if (size < whole) return PresetFault::Short;
     if (size != whole) return found = uint32_t(size), PresetFault::Size;
     if (!chunk.open(p + head + 4, size_t(chunkBytes), kind)) return PresetFault::BadChunk;
@@ -72,9 +53,9 @@ PresetFault checkChunkFile(const unsigned char* p, size_t size, size_t head, Chu
 // Checks one program file at p (size bytes available) up to its kind.
 PresetFault checkProgramHead(const unsigned char* p, size_t size, uint32_t& found) {
     if (size < 4) return PresetFault::Short;
-    if (getU32(p) != kCcnK) return PresetFault::NotPreset;
+    if (FileBytes::getU32(p) != kCcnK) return PresetFault::NotPreset;
     if (size < kProgramFileHeader) return PresetFault::Short;
-    found = getU32(p + 8);
+    found = FileBytes::getU32(p + 8);
     if (found == kFxBk || found == kFBCh) return PresetFault::OtherKind;
     if (found != kFxCk && found != kFPCh) return PresetFault::Unknown;
     return PresetFault::None;
@@ -84,13 +65,13 @@ PresetFault checkProgramHead(const unsigned char* p, size_t size, uint32_t& foun
 PresetFault checkProgram(const unsigned char* p, size_t size, uint32_t& found) {
     if (const PresetFault f = checkProgramHead(p, size, found); f != PresetFault::None) return f;
     if (found == kFPCh) return PresetFault::Unknown;  // a bank's programs are never chunks
-    if ((found = getU32(p + 12)) != 1) return PresetFault::Version;
-    if ((found = getU32(p + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
-    if ((found = getU32(p + 24)) != uint32_t(kNumParams)) return PresetFault::ParamCount;
-    if ((found = getU32(p + 4)) != kProgramFileSize - 8) return PresetFault::Size;
+    if ((found = FileBytes::getU32(p + 12)) != 1) return PresetFault::Version;
+    if ((found = FileBytes::getU32(p + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
+    if ((found = FileBytes::getU32(p + 24)) != uint32_t(kNumParams)) return PresetFault::ParamCount;
+    if ((found = FileBytes::getU32(p + 4)) != kProgramFileSize - 8) return PresetFault::Size;
     if (size < kProgramFileSize) return PresetFault::Short;
     for (int k = kGlobalFirst; k < kNumParams; ++k)
-        if (std::isnan(getFloat(p + kProgramFileHeader + 4 * size_t(k)))) return PresetFault::NotNumber;
+        if (std::isnan(FileBytes::getFloat(p + kProgramFileHeader + 4 * size_t(k)))) return PresetFault::NotNumber;
     return PresetFault::None;
 }
 
@@ -109,8 +90,8 @@ size_t writeProgramFile(unsigned char* out, const ProgramRecord& record) {
     memset(out + 28, 0, kPresetNameSize);
     memcpy(out + 28, record.name, strnlen(record.name, kProgramNameSize - 1));
     unsigned char* values = out + kProgramFileHeader;
-    for (int k = 0; k < kGlobalFirst; ++k) putFloat(values + 4 * k, 0.0f);
-    for (int k = kGlobalFirst; k < kNumParams; ++k) putFloat(values + 4 * k, record.valueOf(k));
+    for (int k = 0; k < kGlobalFirst; ++k) FileBytes::putFloat(values + 4 * k, 0.0f);
+    for (int k = kGlobalFirst; k < kNumParams; ++k) FileBytes::putFloat(values + 4 * k, record.valueOf(k));
     return kProgramFileSize;
 }
 
@@ -147,9 +128,9 @@ PresetFault PresetReader::open(const void* data, size_t size, PresetKind kind) {
             return f;
         }
         if (size < 4) return PresetFault::Short;
-        if (getU32(in) != kCcnK) return PresetFault::NotPreset;
+        if (FileBytes::getU32(in) != kCcnK) return PresetFault::NotPreset;
         if (size < kBankFileHeader) return PresetFault::Short;
-        found_ = getU32(in + 8);
+        found_ = FileBytes::getU32(in + 8);
         if (found_ == kFxCk || found_ == kFPCh) return PresetFault::OtherKind;
         if (found_ == kFBCh) {
             chunkForm_ = true;
@@ -157,12 +138,12 @@ PresetFault PresetReader::open(const void* data, size_t size, PresetKind kind) {
         }
         if (found_ != kFxBk) return PresetFault::Unknown;
         // Version 2 adds the current program in the reserved bytes; the programs are the same.
-        if ((found_ = getU32(in + 12)) != 1 && found_ != 2) return PresetFault::Version;
-        if ((found_ = getU32(in + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
-        found_ = getU32(in + 24);
+        if ((found_ = FileBytes::getU32(in + 12)) != 1 && found_ != 2) return PresetFault::Version;
+        if ((found_ = FileBytes::getU32(in + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
+        found_ = FileBytes::getU32(in + 24);
         if (found_ < 1 || found_ > uint32_t(kNumPrograms)) return PresetFault::ProgramCount;
         const int count = int(found_);
-        if ((found_ = getU32(in + 4)) != bankFileSize(count) - 8) return PresetFault::Size;
+        if ((found_ = FileBytes::getU32(in + 4)) != bankFileSize(count) - 8) return PresetFault::Size;
         for (int i = 0; i < count; ++i) {
             const size_t at = bankFileSize(i);
             const PresetFault f = checkProgram(in + at, size > at ? size - at : 0, found_);
@@ -191,7 +172,7 @@ void PresetReader::read(int i, ProgramRecord& record) const {
         return;
     }
     const unsigned char* p = data_ + (kind_ == PresetKind::Bank ? bankFileSize(i) : 0);
-    for (int k = kGlobalFirst; k < kNumParams; ++k) record.valueOf(k) = getFloat(p + kProgramFileHeader + 4 * size_t(k));
+    for (int k = kGlobalFirst; k < kNumParams; ++k) record.valueOf(k) = FileBytes::getFloat(p + kProgramFileHeader + 4 * size_t(k));
     memset(record.name, 0, sizeof record.name);
     const char* name = reinterpret_cast<const char*>(p + 28);
     memcpy(record.name, name, strnlen(name, kProgramNameSize - 1));
