@@ -75,21 +75,24 @@ bool removeUserFile(const char* name) {
 }
 
 int userZoomSetting() {
-    static char text[kSettingsCapacity];  // the editor's thread only
+    std::string text(kSettingsCapacity, '\0');
     size_t length = 0;
-    return readUserFile(kSettingsName, text, sizeof text, length) ? editorZoomInText(std::string(text, length)) : 0;
+    if (!readUserFile(kSettingsName, text.data(), text.size(), length)) return 0;
+    text.resize(length);
+    return editorZoomInText(text);
 }
 
 bool keepUserZoomSetting(int percent) {
     if (!validEditorZoom(percent)) return false;
-    static char text[kSettingsCapacity];  // the editor's thread only
+    std::string text(kSettingsCapacity, '\0');
     size_t length = 0;
     char path[kPathCapacity];
     // A settings file that cannot be read is not replaced by one without its other lines.
-    if (!readUserFile(kSettingsName, text, sizeof text, length) &&
+    if (!readUserFile(kSettingsName, text.data(), text.size(), length) &&
         (!userFilePath(kSettingsName, false, path, sizeof path) || GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES))
         return false;
-    const std::string kept = textWithEditorZoom(std::string(text, length), percent);
+    text.resize(length);
+    const std::string kept = textWithEditorZoom(text, percent);
     return writeUserFile(kSettingsName, kept.data(), kept.size());
 }
 
