@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "core/base/project_version.h"
 #include "core/base/text_copy.h"
 #include "core/params/programs/sound_library.h"
 #include "core/plugin/synth_effect.h"
@@ -15,8 +16,8 @@ namespace velmora {
 namespace {
 
 constexpr char kCaption[] = "Velmora";
-// Name, the project's version (CMakeLists.txt) and the author line.
-constexpr char kAboutText[] = "Velmora 1.0\nA three-row polyphonic synthesizer\nby Morvex SI";
+// Name, the project's version and the author line.
+constexpr char kAboutText[] = "Velmora %s\nA three-row polyphonic synthesizer\nby Morvex SI";
 
 PresetFileKind fileKind(PresetKind kind) {
     return kind == PresetKind::Program ? PresetFileKind::Program : PresetFileKind::Bank;
@@ -115,7 +116,9 @@ void MenuActions::standardTuning() { synth_.settings().standardTuning(); }
 void MenuActions::openManual() { synth_.openManual(); }
 
 void MenuActions::about() {
-    message(kAboutText);
+    char text[sizeof kAboutText + 32];
+    snprintf(text, sizeof text, kAboutText, kProjectVersion);
+    message(text);
 }
 
 int MenuActions::zoom() const { return synth_.editor() ? synth_.editor()->zoomPercent() : 100; }

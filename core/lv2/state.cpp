@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/byte_order.h"
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/lv2/features.h"
 #include "core/lv2/instance.h"
@@ -19,19 +20,7 @@ constexpr uint32_t kPortableFlags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
 constexpr int kNamesSize = kNumPrograms * kProgramNameSize;
 
 // Values travel as little-endian IEEE floats, whatever the machine.
-void putFloat(unsigned char* out, float v) {
-    uint32_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    for (int b = 0; b < 4; ++b) out[b] = uint8_t(bits >> (8 * b));
-}
-
-float getFloat(const unsigned char* in) {
-    uint32_t bits = 0;
-    for (int b = 0; b < 4; ++b) bits |= uint32_t(in[b]) << (8 * b);
-    float v;
-    memcpy(&v, &bits, sizeof v);
-    return v;
-}
+using StateBytes = Bytes<ByteOrder::Little>;
 
 bool namesAFile(const char* path) {
     return path[0] == '/' && strcmp(path, kUnloadedPath) != 0;
@@ -76,7 +65,7 @@ LV2_State_Status saveState(LV2_Handle handle, LV2_State_Store_Function store, LV
     const Urids& u = self.urids();
 
     unsigned char local[kProgramValues * 4];
-    for (int k = 0; k < kProgramValues; ++k) putFloat(local + 4 * k, fx.getParameter(kGlobalFirst + k));
+    for (int k = 0; k < kProgramValues; ++k) StateBytes::putFloat(local + 4 * k, fx.getParameter(kGlobalFirst + k));
     store(state, u.stateValues, local, sizeof local, u.atomChunk, kPortableFlags);
 
     const auto* mapPath = static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath));
@@ -149,7 +138,7 @@ LV2_State_Status restoreState(LV2_Handle handle, LV2_State_Retrieve_Function ret
     data = retrieve(state, u.stateValues, &size, &type, &flags);
     if (!data || type != u.atomChunk || size != size_t(kProgramValues) * 4) return LV2_STATE_SUCCESS;
     float values[kProgramValues];
-    for (int k = 0; k < kProgramValues; ++k) values[k] = getFloat(static_cast<const unsigned char*>(data) + 4 * k);
+    for (int k = 0; k < kProgramValues; ++k) values[k] = StateBytes::getFloat(static_cast<const unsigned char*>(data) + 4 * k);
 
     // Each row's sample: the host's path for this machine in place of the one in the values.
     const auto* mapPath = static_cast<const LV2_State_Map_Path*>(findFeature(features, LV2_STATE__mapPath));

@@ -25,12 +25,34 @@ constexpr CColor kSeparator{72, 73, 79, 0};
 
 bool chooseable(const CMenu::Entry& e) { return !e.separator && e.enabled; }
 
+// Where an entry sits when the rows run on into a new column wherever the next row would pass
+// `limit`: its column and its top within the column. Every column holds at least one row.
+struct RowPlace {
+    int column = 0;
+    int top = 0;
+};
+
+// The place of entry `index` (menu.count() for the place after the last row), and through
+// `tallest` the height of the tallest column up to it.
+template <class RowHeight>
+RowPlace rowPlace(const CMenu& menu, int index, int limit, RowHeight rowHeight, int* tallest = nullptr) {
+    RowPlace at;
+    for (int i = 0; i < index; ++i) {
+        const int h = rowHeight(menu.entry(i));
+        if (at.top > 0 && at.top + h > limit) at = {at.column + 1, 0};
+        at.top += h;
+        if (tallest) *tallest = std::max(*tallest, at.top);
+    }
+    if (index < menu.count() && at.top > 0 && at.top + rowHeight(menu.entry(index)) > limit) at = {at.column + 1, 0};
+    return at;
+}
+
 }  // namespace
 
 CPopupMenu::CPopupMenu(std::unique_ptr<CMenu> menu, CPoint where, const CRect& area)
     : CView({}), menu_(std::move(menu)), area_(area) {
     levels_[0].menu = menu_.get();
-    levels_[0].box = placeBox(*menu_, where.x, where.y, where.x);
+    placeBox(levels_[0], *menu_, where.x, where.y, where.x);
     depth_ = 1;
     setViewSize(levels_[0].box);
 }
@@ -39,26 +61,34 @@ int CPopupMenu::rowHeight(const CMenu::Entry& entry) const {
     return entry.separator ? kSeparatorHeight : fontAscent(font_) + fontDescent(font_) + kRowPad;
 }
 
-CRect CPopupMenu::placeBox(const CMenu& menu, int x, int y, int besideLeft) const {
-    int width = 60, height = 2 * kBorder;
-    for (int i = 0; i < menu.count(); ++i) {
-        const CMenu::Entry& e = menu.entry(i);
-        height += rowHeight(e);
-        if (!e.separator) width = std::max(width, textWidth(e.title.c_str(), font_));
-    }
-    width += 2 * kBorder + kMarkWidth + kTextRight + kArrowWidth;
+int CPopupMenu::columnLimit() const { return area_.bottom - area_.top - 2 * kBorder; }
+
+void CPopupMenu::placeBox(Level& level, const CMenu& menu, int x, int y, int besideLeft) const {
+    int columnWidth = 60;
+    for (int i = 0; i < menu.count(); ++i)
+        if (!menu.entry(i).separator) columnWidth = std::max(columnWidth, textWidth(menu.entry(i).title.c_str(), font_));
+    columnWidth += kMarkWidth + kTextRight + kArrowWidth;
+    int tallest = 0;
+    const auto height = [this](const CMenu::Entry& e) { return rowHeight(e); };
+    const RowPlace end = rowPlace(menu, menu.count(), columnLimit(), height, &tallest);
+    const int columns = end.column + 1;
+    const int width = columns * columnWidth + 2 * kBorder;
+    const int boxHeight = tallest + 2 * kBorder;
     int left = x;
     if (left + width > area_.right) left = besideLeft - width;
     left = std::max(std::min(left, area_.right - width), area_.left);
-    const int top = std::max(std::min(y, area_.bottom - height), area_.top);
-    return {left, top, left + width, top + height};
+    const int top = std::max(std::min(y, area_.bottom - boxHeight), area_.top);
+    level.box = {left, top, left + width, top + boxHeight};
+    level.columnWidth = columnWidth;
 }
 
 CRect CPopupMenu::entryRect(int level, int index) const {
     const Level& l = levels_[level];
-    int top = l.box.top + kBorder;
-    for (int i = 0; i < index; ++i) top += rowHeight(l.menu->entry(i));
-    return {l.box.left + kBorder, top, l.box.right - kBorder, top + rowHeight(l.menu->entry(index))};
+    const auto height = [this](const CMenu::Entry& e) { return rowHeight(e); };
+    const RowPlace at = rowPlace(*l.menu, index, columnLimit(), height);
+    const int left = l.box.left + kBorder + at.column * l.columnWidth;
+    const int top = l.box.top + kBorder + at.top;
+    return {left, top, left + l.columnWidth, top + rowHeight(l.menu->entry(index))};
 }
 
 bool CPopupMenu::entryAt(CPoint where, int& level, int& index) const {
@@ -105,8 +135,7 @@ void CPopupMenu::openSubmenu(int level, int index) {
     const CRect row = entryRect(level, index);
     Level& next = levels_[level + 1];
     next.menu = e.submenu.get();
-    next.box = placeBox(*e.submenu, levels_[level].box.right - kBorder, row.top - kBorder,
-                        levels_[level].box.left + kBorder);
+    placeBox(next, *e.submenu, levels_[level].box.right - kBorder, row.top - kBorder, levels_[level].box.left + kBorder);
     next.hover = -1;
     depth_ = level + 2;
 }

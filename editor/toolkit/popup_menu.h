@@ -3,7 +3,8 @@
 // submenu's entry with an arrow. Used with the mouse alone: resting on an entry that has a
 // submenu opens it beside the entry's row, a press on an enabled entry closes the menu and runs
 // the entry's action, a press outside every box closes the menu. Every box lies inside the
-// area it was given (the frame), moved left or up as far as needed.
+// area it was given (the frame), moved left or up as far as needed; a menu taller than the area
+// runs on in further columns of the same width, top to bottom, left to right.
 #pragma once
 
 #include <memory>
@@ -40,12 +41,15 @@ private:
     struct Level {
         const CMenu* menu = nullptr;
         CRect box;
+        int columnWidth = 0;
         int hover = -1;
     };
 
-    // Box of a menu whose top-left corner should be at (x, y); `besideLeft` is where it goes
+    // Places a menu's box with its top-left corner at (x, y); `besideLeft` is where it goes
     // when it does not fit right of x (a submenu: left of its parent's box).
-    CRect placeBox(const CMenu& menu, int x, int y, int besideLeft) const;
+    void placeBox(Level& level, const CMenu& menu, int x, int y, int besideLeft) const;
+    // The tallest a column's rows may be: the area's height within the box's borders.
+    int columnLimit() const;
     int rowHeight(const CMenu::Entry& entry) const;
     void setDepth(int depth);
     void openSubmenu(int level, int index);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/params/programs/preset_file.h"
+#include "tests/support/host_preset_file.h"
 
 namespace velmora::test {
 namespace {
@@ -160,7 +161,6 @@ const Damage kDamages[] = {
      "holds a bank"},
     {"program as bank", PresetKind::Bank, [](Bytes& b) { b = validFile(PresetKind::Program); }, PresetFault::OtherKind,
      "single program"},
-    {"opaque chunk", PresetKind::Program, [](Bytes& b) { memcpy(&b[8], "FPCh", 4); }, PresetFault::ChunkForm, "FPCh"},
     {"unknown kind", PresetKind::Program, [](Bytes& b) { memcpy(&b[8], "Junk", 4); }, PresetFault::Unknown, "Junk"},
     {"version 3", PresetKind::Program, [](Bytes& b) { putBe32(b, 12, 3); }, PresetFault::Version, "version 3"},
     {"wrong ID", PresetKind::Program, [](Bytes& b) { memcpy(&b[16], "AmSy", 4); }, PresetFault::OtherPlugin, "'AmSy'"},
@@ -182,24 +182,27 @@ const Damage kDamages[] = {
      PresetFault::OtherPlugin, "XXXX"},
     {"bank, second program's count", PresetKind::Bank, [](Bytes& b) { putBe32(b, 156 + 7536 + 24, 10); },
      PresetFault::ParamCount, "10 parameters"},
-    {"bank, opaque", PresetKind::Bank, [](Bytes& b) { memcpy(&b[8], "FBCh", 4); }, PresetFault::ChunkForm, "FBCh"},
+    {"bank, a chunk program inside", PresetKind::Bank, [](Bytes& b) { memcpy(&b[156 + 8], "FPCh", 4); },
+     PresetFault::Unknown, "FPCh"},
 };
 
+// The damaged file is refused with its reason, and reading from the refused reader changes nothing.
+void expectRefused(const Damage& d, Bytes b) {
+    d.edit(b);
+    PresetReader reader;
+    EXPECT_EQ(reader.open(b.empty() ? nullptr : b.data(), b.size(), d.kind), d.fault) << d.what;
+    EXPECT_EQ(reader.programCount(), 0) << d.what;
+    ProgramRecord untouched = oddRecord(7, "kept");
+    const ProgramRecord before = untouched;
+    reader.read(0, untouched);
+    EXPECT_EQ(memcmp(&untouched, &before, sizeof before), 0) << d.what;
+    char message[200];
+    reader.describe(message, sizeof message);
+    EXPECT_NE(std::string(message).find(d.says), std::string::npos) << d.what << ": " << message;
+}
+
 TEST(PresetFile, DamagedFilesAreRefusedWithTheirReason) {
-    for (const Damage& d : kDamages) {
-        Bytes b = validFile(d.kind);
-        d.edit(b);
-        PresetReader reader;
-        EXPECT_EQ(reader.open(b.empty() ? nullptr : b.data(), b.size(), d.kind), d.fault) << d.what;
-        EXPECT_EQ(reader.programCount(), 0) << d.what;
-        ProgramRecord untouched = oddRecord(7, "kept");
-        const ProgramRecord before = untouched;
-        reader.read(0, untouched);
-        EXPECT_EQ(memcmp(&untouched, &before, sizeof before), 0) << d.what;
-        char message[200];
-        reader.describe(message, sizeof message);
-        EXPECT_NE(std::string(message).find(d.says), std::string::npos) << d.what << ": " << message;
-    }
+    for (const Damage& d : kDamages) expectRefused(d, validFile(d.kind));
 }
 
 TEST(PresetFile, VersionTwoBanksAreRead) {
@@ -209,6 +212,100 @@ TEST(PresetFile, VersionTwoBanksAreRead) {
     PresetReader reader;
     EXPECT_EQ(reader.open(b.data(), b.size(), PresetKind::Bank), PresetFault::None);
     EXPECT_EQ(reader.programCount(), 2);
+}
+
+
+// The chunk form, as a host saves it: a bank of odd values whose program 4 is current.
+
+const ProgramRecord (&chunkBank())[kNumPrograms] {
+    static ProgramRecord bank[kNumPrograms];
+    for (int p = 0; p < kNumPrograms; ++p) {
+        char name[32];
+        snprintf(name, sizeof name, "chunk %02d", p);
+        bank[p] = oddRecord(p + 3, name);
+    }
+    return bank;
+}
+
+Bytes chunkOf(ChunkKind kind) {
+    float live[kProgramValues];
+    memcpy(live, chunkBank()[4].values, sizeof live);
+    Bytes chunk(chunkSize(kind));
+    writeChunk(chunk.data(), kind, chunkBank(), 4, live);
+    return chunk;
+}
+
+Bytes chunkFile(PresetKind kind) {
+    return hostPresetFile(chunkOf(kind == PresetKind::Program ? ChunkKind::Program : ChunkKind::Bank),
+                          kind == PresetKind::Bank);
+}
+
+TEST(PresetFile, ChunkFormFilesAreReadThroughTheChunk) {
+    PresetReader reader;
+    Bytes one = chunkFile(PresetKind::Program);
+    ASSERT_EQ(reader.open(one.data(), one.size(), PresetKind::Program), PresetFault::None);
+    ASSERT_EQ(reader.programCount(), 1);
+    ProgramRecord back{};
+    reader.read(0, back);
+    EXPECT_EQ(memcmp(back.values, chunkBank()[4].values, sizeof back.values), 0);
+    EXPECT_STREQ(back.name, "chunk 04");  // the chunk's name, not the head's
+
+    // A bank in either version, whatever its head says of the count (the chunk has its own).
+    for (uint32_t version : {1u, 2u}) {
+        Bytes all = chunkFile(PresetKind::Bank);
+        putBe32(all, 12, version);
+        putBe32(all, 24, 0);
+        ASSERT_EQ(reader.open(all.data(), all.size(), PresetKind::Bank), PresetFault::None) << version;
+        ASSERT_EQ(reader.programCount(), kNumPrograms);
+        for (int p = 0; p < kNumPrograms; ++p) {
+            reader.read(p, back);
+            EXPECT_EQ(memcmp(back.values, chunkBank()[p].values, sizeof back.values), 0) << "program " << p;
+            EXPECT_STREQ(back.name, chunkBank()[p].name);
+        }
+    }
+}
+
+// Offsets in a program's chunk form: the head (56), the chunk's size, the chunk (at 60).
+const Damage kChunkDamages[] = {
+    {"chunk, head only", PresetKind::Program, [](Bytes& b) { b.resize(58); }, PresetFault::Short, "cut short"},
+    {"chunk, version 2", PresetKind::Program, [](Bytes& b) { putBe32(b, 12, 2); }, PresetFault::Version, "version 2"},
+    {"chunk, wrong ID", PresetKind::Program, [](Bytes& b) { memcpy(&b[16], "Surg", 4); }, PresetFault::OtherPlugin,
+     "'Surg'"},
+    {"chunk, huge chunk size", PresetKind::Program, [](Bytes& b) { putBe32(b, 56, 0xFFFFFFF0u); }, PresetFault::Size,
+     "sizes"},
+    {"chunk, huge file size", PresetKind::Program, [](Bytes& b) { putBe32(b, 4, 0xFFFFFFFFu); }, PresetFault::Size,
+     "sizes"},
+    {"chunk, cut", PresetKind::Program, [](Bytes& b) { b.resize(b.size() - 10); }, PresetFault::Short, "cut short"},
+    {"chunk, trailing bytes", PresetKind::Program, [](Bytes& b) { b.push_back(0); }, PresetFault::Size, "sizes"},
+    {"chunk, short and sizes agree", PresetKind::Program,
+     [](Bytes& b) {
+         b.resize(b.size() - 4);
+         putBe32(b, 4, be32(b, 4) - 4);
+         putBe32(b, 56, be32(b, 56) - 4);
+     },
+     PresetFault::BadChunk, "damaged"},
+    {"chunk, not Velmora's", PresetKind::Program, [](Bytes& b) { b[60] = 'X'; }, PresetFault::BadChunk, "damaged"},
+    {"chunk, NaN inside", PresetKind::Program, [](Bytes& b) { memset(&b[60 + 36 + 8], 0xFF, 4); },
+     PresetFault::BadChunk, "damaged"},
+    {"chunk, a bank's chunk", PresetKind::Program, [](Bytes& b) { b = hostPresetFile(chunkOf(ChunkKind::Bank), false); },
+     PresetFault::BadChunk, "damaged"},
+    {"chunk bank as program", PresetKind::Program, [](Bytes& b) { b = chunkFile(PresetKind::Bank); },
+     PresetFault::OtherKind, "holds a bank"},
+    {"chunk program as bank", PresetKind::Bank, [](Bytes& b) { b = chunkFile(PresetKind::Program); },
+     PresetFault::OtherKind, "single program"},
+    {"chunk bank, version 3", PresetKind::Bank, [](Bytes& b) { putBe32(b, 12, 3); }, PresetFault::Version,
+     "version 3"},
+    {"chunk bank, wrong ID", PresetKind::Bank, [](Bytes& b) { memcpy(&b[16], "ZynA", 4); }, PresetFault::OtherPlugin,
+     "ZynA"},
+    {"chunk bank, cut", PresetKind::Bank, [](Bytes& b) { b.resize(1000); }, PresetFault::Short, "cut short"},
+    {"chunk bank, a program's chunk", PresetKind::Bank,
+     [](Bytes& b) { b = hostPresetFile(chunkOf(ChunkKind::Program), true); }, PresetFault::BadChunk, "damaged"},
+    {"chunk bank, current program out of range", PresetKind::Bank, [](Bytes& b) { b[160 + 28] = 33; },
+     PresetFault::BadChunk, "damaged"},
+};
+
+TEST(PresetFile, DamagedChunkFormFilesAreRefusedWithTheirReason) {
+    for (const Damage& d : kChunkDamages) expectRefused(d, chunkFile(d.kind));
 }
 
 }  // namespace

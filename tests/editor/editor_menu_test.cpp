@@ -14,6 +14,7 @@
 #include "editor/synth_editor.h"
 #include "editor/toolkit/png_file.h"
 #include "editor/toolkit/popup_menu.h"
+#include "tests/support/host_preset_file.h"
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
@@ -193,6 +194,51 @@ TEST_F(EditorMenuTest, SavedPresetAndBankLoadIntoAnotherInstance) {
     EXPECT_NE(services.shownMessages().back().text.find("Could not save /out/two.fxp"), std::string::npos);
 }
 
+// A host's own "save preset" and "save bank" write the plug-in's chunk; the menu loads them.
+TEST_F(EditorMenuTest, PresetsAndBanksAHostSavedLoadThroughTheMenu) {
+    auto hostSaved = [&](bool bank) {
+        void* data = nullptr;
+        const int32_t size = synth->getChunk(&data, !bank);
+        return hostPresetFile(Bytes(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size), bank);
+    };
+    synth->setProgram(2);
+    synth->setParameter(rowParamIndex(1, kFrequency), 0.125f);
+    synth->setProgramName("Host kept");
+    services.setFile("/songs/host.fxp", hostSaved(false));
+    ProgramRecord saved[kNumPrograms];
+    for (int p = 0; p < kNumPrograms; ++p) saved[p] = synth->program(p);
+    synth->currentRecord(saved[2]);
+    services.setFile("/songs/host.fxb", hostSaved(true));
+    Bytes damaged = hostSaved(false);
+    damaged[60] = 'X';
+    services.setFile("/songs/damaged.fxp", damaged);
+
+    synth->setProgram(7);
+    services.queuePresetDialog("/songs/host.fxp");
+    choose("Load preset…");
+    EXPECT_TRUE(services.shownMessages().empty());
+    EXPECT_EQ(synth->getParameter(rowParamIndex(1, kFrequency)), 0.125f);
+    EXPECT_STREQ(synth->program(7).name, "Host kept");
+
+    for (int p = 0; p < kNumPrograms; ++p) synth->setProgramNameIndexed(p, "other");
+    services.queuePresetDialog("/songs/host.fxb");
+    choose("Load bank…");
+    EXPECT_TRUE(services.shownMessages().empty());
+    EXPECT_EQ(synth->getProgram(), 7);  // the current program stays current, as with any bank file
+    for (int p = 0; p < kNumPrograms; ++p) {
+        EXPECT_EQ(memcmp(saved[p].values, synth->program(p).values, sizeof saved[p].values), 0) << "program " << p;
+        EXPECT_STREQ(saved[p].name, synth->program(p).name);
+    }
+
+    const ProgramRecord before = synth->program(7);
+    services.queuePresetDialog("/songs/damaged.fxp");
+    choose("Load preset…");
+    ASSERT_EQ(services.shownMessages().size(), 1u);
+    EXPECT_NE(services.shownMessages().back().text.find("data block is damaged"), std::string::npos)
+        << services.shownMessages().back().text;
+    EXPECT_EQ(memcmp(before.values, synth->program(7).values, sizeof before.values), 0);
+}
+
 // Zoom ▸ 100 % / 150 % / 200 %, a radio group on the current zoom; the menu itself is drawn in
 // the zoomed frame and takes the pointer there.
 TEST_F(EditorMenuTest, ZoomChoosesTheEditorsSizeAndKeepsIt) {
@@ -237,7 +283,8 @@ TEST_F(EditorMenuTest, ManualAndAbout) {
     EXPECT_EQ(services.openedDocuments(), std::vector<std::string>{"/opt/velmora/poo/VelmoraManual.htm"});
     choose("About");
     ASSERT_EQ(services.shownMessages().size(), 1u);
-    EXPECT_EQ(services.shownMessages()[0].text.rfind("Velmora 1.0\n", 0), 0u);
+    // The project's version, as the build gives it.
+    EXPECT_EQ(services.shownMessages()[0].text.rfind("Velmora " VELMORA_PROJECT_VERSION "\n", 0), 0u);
     EXPECT_NE(services.shownMessages()[0].text.find("Morvex"), std::string::npos);
 }
 

@@ -130,5 +130,55 @@ TEST(PopupMenu, BoxesStayInsideTheFrame) {
     }
 }
 
+
+// A menu taller than the frame runs on in further columns: every entry shows inside the frame,
+// on its own place, and can be chosen.
+TEST(PopupMenu, AMenuTallerThanTheFrameRunsOnInColumns) {
+    CFrame frame{{0, 0, 420, 200}, solid(420, 200, kGrey)};
+    frame.drawAll();
+    std::vector<std::string> chosen;
+    auto fill = [&](CMenu& m, int count) {
+        for (int i = 1; i <= count; ++i) {
+            const std::string title = "Sound " + std::to_string(i);
+            m.add(title, [&chosen, title] { chosen.push_back(title); });
+            if (i == 10) m.addSeparator();
+        }
+    };
+    auto top = std::make_unique<CMenu>();
+    top->add("Load preset...", [] {});
+    fill(top->addSubmenu("Library"), 30);
+    CPopupMenu* menu = showMenu(frame, std::move(top), {10, 150});
+    frame.onMouseMoved({centre(menu->entryRect(0, 1)), 0});
+    ASSERT_EQ(menu->levels(), 2);
+    const CMenu& sounds = menu->menuAt(1);
+    const CRect box = menu->box(1);
+    EXPECT_EQ(box.intersect(frame.getViewSize()), box);
+    EXPECT_EQ(box.left, menu->box(0).right - 1);
+    EXPECT_GT(menu->entryRect(1, sounds.count() - 1).left, menu->entryRect(1, 0).left) << "one column only";
+    for (int i = 0; i < sounds.count(); ++i) {
+        const CRect r = menu->entryRect(1, i);
+        EXPECT_EQ(r.intersect(box), r) << i;
+        for (int j = 0; j < i; ++j) EXPECT_TRUE(r.intersect(menu->entryRect(1, j)).empty()) << i << " and " << j;
+        int level = -1, index = -1;
+        ASSERT_TRUE(menu->entryAt(centre(r), level, index)) << i;
+        EXPECT_EQ(level, 1);
+        EXPECT_EQ(index, i);
+    }
+    frame.onMouseMoved({centre(menu->entryRect(1, sounds.count() - 1)), 0});
+    EXPECT_FALSE(allOf(frame.buffer(), menu->entryRect(1, sounds.count() - 1), kGrey));
+    const CPoint last = centre(menu->entryRect(1, sounds.count() - 1));
+    frame.onMouseDown({last, kLButton});
+    frame.onMouseUp({last, 0});
+    EXPECT_FALSE(frame.hasPopup());
+    EXPECT_EQ(chosen, std::vector<std::string>{"Sound 30"});
+
+    // The same at the first level.
+    auto tall = std::make_unique<CMenu>();
+    fill(*tall, 30);
+    menu = showMenu(frame, std::move(tall), {300, 20});
+    EXPECT_EQ(menu->box(0).intersect(frame.getViewSize()), menu->box(0));
+    EXPECT_EQ(menu->entryRect(0, 0).top, menu->box(0).top + 1);
+}
+
 }  // namespace
 }  // namespace gui::test

@@ -4,11 +4,15 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "core/params/programs/factory_programs.h"
 #include "core/params/programs/preset_file.h"
+#include "core/params/programs/program_chunk.h"
+#include "tests/support/host_preset_file.h"
 #include "tests/tools/test_support.h"
 #include "tools/demo/demo_song.h"
 #include "tools/midi/smf_writer.h"
@@ -156,6 +160,44 @@ TEST_F(VelmoraRender, BankAndPresetFilesLoadAsTheProgramsTheyHold) {
     const SoundFile rm = render(song, {"-p", "3"}, "rm.wav");
     EXPECT_EQ(render(song, {"--preset", files.preset, "-p", "5"}, "ring.wav").samples, rm.samples);
     EXPECT_EQ(render(song, {"--bank", files.bank, "--preset", files.preset}, "both.wav").samples, rm.samples);
+}
+
+// The same programs in the files a host saves from the plug-in's chunk ('FBCh', 'FPCh').
+TEST_F(VelmoraRender, BankAndPresetFilesAHostSavedLoadAsTheirPrograms) {
+    velmora::ProgramRecord bank[velmora::kNumPrograms];
+    for (velmora::ProgramRecord& r : bank) r.setNew();
+    velmora::initFactoryPrograms(bank);
+    std::swap(bank[0], bank[3]);
+    snprintf(bank[0].name, sizeof bank[0].name, "Swapped");
+    float live[velmora::kProgramValues];
+    memcpy(live, bank[2].values, sizeof live);
+    std::vector<uint8_t> chunk(velmora::chunkSize(velmora::ChunkKind::Bank));
+    velmora::writeChunk(chunk.data(), velmora::ChunkKind::Bank, bank, 2, live);
+    writeBytes(dir.file("host.fxb"), velmora::test::hostPresetFile(chunk, true));
+    chunk.resize(velmora::chunkSize(velmora::ChunkKind::Program));
+    velmora::writeChunk(chunk.data(), velmora::ChunkKind::Program, bank, 2, live);
+    std::vector<uint8_t> preset = velmora::test::hostPresetFile(chunk, false);
+    writeBytes(dir.file("host.fxp"), preset);
+    memcpy(&preset[16], "Surg", 4);
+    writeBytes(dir.file("other.fxp"), preset);
+
+    const RunResult listed = run(kTool, {"-P", kVelmora, "--bank", dir.file("host.fxb"), "--list-programs"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.rfind("  1  Swapped\n  2  Simple FM\n", 0), 0u) << listed.out;
+    const auto song = songWith({noteOn(0, 57), noteOn(0, 64), noteOff(1200, 57), noteOff(1300, 64)}, {}, 1440);
+    EXPECT_EQ(render(song, {"--bank", dir.file("host.fxb")}, "one.wav").samples,
+              render(song, {"-p", "4"}, "lp.wav").samples);
+    EXPECT_EQ(render(song, {"--preset", dir.file("host.fxp"), "-p", "5"}, "ring.wav").samples,
+              render(song, {"-p", "3"}, "rm.wav").samples);
+    const RunResult refused = run(kTool, {"-P", kVelmora, "--preset", dir.file("other.fxp"), "--list-programs"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("another plug-in (ID 'Surg'"), std::string::npos) << refused.err;
+}
+
+TEST_F(VelmoraRender, VersionIsTheProjectsVersion) {
+    const RunResult r = run(kTool, {"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "velmora-render " VELMORA_PROJECT_VERSION "\n");
 }
 
 TEST_F(VelmoraRender, PresetFilesThatCannotBeLoadedAreUsageErrors) {

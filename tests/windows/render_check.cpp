@@ -14,6 +14,8 @@
 //   velmora-render-check --keep PLUGIN     (Windows) learns controller 90 for a knob in the editor
 //                                           and zooms it to 200 %, both kept for the user
 //   velmora-render-check --kept PLUGIN     (Windows) checks that a new instance has both
+//   velmora-render-check --dialogs DIR      (Windows) drives the preset menu's file dialogs
+//                                           over files in DIR
 //   velmora-render-check --chunk PLUGIN IN OUT
 //                                           restores the bank chunk IN (or, for "-", makes a
 //                                           fixed song) and writes the plug-in's bank chunk to OUT
@@ -41,6 +43,7 @@
 
 #include "platform/windows/preset_dialog.h"
 #include "tests/windows/learn_points.h"
+#include "tests/windows/dialog_check.h"
 #endif
 
 namespace {
@@ -613,6 +616,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--files") == 0) return checkFiles(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--keep") == 0) return keepSettings(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--kept") == 0) return checkKeptSettings(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--dialogs") == 0) return velmora::test::checkPresetDialogs(argv[2]);
 #endif
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "--chunk") == 0) return exchangeChunk(argv[2], argv[3], argv[4]);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/base/project_version.h"
 #include "tools/render/default_plugin.h"
 #include "tools/render/editor_picture.h"
 #include "tools/render/options.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::puts("velmora-render 1.0");
+        std::printf("velmora-render %s\n", velmora::kProjectVersion);
         return 0;
     }
 

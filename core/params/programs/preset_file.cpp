@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/byte_order.h"
+
 namespace velmora {
 
 namespace {
@@ -18,56 +20,58 @@ constexpr uint32_t kFxBk = tag("FxBk");
 constexpr uint32_t kFPCh = tag("FPCh");
 constexpr uint32_t kFBCh = tag("FBCh");
 
-void putU32(unsigned char* out, uint32_t v) {
-    for (int b = 0; b < 4; ++b) out[b] = uint8_t(v >> (24 - 8 * b));
-}
-
-uint32_t getU32(const unsigned char* in) {
-    uint32_t v = 0;
-    for (int b = 0; b < 4; ++b) v = v << 8 | in[b];
-    return v;
-}
-
-void putFloat(unsigned char* out, float v) {
-    uint32_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    putU32(out, bits);
-}
-
-float getFloat(const unsigned char* in) {
-    const uint32_t bits = getU32(in);
-    float v;
-    memcpy(&v, &bits, sizeof v);
-    return v;
-}
+using FileBytes = Bytes<ByteOrder::Big>;
 
 // The fields every file starts with: magic, size, kind, version, ID, plug-in version, count.
 void putHead(unsigned char* out, size_t size, uint32_t kind, uint32_t count) {
-    putU32(out, kCcnK);
-    putU32(out + 4, uint32_t(size - 8));
-    putU32(out + 8, kind);
-    putU32(out + 12, 1);
-    putU32(out + 16, uint32_t(kPluginUniqueId));
-    putU32(out + 20, uint32_t(kPluginVersion));
-    putU32(out + 24, count);
+    FileBytes::putU32(out, kCcnK);
+    FileBytes::putU32(out + 4, uint32_t(size - 8));
+    FileBytes::putU32(out + 8, kind);
+    FileBytes::putU32(out + 12, 1);
+    FileBytes::putU32(out + 16, uint32_t(kPluginUniqueId));
+    FileBytes::putU32(out + 20, uint32_t(kPluginVersion));
+    FileBytes::putU32(out + 24, count);
 }
 
-// Checks one program file at p (size bytes available).
-PresetFault checkProgram(const unsigned char* p, size_t size, uint32_t& found) {
+// Checks a whole file in the chunk form (size bytes at p, its kind and magic already checked):
+// the version, the ID, the sizes, then the chunk behind its head, which opens into `chunk`.
+PresetFault checkChunkFile(const unsigned char* p, size_t size, size_t head, ChunkKind kind, ChunkReader& chunk,
+                           uint32_t& found) {
+    if (size < head + 4) return PresetFault::Short;
+    found = FileBytes::getU32(p + 12);
+    if (found != 1 && !(kind == ChunkKind::Bank && found == 2)) return PresetFault::Version;
+    if ((found = FileBytes::getU32(p + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
+    const uint64_t chunkBytes = FileBytes::getU32(p + head);
+    const uint64_t whole = head + 4 + chunkBytes;
+    if ((found = FileBytes::getU32(p + 4)) != whole - 8) return PresetFault::Size;
+    if (size < whole) return PresetFault::Short;
+    if (size != whole) return found = uint32_t(size), PresetFault::Size;
+    if (!chunk.open(p + head + 4, size_t(chunkBytes), kind)) return PresetFault::BadChunk;
+    return PresetFault::None;
+}
+
+// Checks one program file at p (size bytes available) up to its kind.
+PresetFault checkProgramHead(const unsigned char* p, size_t size, uint32_t& found) {
     if (size < 4) return PresetFault::Short;
-    if (getU32(p) != kCcnK) return PresetFault::NotPreset;
+    if (FileBytes::getU32(p) != kCcnK) return PresetFault::NotPreset;
     if (size < kProgramFileHeader) return PresetFault::Short;
-    found = getU32(p + 8);
+    found = FileBytes::getU32(p + 8);
     if (found == kFxBk || found == kFBCh) return PresetFault::OtherKind;
-    if (found == kFPCh) return PresetFault::ChunkForm;
-    if (found != kFxCk) return PresetFault::Unknown;
-    if ((found = getU32(p + 12)) != 1) return PresetFault::Version;
-    if ((found = getU32(p + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
-    if ((found = getU32(p + 24)) != uint32_t(kNumParams)) return PresetFault::ParamCount;
-    if ((found = getU32(p + 4)) != kProgramFileSize - 8) return PresetFault::Size;
+    if (found != kFxCk && found != kFPCh) return PresetFault::Unknown;
+    return PresetFault::None;
+}
+
+// Checks one program file in the parameter form at p (size bytes available).
+PresetFault checkProgram(const unsigned char* p, size_t size, uint32_t& found) {
+    if (const PresetFault f = checkProgramHead(p, size, found); f != PresetFault::None) return f;
+    if (found == kFPCh) return PresetFault::Unknown;  // a bank's programs are never chunks
+    if ((found = FileBytes::getU32(p + 12)) != 1) return PresetFault::Version;
+    if ((found = FileBytes::getU32(p + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
+    if ((found = FileBytes::getU32(p + 24)) != uint32_t(kNumParams)) return PresetFault::ParamCount;
+    if ((found = FileBytes::getU32(p + 4)) != kProgramFileSize - 8) return PresetFault::Size;
     if (size < kProgramFileSize) return PresetFault::Short;
     for (int k = kGlobalFirst; k < kNumParams; ++k)
-        if (std::isnan(getFloat(p + kProgramFileHeader + 4 * size_t(k)))) return PresetFault::NotNumber;
+        if (std::isnan(FileBytes::getFloat(p + kProgramFileHeader + 4 * size_t(k)))) return PresetFault::NotNumber;
     return PresetFault::None;
 }
 
@@ -86,8 +90,8 @@ size_t writeProgramFile(unsigned char* out, const ProgramRecord& record) {
     memset(out + 28, 0, kPresetNameSize);
     memcpy(out + 28, record.name, strnlen(record.name, kProgramNameSize - 1));
     unsigned char* values = out + kProgramFileHeader;
-    for (int k = 0; k < kGlobalFirst; ++k) putFloat(values + 4 * k, 0.0f);
-    for (int k = kGlobalFirst; k < kNumParams; ++k) putFloat(values + 4 * k, record.valueOf(k));
+    for (int k = 0; k < kGlobalFirst; ++k) FileBytes::putFloat(values + 4 * k, 0.0f);
+    for (int k = kGlobalFirst; k < kNumParams; ++k) FileBytes::putFloat(values + 4 * k, record.valueOf(k));
     return kProgramFileSize;
 }
 
@@ -106,30 +110,40 @@ size_t writeBankFile(unsigned char* out, const ProgramRecord* records, int count
 PresetFault PresetReader::open(const void* data, size_t size, PresetKind kind) {
     data_ = nullptr;
     programs_ = 0;
+    chunkForm_ = false;
+    chunk_ = ChunkReader{};
     kind_ = kind;
     found_ = 0;
     const auto* in = static_cast<const unsigned char*>(data);
     if (!in) size = 0;
     fault_ = [&] {
         if (kind == PresetKind::Program) {
+            if (const PresetFault f = checkProgramHead(in, size, found_); f != PresetFault::None) return f;
+            if (found_ == kFPCh) {
+                chunkForm_ = true;
+                return checkChunkFile(in, size, kProgramFileHeader, ChunkKind::Program, chunk_, found_);
+            }
             const PresetFault f = checkProgram(in, size, found_);
             if (f == PresetFault::None && size != kProgramFileSize) return found_ = uint32_t(size), PresetFault::Size;
             return f;
         }
         if (size < 4) return PresetFault::Short;
-        if (getU32(in) != kCcnK) return PresetFault::NotPreset;
+        if (FileBytes::getU32(in) != kCcnK) return PresetFault::NotPreset;
         if (size < kBankFileHeader) return PresetFault::Short;
-        found_ = getU32(in + 8);
+        found_ = FileBytes::getU32(in + 8);
         if (found_ == kFxCk || found_ == kFPCh) return PresetFault::OtherKind;
-        if (found_ == kFBCh) return PresetFault::ChunkForm;
+        if (found_ == kFBCh) {
+            chunkForm_ = true;
+            return checkChunkFile(in, size, kBankFileHeader, ChunkKind::Bank, chunk_, found_);
+        }
         if (found_ != kFxBk) return PresetFault::Unknown;
         // Version 2 adds the current program in the reserved bytes; the programs are the same.
-        if ((found_ = getU32(in + 12)) != 1 && found_ != 2) return PresetFault::Version;
-        if ((found_ = getU32(in + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
-        found_ = getU32(in + 24);
+        if ((found_ = FileBytes::getU32(in + 12)) != 1 && found_ != 2) return PresetFault::Version;
+        if ((found_ = FileBytes::getU32(in + 16)) != uint32_t(kPluginUniqueId)) return PresetFault::OtherPlugin;
+        found_ = FileBytes::getU32(in + 24);
         if (found_ < 1 || found_ > uint32_t(kNumPrograms)) return PresetFault::ProgramCount;
         const int count = int(found_);
-        if ((found_ = getU32(in + 4)) != bankFileSize(count) - 8) return PresetFault::Size;
+        if ((found_ = FileBytes::getU32(in + 4)) != bankFileSize(count) - 8) return PresetFault::Size;
         for (int i = 0; i < count; ++i) {
             const size_t at = bankFileSize(i);
             const PresetFault f = checkProgram(in + at, size > at ? size - at : 0, found_);
@@ -141,17 +155,24 @@ PresetFault PresetReader::open(const void* data, size_t size, PresetKind kind) {
     }();
     if (fault_ != PresetFault::None) {
         programs_ = 0;
+        chunkForm_ = false;
+        chunk_ = ChunkReader{};
         return fault_;
     }
-    if (kind == PresetKind::Program) programs_ = 1;
+    if (chunkForm_) programs_ = chunk_.programCount();
+    else if (kind == PresetKind::Program) programs_ = 1;
     data_ = in;
     return fault_;
 }
 
 void PresetReader::read(int i, ProgramRecord& record) const {
     if (!data_ || i < 0 || i >= programs_) return;
+    if (chunkForm_) {
+        chunk_.read(i, record);
+        return;
+    }
     const unsigned char* p = data_ + (kind_ == PresetKind::Bank ? bankFileSize(i) : 0);
-    for (int k = kGlobalFirst; k < kNumParams; ++k) record.valueOf(k) = getFloat(p + kProgramFileHeader + 4 * size_t(k));
+    for (int k = kGlobalFirst; k < kNumParams; ++k) record.valueOf(k) = FileBytes::getFloat(p + kProgramFileHeader + 4 * size_t(k));
     memset(record.name, 0, sizeof record.name);
     const char* name = reinterpret_cast<const char*>(p + 28);
     memcpy(record.name, name, strnlen(name, kProgramNameSize - 1));
@@ -172,9 +193,6 @@ void PresetReader::describe(char* out, size_t capacity) const {
         snprintf(out, capacity, "The file holds %s, not %s.", kind_ == PresetKind::Program ? "a bank" : "a single program",
                  kind_ == PresetKind::Program ? "a single program" : "a bank");
         break;
-    case PresetFault::ChunkForm:
-        snprintf(out, capacity, "The file holds a plug-in's data block ('%s'), not parameter values.", t);
-        break;
     case PresetFault::Unknown: snprintf(out, capacity, "The file holds an unknown kind of preset ('%s').", t); break;
     case PresetFault::Version: snprintf(out, capacity, "The file has format version %u, which Velmora does not read.", found_); break;
     case PresetFault::OtherPlugin:
@@ -188,6 +206,9 @@ void PresetReader::describe(char* out, size_t capacity) const {
         break;
     case PresetFault::Size: snprintf(out, capacity, "The file's sizes do not match its contents (%u).", found_); break;
     case PresetFault::NotNumber: snprintf(out, capacity, "The file holds a value that is not a number."); break;
+    case PresetFault::BadChunk:
+        snprintf(out, capacity, "The file's Velmora data block is damaged or from another version of Velmora.");
+        break;
     }
 }
 

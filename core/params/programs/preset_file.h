@@ -15,12 +15,19 @@
 // Every host parameter has its value in a program, so a host's own reader finds the count it
 // expects. The keyboard's keys are not part of a program: they are written as 0 (up) and
 // ignored when read. Sample paths travel in the values as a program keeps them.
+//
+// A host's own "save preset" writes the chunk form instead, since the plug-in keeps its state
+// as a chunk: 'FPCh' for a program, 'FBCh' for a bank, the same head (the count field is not
+// read: the chunk carries its own counts), then at offset 56 (program) or 156 (bank) the
+// chunk's byte size and the chunk itself, as the plug-in's getChunk gives it. Both forms are
+// read; only the parameter form is written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "core/params/programs/program_bank.h"
+#include "core/params/programs/program_chunk.h"
 
 namespace velmora {
 
@@ -33,6 +40,9 @@ constexpr size_t kProgramFileSize = kProgramFileHeader + 4 * size_t(kNumParams);
 constexpr size_t kBankFileHeader = 28 + 128;
 constexpr size_t bankFileSize(int programs) { return kBankFileHeader + size_t(programs) * kProgramFileSize; }
 constexpr size_t kMaxPresetFileSize = bankFileSize(kNumPrograms);
+// The chunk form of either kind is smaller than its parameter form.
+static_assert(kProgramFileHeader + 4 + chunkSize(ChunkKind::Program) <= kProgramFileSize);
+static_assert(kBankFileHeader + 4 + chunkSize(ChunkKind::Bank) <= kMaxPresetFileSize);
 
 enum class PresetKind { Program, Bank };
 
@@ -49,7 +59,6 @@ enum class PresetFault {
     Short,        // shorter than its head, or than its sizes say
     NotPreset,    // no 'CcnK' at the start
     OtherKind,    // a bank where a program was asked for, or the other way round
-    ChunkForm,    // the plug-in's own data block ('FPCh', 'FBCh') instead of parameters
     Unknown,      // 'CcnK' followed by something else
     Version,      // a format version this reader does not know
     OtherPlugin,  // another plug-in's ID
@@ -57,6 +66,7 @@ enum class PresetFault {
     ProgramCount, // a bank of no programs or more than 33
     Size,         // the stated size differs from what the counts give
     NotNumber,    // a value that is no number
+    BadChunk,     // a chunk form whose chunk is not an undamaged one of Velmora's
 };
 
 // A preset file checked whole before anything is read from it.
@@ -75,6 +85,8 @@ public:
 
 private:
     const unsigned char* data_ = nullptr;
+    ChunkReader chunk_;  // the opened chunk, when the file is in the chunk form
+    bool chunkForm_ = false;
     int programs_ = 0;
     PresetFault fault_ = PresetFault::None;
     PresetKind kind_ = PresetKind::Program;
