@@ -5,6 +5,8 @@
 #include "platform/windows/preset_dialog.h"
 #include "platform/windows/sample_dialog.h"
 #include "platform/windows/shell_document.h"
+#include "platform/windows/tuning_dialog.h"
+#include "platform/windows/user_files.h"
 #include "platform/windows/win32.h"
 #include "platform/windows/win32_child_window.h"
 
@@ -63,6 +65,25 @@ bool WindowsServices::readFile(const char* path, unsigned char* data, size_t cap
 bool WindowsServices::replaceFile(const char* path, const unsigned char* data, size_t size) {
     return windows_platform::replaceWholeFile(path, data, size);
 }
+
+bool WindowsServices::openTuningDialog(void* owner, const char* title, bool keyMapping, char* path,
+                                       size_t capacity) {
+    return windows_platform::openTuningDialog(owner, title, keyMapping, path, capacity);
+}
+
+bool WindowsServices::readUserFile(const char* name, char* out, size_t capacity, size_t& length) {
+    return windows_platform::readUserFile(name, out, capacity, length);
+}
+
+bool WindowsServices::writeUserFile(const char* name, const char* text, size_t length) {
+    return windows_platform::writeUserFile(name, text, length);
+}
+
+bool WindowsServices::removeUserFile(const char* name) { return windows_platform::removeUserFile(name); }
+
+int WindowsServices::editorZoom() { return userZoomSetting(); }
+
+bool WindowsServices::setEditorZoom(int percent) { return keepUserZoomSetting(percent); }
 
 std::unique_ptr<ChildWindow> WindowsServices::createChildWindow(void* parent, int width, int height,
                                                                ChildWindowClient& client) {

@@ -17,7 +17,7 @@ public:
     int screenWidth() override;
     int screenHeight() override;
     bool mouseButtonsSwapped() override;
-    // The desktop's dots per inch over 96 (the zoom is not kept between sessions here).
+    // The desktop's dots per inch over 96.
     double screenScale() override;
     uint32_t milliseconds() override;
     bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity,
@@ -25,6 +25,12 @@ public:
     bool presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) override;
     bool readFile(const char* path, unsigned char* data, size_t capacity, size_t& size) override;
     bool replaceFile(const char* path, const unsigned char* data, size_t size) override;
+    bool openTuningDialog(void* owner, const char* title, bool keyMapping, char* path, size_t capacity) override;
+    bool readUserFile(const char* name, char* out, size_t capacity, size_t& length) override;
+    bool writeUserFile(const char* name, const char* text, size_t length) override;
+    bool removeUserFile(const char* name) override;
+    int editorZoom() override;
+    bool setEditorZoom(int percent) override;
     std::unique_ptr<ChildWindow> createChildWindow(void* parent, int width, int height,
                                                    ChildWindowClient& client) override;
 };

@@ -22,6 +22,7 @@
 #include "tests/support/synth_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_test.h"
+#include "tests/windows/learn_points.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -130,6 +131,26 @@ TEST_F(ControllerLearnWindowTest, ASecondaryClickOnAKnobLearnsTheNextController)
     again.sendMidi({MidiMessage::controlChange(0, 90, 0, 0)});
     again.processReplacing(block, 512);
     EXPECT_EQ(again.parameter(kKnob), 0.0f);
+}
+
+// The points the Wine check clicks are the knob's and its menu's learn entry.
+TEST(LearnPoints, AreTheKnobAndItsLearnEntry) {
+    velmora::FakeServices fake;
+    velmora::SynthEffect local{velmora::test::recordingHost, fake, &velmora::SynthEditor::make};
+    ASSERT_TRUE(velmora::editorOf(local)->openHeadless());
+    const gui::CPoint knob = centre(velmora::editorOf(local)->control(kKnob)->getViewSize());
+    gui::CFrame frame({0, 0, 647, 429}, nullptr);
+    gui::CPopupMenu* menu = gui::showMenu(frame, velmora::buildControlMenu(local.settings(), kKnob), knob);
+    ASSERT_NE(menu, nullptr);
+    const int learn = menu->menuAt(0).find("Learn MIDI controller");
+    ASSERT_GE(learn, 0);
+    const gui::CPoint entry = centre(menu->entryRect(0, learn));
+    const velmora::test::LearnPoints& p = velmora::test::kLearnPoints;
+    EXPECT_EQ(p.param, kKnob);
+    EXPECT_EQ(p.knobX, knob.x);
+    EXPECT_EQ(p.knobY, knob.y);
+    EXPECT_EQ(p.learnX, entry.x);
+    EXPECT_EQ(p.learnY, entry.y);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/windows/preset_dialog.h"
+#include "platform/windows/tuning_dialog.h"
 #include "platform/windows/win32.h"
 #include <dlgs.h>
 
@@ -82,6 +83,25 @@ void touch(const std::string& path) {
     if (FILE* f = std::fopen(path.c_str(), "wb")) std::fclose(f);
 }
 
+// Opens one dialog through open(path, capacity) while a second thread drives it; true when it
+// answered as the case expects.
+template <typename Open>
+bool runCase(const std::string& in, Case& c, Open open) {
+    char path[512];
+    std::snprintf(path, sizeof path, "%s%s", in.c_str(), c.start);
+    HANDLE thread = CreateThread(nullptr, 0, drive, &c.drive, 0, nullptr);
+    const bool answered = open(path, sizeof path);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    const std::string expected = c.expected ? in + c.expected : in + c.start;
+    const bool ok = c.drive.found && answered == (c.expected != nullptr) && _stricmp(path, expected.c_str()) == 0 &&
+                    std::strcmp(c.drive.filter, c.filter) == 0 && c.drive.overwriteAsked == c.drive.answerOverwrite;
+    std::printf("%s: %s (dialog %s, file type \"%s\", answered %d, path %s%s)\n", c.what, ok ? "ok" : "FAILED",
+                c.drive.found ? "shown" : "not found", c.drive.filter, answered, path,
+                c.drive.overwriteAsked ? ", overwrite asked" : "");
+    return ok;
+}
+
 }  // namespace
 
 int checkPresetDialogs(const char* folder) {
@@ -102,21 +122,21 @@ int checkPresetDialogs(const char* folder) {
          nullptr, "VST bank (.fxb)"},
     };
     int failed = 0;
-    for (Case& c : cases) {
-        char path[512];
-        std::snprintf(path, sizeof path, "%s%s", in.c_str(), c.start);
-        HANDLE thread = CreateThread(nullptr, 0, drive, &c.drive, 0, nullptr);
-        const bool answered = windows_platform::presetDialog(nullptr, c.mode, c.kind, path, sizeof path);
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-        const std::string expected = c.expected ? in + c.expected : in + c.start;
-        const bool ok = c.drive.found && answered == (c.expected != nullptr) && _stricmp(path, expected.c_str()) == 0 &&
-                        std::strcmp(c.drive.filter, c.filter) == 0 && c.drive.overwriteAsked == c.drive.answerOverwrite;
-        std::printf("%s: %s (dialog %s, file type \"%s\", answered %d, path %s%s)\n", c.what, ok ? "ok" : "FAILED",
-                    c.drive.found ? "shown" : "not found", c.drive.filter, answered, path,
-                    c.drive.overwriteAsked ? ", overwrite asked" : "");
-        failed += ok ? 0 : 1;
-    }
+    for (Case& c : cases)
+        failed += !runCase(in, c, [&](char* path, size_t capacity) {
+            return windows_platform::presetDialog(nullptr, c.mode, c.kind, path, capacity);
+        });
+    touch(in + "just.scl");
+    Case tunings[] = {
+        {"load scale, a name typed", {}, {}, "start.scl", {"Load scale", "just.scl"}, "just.scl", "Scala scale (.scl)"},
+        {"load keyboard mapping, cancelled", {}, {}, "start.kbm", {"Load keyboard mapping", nullptr}, nullptr,
+         "Scala keyboard mapping (.kbm)"},
+    };
+    for (Case& c : tunings)
+        failed += !runCase(in, c, [&](char* path, size_t capacity) {
+            const bool keyMapping = std::strstr(c.start, ".kbm") != nullptr;
+            return windows_platform::openTuningDialog(nullptr, c.drive.title, keyMapping, path, capacity);
+        });
     return failed == 0 ? 0 : 1;
 }
 

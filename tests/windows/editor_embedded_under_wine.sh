@@ -7,7 +7,9 @@ set -euo pipefail
 xembed_check=$1 windows_check=$2 dll=$3 work=$4
 # shellcheck source=wine_env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
-wine_setup "$windows_check" "$dll" "$work" wine-prefix-editor
+# A prefix of its own: with the editor check's, both would share one wineserver across their two
+# displays, and the other check's process died unmapping a window its display does not have.
+wine_setup "$windows_check" "$dll" "$work" wine-prefix-embedded
 if ! command -v xvfb-run >/dev/null; then
   [ "${VELMORA_REQUIRE_XVFB:-0}" = 1 ] && { echo "xvfb-run is missing" >&2; exit 1; }
   echo "no xvfb-run: skipped"

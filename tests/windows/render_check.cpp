@@ -11,6 +11,9 @@
 //                                           for an XEmbed embedder to take it
 //   velmora-render-check --files DIR        (Windows) reads and replaces whole files in DIR as
 //                                           the editor's preset menu does
+//   velmora-render-check --keep PLUGIN     (Windows) learns controller 90 for a knob in the editor
+//                                           and zooms it to 200 %, both kept for the user
+//   velmora-render-check --kept PLUGIN     (Windows) checks that a new instance has both
 //   velmora-render-check --dialogs DIR      (Windows) drives the preset menu's file dialogs
 //                                           over files in DIR
 //   velmora-render-check --chunk PLUGIN IN OUT
@@ -39,6 +42,7 @@
 #include <windows.h>
 
 #include "platform/windows/preset_dialog.h"
+#include "tests/windows/learn_points.h"
 #include "tests/windows/dialog_check.h"
 #endif
 
@@ -437,6 +441,8 @@ int checkEditor(const char* pluginPath) {
         return 1;
     }
     plugin.start(kSampleRate, kBlock);
+    // The zoom the last run kept goes back to 100 %.
+    plugin.dispatch(vsthost::effVendorSpecific, velmora::kEditorZoomCall, 100, nullptr);
     const std::optional<vsthost::ERect> rect = plugin.editorRect();
     if (!rect) {
         std::fprintf(stderr, "no editor size\n");
@@ -481,6 +487,72 @@ int checkEditor(const char* pluginPath) {
                 width, height, colours, zoomedColours, stale, gone ? "gone" : "left");
     return colours >= 8 && zoomedColours >= 8 && stale == 0 && gone ? 0 : 1;
 }
+// A controller message on channel 6 through the host entry, one block played.
+void controller(vsthost::Plugin& plugin, int number, int value) {
+    vsthost::AudioBlock block(plugin.numInputs(), plugin.numOutputs(), kBlock);
+    plugin.sendMidi({vsthost::MidiMessage::controlChange(5, number, value, 0)});
+    plugin.processReplacing(block, kBlock);
+}
+
+void click(HWND window, UINT down, UINT up, WPARAM button, int x, int y) {
+    SendMessageA(window, down, button, MAKELPARAM(x, y));
+    SendMessageA(window, up, 0, MAKELPARAM(x, y));
+}
+
+// As a user does in the editor: a secondary click on the knob, "Learn MIDI controller" in its
+// menu, then controller 90 moved; and Zoom 200 %. Both are kept for the user when the editor closes.
+int keepSettings(const char* pluginPath) {
+    const velmora::test::LearnPoints& p = velmora::test::kLearnPoints;
+    vsthost::Plugin plugin;
+    if (!plugin.load(pluginPath)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", pluginPath, plugin.error().c_str());
+        return 1;
+    }
+    plugin.start(kSampleRate, kBlock);
+    const std::optional<vsthost::ERect> rect = plugin.editorRect();
+    HWND host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 687, 489, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!rect || rect->right - rect->left != 647 || host == nullptr || !plugin.openEditor(host)) {
+        std::fprintf(stderr, "the editor did not open at 100 %% (%d wide)\n", rect ? rect->right - rect->left : 0);
+        return 1;
+    }
+    idleFor(plugin, 10);
+    HWND editor = GetWindow(host, GW_CHILD);
+    click(editor, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, p.knobX, p.knobY);
+    idleFor(plugin, 5);
+    click(editor, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, p.learnX, p.learnY);
+    idleFor(plugin, 5);
+    controller(plugin, 90, 127);
+    idleFor(plugin, 5);
+    controller(plugin, 90, 0);
+    const float learned = plugin.parameter(p.param);
+    const bool zoomed = plugin.dispatch(vsthost::effVendorSpecific, velmora::kEditorZoomCall, 200, nullptr) == 1;
+    idleFor(plugin, 5);
+    plugin.closeEditor();
+    DestroyWindow(host);
+    std::printf("controller 90 sets the knob to %g; zoom %s\n", double(learned), zoomed ? "taken" : "refused");
+    return learned == 0.0f && zoomed ? 0 : 1;
+}
+
+// A new instance plays the kept map and opens its editor at the kept zoom.
+int checkKeptSettings(const char* pluginPath) {
+    const velmora::test::LearnPoints& p = velmora::test::kLearnPoints;
+    vsthost::Plugin plugin;
+    if (!plugin.load(pluginPath)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", pluginPath, plugin.error().c_str());
+        return 1;
+    }
+    plugin.start(kSampleRate, kBlock);
+    controller(plugin, 90, 0);
+    const float low = plugin.parameter(p.param);
+    controller(plugin, 90, 127);
+    const float high = plugin.parameter(p.param);
+    const std::optional<vsthost::ERect> rect = plugin.editorRect();
+    const int width = rect ? rect->right - rect->left : 0, height = rect ? rect->bottom - rect->top : 0;
+    std::printf("controller 90 sets the knob to %g and %g; editor %d x %d\n", double(low), double(high), width, height);
+    return low == 0.0f && high == 1.0f && width == 2 * 647 && height == 2 * 429 ? 0 : 1;
+}
+
 // The editor in a window without a frame, for an embedder to take in as LMMS does: Wine gives
 // the window's X11 id as a window property.
 int holdEmbeddable(const char* pluginPath, int seconds) {
@@ -542,6 +614,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--embeddable") == 0) return holdEmbeddable(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "--editor") == 0) return checkEditor(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--files") == 0) return checkFiles(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--keep") == 0) return keepSettings(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--kept") == 0) return checkKeptSettings(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--dialogs") == 0) return velmora::test::checkPresetDialogs(argv[2]);
 #endif
     if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[2], argv[3]);
