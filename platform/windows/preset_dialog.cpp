@@ -3,16 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/windows/dialog_error_texts.h"
-#include "platform/windows/win32.h"
-#include <commdlg.h>
+#include "platform/windows/file_dialog.h"
 
 namespace velmora::windows_platform {
 
 namespace {
 
-constexpr size_t kFileCapacity = 512;
-constexpr DWORD kStructSize = 76;  // without the fields added in Windows 2000
 constexpr DWORD kOpenFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
 constexpr DWORD kSaveFlags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
 
@@ -23,32 +19,14 @@ constexpr char kBankFilters[] = "VST bank (.fxb)\0*.fxb\0All files\0*.*\0";
 
 bool presetDialog(void* owner, FileDialogMode mode, PresetFileKind kind, char* path, size_t capacity) {
     if (path == nullptr || capacity == 0) return false;
-    char file[kFileCapacity] = {};
-    const size_t start = strnlen(path, capacity);
-    if (start < sizeof file) std::memcpy(file, path, start);
-
     const bool program = kind == PresetFileKind::Program;
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = kStructSize;
-    dialog.hwndOwner = static_cast<HWND>(owner);
-    dialog.lpstrFilter = program ? kProgramFilters : kBankFilters;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrDefExt = program ? "fxp" : "fxb";  // added to a name typed without one
     const bool save = mode == FileDialogMode::Save;
-    dialog.lpstrTitle = save ? (program ? "Save preset" : "Save bank") : (program ? "Load preset" : "Load bank");
-    dialog.Flags = save ? kSaveFlags : kOpenFlags;
-
-    if (save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog)) {
-        const size_t length = strnlen(file, sizeof file);
-        if (length == 0 || length >= sizeof file || length >= capacity) return false;
-        std::memcpy(path, file, length + 1);
-        return true;
-    }
-    if (const char* text = dialogErrorText(CommDlgExtendedError()))
-        MessageBoxA(static_cast<HWND>(owner), text, "!", MB_OK);
-    return false;
+    const char* title = save ? (program ? "Save preset" : "Save bank") : (program ? "Load preset" : "Load bank");
+    DialogPath file(path, capacity);
+    OPENFILENAMEA dialog =
+        dialogRecord(owner, program ? kProgramFilters : kBankFilters, file, title, save ? kSaveFlags : kOpenFlags);
+    dialog.lpstrDefExt = program ? "fxp" : "fxb";  // added to a name typed without one
+    return runFileDialog(dialog, save, path, capacity);
 }
 
 bool readWholeFile(const char* path, unsigned char* data, size_t capacity, size_t& size) {
@@ -67,7 +45,7 @@ bool readWholeFile(const char* path, unsigned char* data, size_t capacity, size_
 
 bool replaceWholeFile(const char* path, const unsigned char* data, size_t size) {
     if (path == nullptr || path[0] == 0 || size > 0x7FFFFFFF) return false;
-    char temporary[kFileCapacity + 16];
+    char temporary[kDialogPathCapacity + 16];
     if (snprintf(temporary, sizeof temporary, "%s.%08lx", path, GetCurrentProcessId()) >= int(sizeof temporary))
         return false;
     HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -2,17 +2,12 @@
 
 #include <cstring>
 
-#include "platform/windows/dialog_error_texts.h"
-#include "platform/windows/win32.h"
-#include <commdlg.h>
+#include "platform/windows/file_dialog.h"
 
 namespace velmora::windows_platform {
 
 namespace {
 
-constexpr size_t kFileCapacity = 512;
-// The structure's size without the fields added in Windows 2000.
-constexpr DWORD kStructSize = 76;
 constexpr DWORD kFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
 static_assert(kFlags == 0x81824);
 
@@ -28,7 +23,7 @@ UINT_PTR CALLBACK selectionHook(HWND child, UINT message, WPARAM, LPARAM lParam)
     if (message != WM_NOTIFY) return 0;
     const OFNOTIFYA* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
     if (notify == nullptr || notify->hdr.code != UINT(CDN_SELCHANGE)) return 0;
-    char selected[kFileCapacity];
+    char selected[kDialogPathCapacity];
     // The size needed with the zero; more than the buffer means nothing was copied.
     const LRESULT size = SendMessageA(GetParent(child), CDM_GETFILEPATH, sizeof selected,
                                       reinterpret_cast<LPARAM>(selected));
@@ -44,34 +39,15 @@ UINT_PTR CALLBACK selectionHook(HWND child, UINT message, WPARAM, LPARAM lParam)
 
 bool openSampleDialog(void* owner, const char* title, char* path, size_t capacity, SampleDialogHook* hook) {
     if (path == nullptr || capacity == 0) return false;
-    char file[kFileCapacity] = {};
-    const size_t start = strnlen(path, capacity);
-    if (start < sizeof file) std::memcpy(file, path, start);
-    char folder[kFileCapacity] = {};
-    if (std::strchr(file, ':') != nullptr) std::memcpy(folder, file, sizeof folder);
+    DialogPath file(path, capacity);
+    char folder[kDialogPathCapacity] = {};
+    if (std::strchr(file.text, ':') != nullptr) std::memcpy(folder, file.text, sizeof folder);
 
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = kStructSize;
-    dialog.hwndOwner = static_cast<HWND>(owner);
-    dialog.lpstrFilter = kFilters;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
+    OPENFILENAMEA dialog = dialogRecord(owner, kFilters, file, title, kFlags);
     dialog.lpstrInitialDir = folder[0] != '\0' ? folder : nullptr;
-    dialog.lpstrTitle = title;
-    dialog.Flags = kFlags;
     dialog.lCustData = reinterpret_cast<LPARAM>(hook);
     dialog.lpfnHook = selectionHook;
-
-    if (GetOpenFileNameA(&dialog)) {
-        const size_t length = strnlen(file, sizeof file);
-        if (length == 0 || length >= sizeof file || length >= capacity) return false;
-        std::memcpy(path, file, length + 1);
-        return true;
-    }
-    if (const char* text = dialogErrorText(CommDlgExtendedError()))
-        MessageBoxA(static_cast<HWND>(owner), text, "!", MB_OK);
-    return false;
+    return runFileDialog(dialog, false, path, capacity);
 }
 
 }  // namespace velmora::windows_platform
