@@ -21,7 +21,7 @@
 #include "host/plugin.h"
 #include "tests/support/synth_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/xvfb_test.h"
+#include "tests/binary/hosted_editor_test.h"
 #include "tests/windows/learn_points.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
@@ -31,32 +31,20 @@ namespace {
 
 using namespace vsthost;
 
-gui::CPoint centre(const gui::CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using velmora::test::centre;
 
 const int kKnob = velmora::rowParamIndex(0, velmora::rowlocal::kFrequency);
 
-class ControllerLearnWindowTest : public velmora::test::XvfbTest {
+class ControllerLearnWindowTest : public velmora::test::HostedEditorTest {
 protected:
     void SetUp() override {
-        XvfbTest::SetUp();
-        if (IsSkipped() || HasFailure()) return;
+        // The plug-in reads the user's files as it loads.
         const char* old = getenv("XDG_CONFIG_HOME");
         if (old) oldConfig_ = old;
         hadConfig_ = old != nullptr;
         setenv("XDG_CONFIG_HOME", (folder_.path() + "/cfg").c_str(), 1);
-        host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 700, 480, 0, 0, 0);
-        XMapWindow(x_, host_);
-        XSync(x_, False);
-        ASSERT_TRUE(plugin_.load(VELMORA_PLUGIN_PATH)) << plugin_.error();
-        plugin_.start(44100.0, 512);
-        ASSERT_TRUE(plugin_.openEditor(reinterpret_cast<void*>(uintptr_t(host_))));
-        idle();
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned int count = 0;
-        XQueryTree(x_, host_, &root, &parent, &list, &count);
-        ASSERT_EQ(count, 1u);
-        editor_ = list[0];
-        XFree(list);
+        HostedEditorTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
         // The knob's place, from an editor of our own opened without a window.
         ASSERT_TRUE(velmora::editorOf(local_)->openHeadless());
         knob_ = centre(velmora::editorOf(local_)->control(kKnob)->getViewSize());
@@ -66,23 +54,9 @@ protected:
             setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
-        XvfbTest::TearDown();
+        HostedEditorTest::TearDown();
     }
 
-    void idle(int times = 3) {
-        for (int i = 0; i < times; ++i) {
-            plugin_.editorIdle();
-            XSync(x_, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    void pointer(const std::vector<std::string>& what, gui::CPoint at) {
-        std::vector<std::string> args = {"mousemove", "--window", std::to_string(editor_), std::to_string(at.x),
-                                         std::to_string(at.y)};
-        args.insert(args.end(), what.begin(), what.end());
-        ASSERT_EQ(xdotool(args), 0);
-        idle();
-    }
     void controller(int number, int value) {
         AudioBlock block(0, 2, 512);
         plugin_.sendMidi({MidiMessage::controlChange(5, number, value, 0)});
@@ -93,8 +67,6 @@ protected:
     velmora::test::TempFolder folder_;
     std::string oldConfig_;
     bool hadConfig_ = false;
-    Window host_ = 0, editor_ = 0;
-    Plugin plugin_;
     velmora::FakeServices fake_;
     velmora::SynthEffect local_{velmora::test::recordingHost, fake_, &velmora::SynthEditor::make};
     gui::CPoint knob_;

@@ -24,7 +24,7 @@
 #include "host/plugin.h"
 #include "tests/support/synth_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/xvfb_test.h"
+#include "tests/binary/hosted_editor_test.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -49,44 +49,17 @@ Window findWindow(Display* display, const std::string& title) {
     return found;
 }
 
-gui::CPoint centre(const gui::CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+using velmora::test::centre;
 
-class EditorMenuWindowTest : public velmora::test::XvfbTest {
+class EditorMenuWindowTest : public velmora::test::HostedEditorTest {
 protected:
     void SetUp() override {
-        XvfbTest::SetUp();
+        HostedEditorTest::SetUp();
         if (IsSkipped() || HasFailure()) return;
-        host_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 700, 480, 0, 0, 0);
-        XMapWindow(x_, host_);
-        XSync(x_, False);
-        ASSERT_TRUE(plugin_.load(VELMORA_PLUGIN_PATH)) << plugin_.error();
-        plugin_.start(44100.0, 512);
-        ASSERT_TRUE(plugin_.openEditor(reinterpret_cast<void*>(uintptr_t(host_))));
-        idle();
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned int count = 0;
-        XQueryTree(x_, host_, &root, &parent, &list, &count);
-        ASSERT_EQ(count, 1u);
-        editor_ = list[0];
-        XFree(list);
         // The same menu as the plug-in builds, opened at the same place, for its geometry.
         menu_ = gui::showMenu(menuFrame_, velmora::buildEditorMenu(actions_), centre(velmora::LogoArea::kRect));
     }
 
-    void idle(int times = 3) {
-        for (int i = 0; i < times; ++i) {
-            plugin_.editorIdle();
-            XSync(x_, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    void pointer(const std::vector<std::string>& what, gui::CPoint at) {
-        std::vector<std::string> args = {"mousemove", "--window", std::to_string(editor_), std::to_string(at.x),
-                                         std::to_string(at.y)};
-        args.insert(args.end(), what.begin(), what.end());
-        ASSERT_EQ(xdotool(args), 0);
-        idle();
-    }
     gui::CPopupMenu& menu() { return *menu_; }
     gui::CRect entry(int level, const char* title) {
         const int index = menu().menuAt(level).find(title);
@@ -108,8 +81,6 @@ protected:
         return float(std::sqrt(sum / n));
     }
 
-    Window host_ = 0, editor_ = 0;
-    Plugin plugin_;
     velmora::FakeServices fake_;
     velmora::SynthEffect local_{velmora::test::recordingHost, fake_};
     velmora::MenuActions actions_{local_};
