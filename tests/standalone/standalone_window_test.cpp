@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/params/catalogue/keyboard_catalogue.h"
 #include "core/plugin/editor_frame_request.h"
 #include "editor/synth_editor.h"
 #include "tests/standalone/child_process.h"
@@ -74,6 +75,31 @@ protected:
         return rgb;
     }
 
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // Where the on-screen key of a parameter is drawn.
+    Area keyArea(int index) {
+        velmora::standalone::InstrumentHost host(false);
+        const velmora::ParamDesc* d = host.effect().descriptor(index);
+        return d ? Area{d->x, d->y, d->width, d->height} : Area{};
+    }
+
+    // True when shot differs from before inside the area and nowhere else (rows of width pixels).
+    static bool changedOnlyIn(const std::vector<uint8_t>& shot, const std::vector<uint8_t>& before, int width,
+                              Area area) {
+        if (shot.size() != before.size()) return false;
+        bool inside = false;
+        for (size_t i = 0; i < shot.size(); ++i) {
+            if (shot[i] == before[i]) continue;
+            const int x = int(i / 3) % width, y = int(i / 3) / width;
+            if (x < area.x || x >= area.x + area.width || y < area.y || y >= area.y + area.height) return false;
+            inside = true;
+        }
+        return inside;
+    }
+
     void sendDeleteWindow(Window window) {
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -110,12 +136,27 @@ TEST_F(StandaloneWindowTest, ShowsTheEditorPlaysKeysAndClosesOnDelete) {
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(waitFor([&] { return screenshot(window, w, h) == expected; })) << "the window does not show the editor";
 
-    // A held key plays a note (nothing sounded before it).
+    // A held key plays a note (nothing sounded before it) and shows its on-screen key down as a
+    // click does, the whole key and nothing else, and up again on release: A is middle C, a white
+    // key. The pointer rests on the panel's corner, where the info line names no control.
     ASSERT_EQ(xdotool({"mousemove", "--window", std::to_string(window), "5", "5"}), 0);
+    EXPECT_TRUE(waitFor([&] { return screenshot(window, w, h) == expected; }));
     EXPECT_EQ(pcm.loudBytes(), 0u);
+    const Area lowerC = keyArea(velmora::lowerKeyParam(60)), upperC = keyArea(60 - velmora::kKeyboardLowestNote);
+    const Area middleC{lowerC.x, upperC.y, lowerC.width, lowerC.y + lowerC.height - upperC.y};
+    ASSERT_GT(middleC.width, 0);
     ASSERT_EQ(xdotool({"keydown", "a"}), 0);
     EXPECT_TRUE(waitFor([&] { return pcm.loudBytes() > 0; }));
+    EXPECT_TRUE(waitFor([&] { return changedOnlyIn(screenshot(window, w, h), expected, w, middleC); }))
+        << "the key of middle C is not shown down";
     ASSERT_EQ(xdotool({"keyup", "a"}), 0);
+    EXPECT_TRUE(waitFor([&] { return screenshot(window, w, h) == expected; })) << "the key of middle C stays down";
+    // W is the black key above it, a key of one part.
+    const Area cSharp = keyArea(61 - velmora::kKeyboardLowestNote);
+    ASSERT_EQ(xdotool({"keydown", "w"}), 0);
+    EXPECT_TRUE(waitFor([&] { return changedOnlyIn(screenshot(window, w, h), expected, w, cSharp); }))
+        << "the key of C sharp is not shown down";
+    ASSERT_EQ(xdotool({"keyup", "w"}), 0);
     ASSERT_EQ(xdotool({"mousemove", "799", "599"}), 0);
     EXPECT_TRUE(waitFor([&] { return screenshot(window, w, h) == expected; })) << "the keyboard changed the editor";
 
