@@ -1,6 +1,6 @@
 // velmora's window on a private Xvfb: titled with the program's name, the editor's picture in
-// it, the computer keyboard playing into ALSA's file device, and the window manager's close
-// message quitting with the state saved.
+// it, the computer keyboard playing into ALSA's file device and showing its keys, a lost JACK
+// server in the title, and the window manager's close message quitting with the state saved.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +15,7 @@
 #include "core/plugin/editor_frame_request.h"
 #include "editor/synth_editor.h"
 #include "tests/standalone/child_process.h"
+#include "tests/standalone/jack_rig.h"
 #include "tests/standalone/pcm_fifo.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xvfb_test.h"
@@ -47,6 +48,17 @@ protected:
             }
         if (list) XFree(list);
         return found;
+    }
+
+    // The window's title (WM_NAME); empty when it has none.
+    std::string titleOf(Window window) {
+        std::string title;
+        char* name = nullptr;
+        if (XFetchName(x_, window, &name) && name) {
+            title = name;
+            XFree(name);
+        }
+        return title;
     }
 
     std::vector<uint8_t> screenshot(Window window, int width, int height) {
@@ -164,6 +176,46 @@ TEST_F(StandaloneWindowTest, ShowsTheEditorPlaysKeysAndClosesOnDelete) {
     EXPECT_EQ(velmora.wait(), 0) << velmora.err();
     EXPECT_EQ(findWindow("Velmora"), 0u);
     EXPECT_EQ(readText(temp / "config/velmora/standalone.state").substr(0, 4), "VLMC");
+}
+
+// A JACK server that goes away is named in the window's title until the program has joined
+// the next one, and the title is the program's name again.
+TEST_F(StandaloneWindowTest, TitleTellsOfAServerThatWentAway) {
+    if (IsSkipped() || HasFailure()) return;
+    velmora::test::TempFolder temp;
+    const std::string serverName = "velmora-test-" + std::to_string(getpid()) + "-window";
+    JackServer jack;
+    ASSERT_TRUE(jack.start(serverName, temp / "jackd")) << readText(temp / "jackd.err");
+    ChildProcess velmora;
+    ASSERT_TRUE(velmora.start(VELMORA_PATH, {"--jack"},
+                              {"JACK_DEFAULT_SERVER=" + serverName, "XDG_CONFIG_HOME=" + temp / "config",
+                               "DISPLAY=" + server_.name()},
+                              temp / "run"));
+    Window window = 0;
+    ASSERT_TRUE(waitFor([&] { return (window = findWindow("Velmora")) != 0; })) << velmora.err();
+    {
+        JackPeer peer;
+        ASSERT_TRUE(peer.open(serverName));
+        ASSERT_TRUE(waitFor([&] { return peer.portsOf("Velmora").size() == 3; })) << velmora.err();
+    }
+
+    jack.stop();
+    ASSERT_TRUE(waitFor([&] { return velmora.err().find("the JACK server went away") != std::string::npos; }))
+        << velmora.out() << velmora.err();
+    EXPECT_TRUE(waitFor([&] {
+        const std::string title = titleOf(window);
+        return title.rfind("Velmora - ", 0) == 0 && title.find("the JACK server went away") != std::string::npos;
+    })) << titleOf(window);
+    EXPECT_TRUE(velmora.running());
+
+    ASSERT_TRUE(jack.start(serverName, temp / "jackd2")) << readText(temp / "jackd2.err");
+    JackPeer peer;
+    ASSERT_TRUE(peer.open(serverName));
+    ASSERT_TRUE(waitFor([&] { return peer.portsOf("Velmora").size() == 3; }, std::chrono::seconds(15))) << velmora.err();
+    EXPECT_TRUE(waitFor([&] { return titleOf(window) == "Velmora"; })) << titleOf(window);
+
+    sendDeleteWindow(window);
+    EXPECT_EQ(velmora.wait(), 0) << velmora.out() << velmora.err();
 }
 
 // The zoom the user kept: the window opens at the editor's size at 200 %.
