@@ -7,7 +7,9 @@
 #include <string>
 
 #include "performance/scala_tuning.h"
+#include "tests/samples/sample_file_builder.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::test {
 namespace {
@@ -158,7 +160,27 @@ TEST(ScalaTuning, DamagedFilesNameTheirLine) {
     EXPECT_STREQ(error, "line 5: the reference key plays no scale degree");
 }
 
-class TuningTest : public EngineTest {};
+class TuningTest : public EngineTest {
+protected:
+    // Row 0 plays a four-second 16-bit recording of a 440 Hz sine, unlooped, recorded at `base`.
+    void sampleRow(int base) {
+        std::vector<int32_t> frames(4 * 44100);
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = int32_t(std::lround(26000.0 * std::sin(2 * M_PI * kSampleHz * double(i) / 44100)));
+        const std::string path =
+            folder.write("sine440.wav", fixtures::waveFile(1, 44100, 16, fixtures::waveSamples(16, frames)));
+        set(0, kSignalType, 1.0f);
+        set(0, kSustain, 1.0f);
+        set(0, kAttack, 1.0f);
+        set(0, kSampleNote, float(base));
+        for (size_t i = 0; i < path.size(); ++i) set(0, kPathFirst + int(i), float(int8_t(path[i])));
+        set(0, kPathFirst + int(path.size()), 0.0f);
+        set(0, kLoadPoint, 1.0f);
+        ASSERT_TRUE(synth->signal(0).sample.loaded);
+    }
+    static constexpr double kSampleHz = 440.0;
+    TempFolder folder;
+};
 
 Stereo playScale(EngineRig& rig) {
     std::vector<MidiAt> events;
@@ -209,6 +231,86 @@ TEST_F(TuningTest, RenderedPitchesFollowTheTuning) {
         const Stereo out = render(*synth, {noteOn(0, c.key)}, 3 * 44100);
         const double hz = zeroCrossingHz(out.left, kRate, 22050, out.left.size());
         EXPECT_NEAR(cents(hz, f.hz[c.key]), 0.0, 0.1);
+    }
+}
+
+// A sample sounds at its own pitch on its base note; any other key plays it at the tuning's
+// ratio of that key's frequency to the base note's.
+TEST_F(TuningTest, SamplesPlayAtTheTuningsRatioToTheirBaseNote) {
+    const int base = 64;
+    const NoteFrequencies f = tuned(scaleOf(equalScale(19)), mappingOf(kA432));
+    // The base note's own frequency differs from standard tuning's, so a sample tuned against
+    // the standard base note would be off.
+    ASSERT_GT(std::fabs(cents(f.hz[base], noteHz(base))), 50.0);
+    struct Case {
+        int key;
+        int transpose;  // the row's transposition, 60 for none
+    };
+    const Case cases[] = {{64, 60}, {67, 60}, {71, 60}, {57, 60}, {40, 60}, {62, 65}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("key " + std::to_string(c.key) + ", transposition " + std::to_string(c.transpose - 60));
+        SetUp();
+        sampleRow(base);
+        set(0, kTransposeNote, float(c.transpose));
+        EXPECT_FALSE(synth->instrument.setTuning(&f));
+        const Stereo out = render(*synth, {noteOn(0, c.key)}, 2 * 44100);
+        const int sounding = c.key + c.transpose - 60;
+        const double expected = kSampleHz * f.hz[sounding] / f.hz[base];
+        const double hz = zeroCrossingHz(out.left, kRate, 11025, out.left.size());
+        EXPECT_NEAR(cents(hz, expected), 0.0, 0.1);
+    }
+}
+
+// Standard tuning plays a sample as it always did, also after another tuning was set and
+// undone, and from a twelve-tone equal scale file.
+TEST_F(TuningTest, SamplesUnderStandardTuningAreBitForBitUnchanged) {
+    const std::vector<MidiAt> events = {noteOn(0, 60), noteOn(9000, 67), noteOff(20000, 60), noteOn(26000, 55)};
+    sampleRow(62);
+    const Stereo standard = render(*synth, events, 40000);
+    const NoteFrequencies et12 = tuned(scaleOf(equalScale(12)), linearKeyMapping());
+    const NoteFrequencies et19 = tuned(scaleOf(equalScale(19)), mappingOf(kA432));
+    struct Case {
+        const char* what;
+        const NoteFrequencies* before;  // a tuning set first, then replaced by `after`
+        const NoteFrequencies* after;
+        bool same;
+    };
+    const Case cases[] = {
+        {"twelve-tone equal from a file", nullptr, &et12, true},
+        {"19-tone, then standard tuning", &et19, nullptr, true},
+        {"19-tone differs", nullptr, &et19, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        sampleRow(62);
+        if (c.before) synth->instrument.setTuning(c.before);
+        synth->instrument.setTuning(c.after);
+        const Stereo out = render(*synth, events, 40000);
+        ASSERT_EQ(standard.left.size(), out.left.size());
+        const bool same = memcmp(standard.left.data(), out.left.data(), out.left.size() * sizeof(float)) == 0 &&
+                          memcmp(standard.right.data(), out.right.data(), out.right.size() * sizeof(float)) == 0;
+        EXPECT_EQ(same, c.same);
+    }
+}
+
+// Key ranges count keys, not frequencies: under 19-tone equal temperament keys 62..64 lie
+// lower than standard tuning's, and key 66 sounds inside standard 62..64, yet the range
+// 62..64 admits exactly keys 62, 63 and 64.
+TEST_F(TuningTest, KeyRangesCountKeysNotFrequencies) {
+    const NoteFrequencies f = tuned(scaleOf(equalScale(19)), linearKeyMapping());
+    ASSERT_LT(f.hz[66], noteHz(64));
+    ASSERT_LT(f.hz[62], noteHz(62));
+    for (int key = 60; key <= 67; ++key) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        SetUp();
+        sineRow(0);
+        set(0, kKeyLow, 62.0f);
+        set(0, kKeyHigh, 64.0f);
+        EXPECT_FALSE(synth->instrument.setTuning(&f));
+        render(*synth, {noteOn(0, key)}, 64);
+        ASSERT_EQ(voiceCount(), 1);
+        EXPECT_EQ(voice(0).rows[0].rowActive, key >= 62 && key <= 64 ? 1.0 : 0.0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace velmora::fixtures {
 
@@ -100,10 +101,10 @@ Bytes waveSamples(int bits, const std::vector<int32_t>& values) {
     Bytes out;
     for (int32_t v : values) {
         if (bits == 8) out.push_back(uint8_t(v + 128));
-        else if (bits == 16) out = out + le16(uint32_t(v));
+        else if (bits == 16) out = std::move(out) + le16(uint32_t(v));
         else {
             const uint32_t u = stored24(bits, v);
-            out = out + Bytes{uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16)};
+            out = std::move(out) + Bytes{uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16)};
         }
     }
     return out;
@@ -113,10 +114,10 @@ Bytes aiffSamples(int bits, const std::vector<int32_t>& values) {
     Bytes out;
     for (int32_t v : values) {
         if (bits == 8) out.push_back(uint8_t(v));
-        else if (bits == 16) out = out + be16(uint32_t(v));
+        else if (bits == 16) out = std::move(out) + be16(uint32_t(v));
         else {
             const uint32_t u = stored24(bits, v);
-            out = out + Bytes{uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u)};
+            out = std::move(out) + Bytes{uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u)};
         }
     }
     return out;
@@ -127,8 +128,8 @@ Bytes slotSamples(int bits, const std::vector<int32_t>& values) {
     for (int32_t v : values) {
         const uint32_t u = uint32_t(v);
         if (bits == 8) out.push_back(uint8_t(u));
-        else if (bits == 16) out = out + le16(u);
-        else out = out + Bytes{uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16)};
+        else if (bits == 16) out = std::move(out) + le16(u);
+        else out = std::move(out) + Bytes{uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16)};
     }
     return out;
 }
