@@ -37,6 +37,9 @@ struct CRect {
     friend bool operator==(const CRect&, const CRect&) = default;
 };
 
+// The rectangle's middle point, rounded towards its top left.
+constexpr CPoint centre(const CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
 // Red, green, blue; the fourth byte is kept 0.
 struct CColor {
     uint8_t red = 0, green = 0, blue = 0, unused = 0;

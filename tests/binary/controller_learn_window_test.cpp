@@ -31,7 +31,6 @@ namespace {
 
 using namespace vsthost;
 
-using velmora::test::centre;
 
 const int kKnob = velmora::rowParamIndex(0, velmora::rowlocal::kFrequency);
 

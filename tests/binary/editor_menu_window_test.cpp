@@ -33,24 +33,6 @@ namespace {
 
 using namespace vsthost;
 
-Window findWindow(Display* display, const std::string& title) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            if (title == name) found = children[i];
-            XFree(name);
-        }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
-using velmora::test::centre;
-
 class EditorMenuWindowTest : public velmora::test::HostedEditorTest {
 protected:
     void SetUp() override {

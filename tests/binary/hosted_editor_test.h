@@ -20,8 +20,6 @@
 
 namespace velmora::test {
 
-inline gui::CPoint centre(const gui::CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
 class HostedEditorTest : public XvfbTest {
 protected:
     // Opens the editor in a 700 × 480 host window; it must make exactly one child there.

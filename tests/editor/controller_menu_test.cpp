@@ -13,6 +13,7 @@
 #include "editor/synth_editor.h"
 #include "editor/toolkit/popup_menu.h"
 #include "tests/support/render_helpers.h"
+#include "tests/editor/menu_test_fixture.h"
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
@@ -20,22 +21,8 @@ namespace {
 
 using namespace rowlocal;
 
-gui::CPoint centre(const gui::CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-class ControllerMenuTest : public SynthTest {
+class ControllerMenuTest : public MenuTest {
 protected:
-    void SetUp() override {
-        SynthTest::SetUp();
-        hostRecord() = HostRecord{};
-        ASSERT_TRUE(editor().openHeadless());
-    }
-    SynthEditor& editor() { return *editorOf(*synth); }
-    gui::CFrame& frame() { return *editor().frame(); }
-    gui::CPopupMenu* menu() { return frame().hasPopup() ? dynamic_cast<gui::CPopupMenu*>(frame().getCurrentView()) : nullptr; }
-    void click(gui::CPoint p, int buttons = gui::kLButton) {
-        frame().onMouseDown({p, buttons});
-        frame().onMouseUp({p, 0});
-    }
     gui::CPopupMenu* rightClick(int index) {
         click(centre(editor().control(index)->getViewSize()), gui::kRButton);
         return menu();
@@ -57,10 +44,6 @@ protected:
         char text[kInfoTextSize] = {};
         paramInfoText(editor().control(SynthEditor::kInfoDisplayIndex)->getValue(), text, synth.get());
         return text;
-    }
-    gui::CPopupMenu* openLogoMenu() {
-        click(centre(LogoArea::kRect));
-        return menu();
     }
 };
 

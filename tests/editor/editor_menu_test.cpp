@@ -15,6 +15,7 @@
 #include "editor/toolkit/png_file.h"
 #include "editor/toolkit/popup_menu.h"
 #include "tests/support/host_preset_file.h"
+#include "tests/editor/menu_test_fixture.h"
 #include "tests/support/synth_fixture.h"
 
 namespace velmora::test {
@@ -23,26 +24,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using namespace rowlocal;
 
-gui::CPoint centre(const gui::CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-class EditorMenuTest : public SynthTest {
+class EditorMenuTest : public MenuTest {
 protected:
-    void SetUp() override {
-        SynthTest::SetUp();
-        hostRecord() = HostRecord{};
-        ASSERT_TRUE(editor().openHeadless());
-    }
-    SynthEditor& editor() { return *editorOf(*synth); }
-    gui::CFrame& frame() { return *editor().frame(); }
-    gui::CPopupMenu* menu() { return frame().hasPopup() ? dynamic_cast<gui::CPopupMenu*>(frame().getCurrentView()) : nullptr; }
-    void click(gui::CPoint p) {
-        frame().onMouseDown({p, gui::kLButton});
-        frame().onMouseUp({p, 0});
-    }
-    gui::CPopupMenu* openLogoMenu() {
-        click(centre(LogoArea::kRect));
-        return menu();
-    }
     // Opens the logo menu and chooses the entry of this title at the top level.
     void choose(const char* title) {
         gui::CPopupMenu* m = openLogoMenu();

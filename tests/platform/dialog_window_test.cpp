@@ -28,23 +28,6 @@ namespace {
 
 using test::ScopedEnv;
 
-// The top-level window of this title on the screen, or 0.
-Window findWindow(Display* display, const std::string& title) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            if (title == name) found = children[i];
-            XFree(name);
-        }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
 std::string textProperty(Display* display, Window window, const char* property) {
     Atom type = 0;
     int format = 0;

@@ -34,20 +34,8 @@ class StandaloneWindowTest : public velmora::test::XvfbTest {
 protected:
     // The top-level window named `title`, or 0.
     Window findWindow(const char* title) {
-        Window root = 0, parent = 0, *list = nullptr;
-        unsigned count = 0;
-        Window found = 0;
         XSync(x_, False);
-        if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &list, &count) != 0)
-            for (unsigned i = 0; i < count && !found; ++i) {
-                char* name = nullptr;
-                if (XFetchName(x_, list[i], &name) && name) {
-                    if (std::strcmp(name, title) == 0) found = list[i];
-                    XFree(name);
-                }
-            }
-        if (list) XFree(list);
-        return found;
+        return XvfbTest::findWindow(x_, title);
     }
 
     // The window's title (WM_NAME); empty when it has none.

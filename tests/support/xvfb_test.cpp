@@ -36,6 +36,22 @@ void XvfbTest::SetUp() {
     ASSERT_NE(x_, nullptr);
 }
 
+unsigned long XvfbTest::findWindow(Display* display, const std::string& title) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
 void XvfbTest::TearDown() {
     if (x_ != nullptr) XCloseDisplay(x_);
     x_ = nullptr;

@@ -20,6 +20,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The top-level window of display titled `title` (WM_NAME), or 0.
+    static unsigned long findWindow(_XDisplay* display, const std::string& title);
+
     // Runs xdotool with the arguments against the server; its exit status.
     int xdotool(const std::vector<std::string>& arguments) const;
 

@@ -12,7 +12,6 @@
 namespace gui::test {
 namespace {
 
-CPoint centre(const CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 struct MenuFixture {
     CFrame frame{{0, 0, 300, 200}, solid(300, 200, kGrey)};
