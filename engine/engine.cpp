@@ -106,7 +106,7 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
     sources_[kSrcMouseY] = mouseY_.load(std::memory_order_relaxed);
 
     if (voices_.count > 0 && capacity_ >= frames) {
-        routingExchange_.take(routing_);
+        routingExchange_.take(routing_, routingSeen_);
         for (int r = 0; r < 3; ++r) {
             samples_[r] = host_.rowSample(r);
             envelopeRates_[r] = EnvelopeRates::of(*m_.envelope[r]);

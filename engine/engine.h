@@ -15,7 +15,6 @@
 #include "core/params/modules/signal_module.h"
 #include "engine/engine_host.h"
 #include "engine/routing.h"
-#include "engine/routing_exchange.h"
 #include "engine/sample_view.h"
 #include "engine/table_exchange.h"
 #include "engine/word_state.h"
@@ -146,8 +145,10 @@ private:
     // straight into the output in the order of the voices: per voice and word.
     float* laneOutput_ = nullptr;
 
-    RoutingExchange routingExchange_;
+    // The audio thread's copy of the routing table, and what hands it over.
+    TableExchange<RoutingTable> routingExchange_;
     RoutingTable routing_;
+    uint32_t routingSeen_ = 0;
     SampleView samples_[3];
     // The envelope modules' own rates, read once a block for every word of every voice.
     EnvelopeRates envelopeRates_[3] = {};
