@@ -22,39 +22,19 @@ void CDrawContext::plot(int x, int y) {
 }
 
 void CDrawContext::lineTo(CPoint p) {
-    if (!scale_.identity()) {
-        // In device pixels, one stroke wide: a square centred in each end's device block, the
-        // last stroke's worth of steps left out with the end point.
-        const int w = scale_.stroke();
-        auto anchor = [this, w](int v) { return scale_.px(v) + (scale_.px(v + 1) - scale_.px(v) - w) / 2; };
-        const CPoint to{anchor(p.x), anchor(p.y)};
-        int x = anchor(pen_.x), y = anchor(pen_.y);
-        const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
-        const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
-        const int steps = std::max(dx, -dy) - (w - 1);
-        int error = dx + dy;
-        for (int i = 0; i < steps; ++i) {
-            if (lineStyle_ == LineStyle::Solid || (i / w) % 2 == 0) plot(x, y);
-            const int e2 = 2 * error;
-            if (e2 >= dy) {
-                error += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                error += dx;
-                y += sy;
-            }
-        }
-        pen_ = p;
-        return;
-    }
-    // Bresenham from the pen towards p; p itself is left out.
-    int x = pen_.x, y = pen_.y;
-    const int dx = std::abs(p.x - x), dy = -std::abs(p.y - y);
-    const int sx = x < p.x ? 1 : -1, sy = y < p.y ? 1 : -1;
+    // Bresenham from the pen towards p, p itself left out, in device pixels one stroke wide: a
+    // square centred in each end's device block, the last stroke's worth of steps left out with
+    // the end point (at factor 1 the frame's own pixels).
+    const int w = scale_.stroke();
+    auto anchor = [this, w](int v) { return scale_.px(v) + (scale_.px(v + 1) - scale_.px(v) - w) / 2; };
+    const CPoint to{anchor(p.x), anchor(p.y)};
+    int x = anchor(pen_.x), y = anchor(pen_.y);
+    const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
+    const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
+    const int steps = std::max(dx, -dy) - (w - 1);
     int error = dx + dy;
-    for (int i = 0; x != p.x || y != p.y; ++i) {
-        if (lineStyle_ == LineStyle::Solid || i % 2 == 0) drawPoint({x, y});
+    for (int i = 0; i < steps; ++i) {
+        if (lineStyle_ == LineStyle::Solid || (i / w) % 2 == 0) plot(x, y);
         const int e2 = 2 * error;
         if (e2 >= dy) {
             error += dy;
