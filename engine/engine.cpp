@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <type_traits>
 
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/base/value_math.h"
@@ -39,17 +38,19 @@ Mix mixOf(uint32_t word) {
     }
 }
 
+// Bit for bit, as memcmp compares them, without the call.
 bool sameBlockTotals(const RowRecord& rec, const ModulationTotals& t) {
-    return memcmp(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals) == 0;
+    constexpr size_t kCount = sizeof(RowRecord::blockTotals) / sizeof(double);
+    static_assert(sizeof(RowRecord::blockTotals) == sizeof(ModulationTotals::blockTotals));
+    uint64_t a[kCount], b[kCount];
+    memcpy(a, rec.blockTotals, sizeof a);
+    memcpy(b, t.blockTotals, sizeof b);
+    uint64_t differ = 0;
+    for (size_t i = 0; i < kCount; ++i) differ |= a[i] ^ b[i];
+    return differ == 0;
 }
 
 }  // namespace
-
-Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), host_(host) {
-    voices_ = VoiceList{};
-}
-
-Engine::~Engine() { releaseBuffers(); }
 
 void Engine::releaseBuffers() {
     for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
@@ -105,13 +106,19 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
     sources_[kSrcMouseX] = mouseX_.load(std::memory_order_relaxed);
     sources_[kSrcMouseY] = mouseY_.load(std::memory_order_relaxed);
 
-    if (voices_.count > 0 && capacity_ >= frames) {
+    if (voices_.count > 0 && capacity_ >= frames && contexts_) {
         routingExchange_.take(routing_, routingSeen_);
         for (int r = 0; r < 3; ++r) {
             samples_[r] = host_.rowSample(r);
             envelopeRates_[r] = EnvelopeRates::of(*m_.envelope[r]);
-            planModulation(*m_.modulation[r], r, modulationPlans_[r]);
+            // The count is read before the slots, so a change that comes meanwhile is read again.
+            const uint32_t count = m_.modulation[r]->changeCount();
+            if (!planned_ || count != modulationSeen_[r]) {
+                modulationSeen_[r] = count;
+                planModulation(*m_.modulation[r], r, modulationPlans_[r]);
+            }
         }
+        planned_ = true;
         const double outputGain = clamp01(m_.global->volume) * kOutputScale;
         // Voices render in groups as wide as the kernel path's lanes, in the order of the list.
         const int width = voicesInLanes_ ? kernel::widestLanes(path_) : 1;
@@ -133,6 +140,9 @@ struct VoiceRun {
     int c0;  // the tick counter at the block's start; every word starts from it
     double* chain;
     double* mod;
+    // The sources as this voice sees them at the block's start, where each of its words starts:
+    // its key values and the envelope state of all rows as it holds it.
+    double sources[kModSources];
     double envLevel[3], envStage[3];
     bool advanced[3];
     bool running;
@@ -158,7 +168,18 @@ struct WordContext {
 
     int tick(int j);
 };
-static_assert(std::is_trivially_destructible_v<WordContext>, "contexts are made in place and never destroyed");
+
+Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), host_(host) {
+    voices_ = VoiceList{};
+    contexts_ = new (std::nothrow) WordContext[kernel::kMaxLanes]{};
+    if (contexts_)
+        for (int i = 0; i < kernel::kMaxLanes; ++i) contexts_[i].e = this;
+}
+
+Engine::~Engine() {
+    releaseBuffers();
+    delete[] contexts_;
+}
 
 namespace {
 int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
@@ -167,7 +188,11 @@ int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)
 VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
     const int begin = v.isNew() ? std::clamp(v.startOffset, 0, frames - 1) : 0;
     if (v.isEnding() && v.endOffset >= frames) v.endOffset = frames - 1;
-    VoiceRun run{&v, begin, v.tickCounter, chainBuffer_[lane], modBuffer_[lane], {}, {}, {false, false, false}, false};
+    VoiceRun run{&v, begin, v.tickCounter, chainBuffer_[lane], modBuffer_[lane], {}, {}, {}, {false, false, false}, false};
+    memcpy(run.sources, sources_, sizeof run.sources);
+    run.sources[kSrcKeyVelocity] = v.keyVelocity;
+    run.sources[kSrcKeyPitch] = v.keyPitch;
+    for (int i = 0; i < 3; ++i) run.sources[kSrcEnvRow1 + i] = v.rows[i].envLevel;
     // A chain input that no word of this voice fed in this block hears silence.
     for (int k = 0; k < routing_.count; ++k)
         if (routing_.words[k] & route::kChainInput) {
@@ -243,16 +268,10 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     const size_t stride = size_t(2) * size_t(capacity_);
     auto ownLeft = [&](int i, int k) { return laneOutput_ + (size_t(i - 1) * kMaxRoutingWords + size_t(k)) * stride; };
 
-    // The voices' word contexts, made once for the group (only as many as it has voices) and
-    // used word after word: beginWord sets everything a word's loop and ticks read.
-    union Contexts {
-        Contexts() {}
-        WordContext c[kernel::kMaxLanes];
-    } contexts;
-    WordContext* c = contexts.c;
+    // The voices' word contexts, made with the engine and used group after group and word after
+    // word: beginWord sets everything a word's loop and ticks read.
+    WordContext* c = contexts_;
     for (int i = 0; i < n; ++i) {
-        new (&c[i]) WordContext;
-        c[i].e = this;
         c[i].v = &group[i];
         c[i].outputGain = outputGain;
     }
@@ -376,15 +395,10 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     RowRecord& rec = v.rows[r];
     WordState& w = c.w;
 
-    // The sources as this voice sees them: its key values and the envelope state of all rows
-    // as it holds it.
-    memcpy(c.sources, sources_, sizeof c.sources);
-    c.sources[kSrcKeyVelocity] = v.keyVelocity;
-    c.sources[kSrcKeyPitch] = v.keyPitch;
+    memcpy(c.sources, run.sources, sizeof c.sources);
     for (int i = 0; i < 3; ++i) {
         c.level[i] = v.rows[i].envLevel;
         c.stage[i] = v.rows[i].envStage;
-        c.sources[kSrcEnvRow1 + i] = c.level[i];
     }
     applyModulation(modulationPlans_[r], c.sources, c.totals);
     const ModulationTotals& t = c.totals;

@@ -152,8 +152,14 @@ private:
     SampleView samples_[3];
     // The envelope modules' own rates, read once a block for every word of every voice.
     EnvelopeRates envelopeRates_[3] = {};
-    // The rows' modulation slots, read once a block for every word of every voice.
+    // The rows' modulation slots for every word of every voice, read again when a module's
+    // change count moves.
     ModulationPlan modulationPlans_[3] = {};
+    uint32_t modulationSeen_[3] = {};
+    bool planned_ = false;
+
+    // One word context per voice of a group, made with the engine (outside the audio thread).
+    WordContext* contexts_ = nullptr;
 
     MidiInput midiInput_;
 

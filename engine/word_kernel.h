@@ -428,7 +428,11 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     for (int l = 0; l < N; ++l) {
         if constexpr (kLaneGen) g.give(l, s[l]);
         if constexpr (kFilter) f.give(l, s[l]);
-        *w[l] = s[l];
+        // What the loop moves itself: the running state, and the fade the guard sets. Every
+        // set-up value a tick changed came from w in the first place.
+        w[l]->generator() = s[l].generator();
+        w[l]->filterState() = s[l].filterState();
+        w[l]->bound.tickFade = s[l].bound.tickFade;
         // The counter as ticking frame by frame leaves it: the frames since the last tick at
         // the last frame.
         if (end > begin) counter[l] = end + tickLength - next[l];
