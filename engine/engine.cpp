@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/base/value_math.h"
@@ -38,16 +39,22 @@ Mix mixOf(uint32_t word) {
     }
 }
 
-// Bit for bit, as memcmp compares them, without the call.
+// Bit for bit, as memcmp compares them, two totals at a time and without the call.
 bool sameBlockTotals(const RowRecord& rec, const ModulationTotals& t) {
-    constexpr size_t kCount = sizeof(RowRecord::blockTotals) / sizeof(double);
+    typedef uint64_t Pair __attribute__((vector_size(16)));
+    constexpr int kPairs = int(sizeof(RowRecord::blockTotals) / sizeof(Pair));
     static_assert(sizeof(RowRecord::blockTotals) == sizeof(ModulationTotals::blockTotals));
-    uint64_t a[kCount], b[kCount];
-    memcpy(a, rec.blockTotals, sizeof a);
-    memcpy(b, t.blockTotals, sizeof b);
-    uint64_t differ = 0;
-    for (size_t i = 0; i < kCount; ++i) differ |= a[i] ^ b[i];
-    return differ == 0;
+    static_assert(sizeof(RowRecord::blockTotals) == kPairs * sizeof(Pair));
+    auto pairDiffers = [&](int i) __attribute__((always_inline)) {
+        Pair a, b;
+        memcpy(&a, rec.blockTotals + 2 * i, sizeof a);
+        memcpy(&b, t.blockTotals + 2 * i, sizeof b);
+        return a ^ b;
+    };
+    const Pair differ = [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline)) {
+        return (pairDiffers(I) | ...);
+    }(std::make_integer_sequence<int, kPairs>{});
+    return (differ[0] | differ[1]) == 0;
 }
 
 }  // namespace
@@ -185,10 +192,16 @@ namespace {
 int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
 }  // namespace
 
-VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
+void Engine::beginVoice(VoiceRun& run, Voice& v, int frames, int lane) {
     const int begin = v.isNew() ? std::clamp(v.startOffset, 0, frames - 1) : 0;
     if (v.isEnding() && v.endOffset >= frames) v.endOffset = frames - 1;
-    VoiceRun run{&v, begin, v.tickCounter, chainBuffer_[lane], modBuffer_[lane], {}, {}, {}, {false, false, false}, false};
+    run.v = &v;
+    run.begin = begin;
+    run.c0 = v.tickCounter;
+    run.chain = chainBuffer_[lane];
+    run.mod = modBuffer_[lane];
+    for (int r = 0; r < 3; ++r) run.advanced[r] = false;
+    run.running = false;
     memcpy(run.sources, sources_, sizeof run.sources);
     run.sources[kSrcKeyVelocity] = v.keyVelocity;
     run.sources[kSrcKeyPitch] = v.keyPitch;
@@ -199,7 +212,6 @@ VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
             memset(run.chain + begin, 0, sizeof(double) * size_t(frames - begin));
             break;
         }
-    return run;
 }
 
 void Engine::endVoice(VoiceRun& run) {
@@ -260,7 +272,7 @@ void Engine::runLanes(WordContext* const* c, const VoiceRun* const* runs, int n,
 // words are done, voice by voice and word by word.
 void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain) {
     VoiceRun runs[kernel::kMaxLanes];
-    for (int i = 0; i < n; ++i) runs[i] = beginVoice(group[i], frames, i);
+    for (int i = 0; i < n; ++i) beginVoice(runs[i], group[i], frames, i);
     int outputWords = 0;
     for (int k = 0; k < routing_.count; ++k)
         if ((routing_.words[k] & route::kOutput) && route::rowOf(routing_.words[k]) <= 2) ++outputWords;

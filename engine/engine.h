@@ -114,7 +114,7 @@ private:
 
     void releaseBuffers();
     // lane: which set of chain and modulation buffers the voice uses.
-    VoiceRun beginVoice(Voice& v, int frames, int lane);
+    void beginVoice(VoiceRun& run, Voice& v, int frames, int lane);
     void endVoice(VoiceRun& run);
     // Voices group[0..n) (n at most kernel::kMaxLanes), word by word, in lanes where they can.
     void renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain);

@@ -15,7 +15,10 @@
 #endif
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "engine/lanes.h"
 #include "engine/word_state.h"
@@ -131,6 +134,18 @@ struct LaneScalars {
     }
 };
 
+// The vector whose lane l is s[l].*member, built in registers.
+template <int N, typename V, typename T, typename C>
+[[gnu::always_inline]] inline V fieldLanes(const WordState* s, T C::*member) {
+    if constexpr (N == 1) {
+        return V(s[0].*member);
+    } else {
+        return [&]<int... L>(std::integer_sequence<int, L...>) __attribute__((always_inline)) {
+            return V{(s[L].*member)...};
+        }(std::make_integer_sequence<int, N>{});
+    }
+}
+
 // A generator's running state and set-up values, one voice per lane.
 template <int N>
 struct GeneratorLanes {
@@ -144,16 +159,16 @@ struct GeneratorLanes {
     U harmonicStride;  // 2 x harmonics + 1
 
     // The voices' state and set-ups into the lanes, voice l into lane l.
-    void take(const WordState* s) {
-        auto field = [s](auto member) { return lanes::build<N, D>([s, member](int l) { return s[l].*member; }); };
+    [[gnu::always_inline]] void take(const WordState* s) {
+        auto field = [s](auto member) __attribute__((always_inline)) { return fieldLanes<N, D>(s, member); };
         phase = field(&WordState::phase), base = field(&WordState::baseIncrement);
         glideLeft = field(&WordState::glideLeft), glideStep = field(&WordState::glideStep);
         pitchRatio = field(&WordState::pitchRatio), rateFactor = field(&WordState::rateFactor);
         amplitude = field(&WordState::amplitude), cycle = field(&WordState::cycle);
         sawNumerator = field(&WordState::sawNumerator), sawDenominator = field(&WordState::sawDenominator);
         sawTwoW = field(&WordState::sawTwoW), pulseScale = field(&WordState::pulseScale);
-        pulseSilent = lanes::build<N, M>([s](int l) { return s[l].pulseTwoW == 0 ? -1LL : 0LL; });
-        harmonicStride = lanes::build<N, U>([s](int l) { return uint32_t(2 * s[l].pulseHarmonics + 1); });
+        pulseSilent = lanes::build<N, M>([s](int l) __attribute__((always_inline)) { return s[l].pulseTwoW == 0 ? -1LL : 0LL; });
+        harmonicStride = lanes::build<N, U>([s](int l) __attribute__((always_inline)) { return uint32_t(2 * s[l].pulseHarmonics + 1); });
     }
     // Lane l's running state back into its voice.
     void give(int l, WordState& s) const {
@@ -247,8 +262,8 @@ struct FilterLanes {
     using D = typename Lanes<N>::D;
     D b0, b1, b2, a1, a2, x1, x2, y1, y2, inputPeak, postVolume, leftGain, rightGain;
 
-    void take(const WordState* s) {
-        auto field = [s](auto member) { return lanes::build<N, D>([s, member](int l) { return s[l].*member; }); };
+    [[gnu::always_inline]] void take(const WordState* s) {
+        auto field = [s](auto member) __attribute__((always_inline)) { return fieldLanes<N, D>(s, member); };
         b0 = field(&WordState::b0), b1 = field(&WordState::b1), b2 = field(&WordState::b2);
         a1 = field(&WordState::a1), a2 = field(&WordState::a2);
         x1 = field(&WordState::x1), x2 = field(&WordState::x2), y1 = field(&WordState::y1), y2 = field(&WordState::y2);
@@ -372,6 +387,19 @@ template <bool Filter>
     return changed;
 }
 
+// A whole state in 32-byte moves: a plain assignment of this size becomes a string move,
+// which costs an instruction for every eight bytes.
+[[gnu::always_inline]] inline void copyState(WordState& to, const WordState& from) {
+    static_assert(std::is_trivially_copyable_v<WordState>);
+    constexpr size_t kChunk = 32, kChunks = sizeof(WordState) / kChunk, kRest = sizeof(WordState) % kChunk;
+    auto* d = reinterpret_cast<unsigned char*>(&to);
+    const auto* s = reinterpret_cast<const unsigned char*>(&from);
+    [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+        (__builtin_memcpy(d + I * kChunk, s + I * kChunk, kChunk), ...);
+    }(std::make_index_sequence<kChunks>{});
+    if constexpr (kRest > 0) __builtin_memcpy(d + kChunks * kChunk, s + kChunks * kChunk, kRest);
+}
+
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
 // reached the tick length, so its ticks are tick length + 1 samples apart (the loop keeps each
 // lane's next tick as a frame, and the counter again at the end); the lanes run
@@ -391,7 +419,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     FilterLanes<N> f;
     b.shared = true;
     for (int l = 0; l < N; ++l) {
-        s[l] = *w[l];
+        copyState(s[l], *w[l]);
         b.left[l] = s[l].left, b.right[l] = s[l].right, b.chain[l] = s[l].chain, b.mod[l] = s[l].mod;
         b.shared = b.shared && s[l].left == s[0].left && s[l].right == s[0].right;
         c.take(l, s[l]);
