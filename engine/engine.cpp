@@ -283,9 +283,13 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     // The voices' word contexts, made with the engine and used group after group and word after
     // word: beginWord sets everything a word's loop and ticks read.
     WordContext* c = contexts_;
+    WordContext* all[kernel::kMaxLanes];
+    const VoiceRun* allRuns[kernel::kMaxLanes];
     for (int i = 0; i < n; ++i) {
         c[i].v = &group[i];
         c[i].outputGain = outputGain;
+        all[i] = &c[i];
+        allRuns[i] = &runs[i];
     }
 
     bool wordRan = false;
@@ -311,6 +315,12 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
                 c[i].w.left = l;
                 c[i].w.right = r;
             }
+        }
+        // Every voice of the group has the word's loops or none has (hasLoops reads the word).
+        if (together) {
+            if (c[0].runs) runLanes(all, allRuns, n, frames);
+            for (int i = 0; i < n; ++i) endWord(c[i], runs[i]);
+            continue;
         }
         bool done[kernel::kMaxLanes] = {};
         for (int i = 0; i < n; ++i) {
