@@ -170,7 +170,6 @@ struct WordContext {
     double sources[kModSources];  // the voice's own view of the sources while the word runs
     int signalType = kSignalOff;  // the row's type when the word began: its generator's type
     Gen gen = Gen::Off;
-    bool runs = false;  // the word has a loop for this voice
     int counter = 0;
 
     int tick(int j);
@@ -300,6 +299,8 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
         for (int i = 0; i < n; ++i) runsWord = beginWord(c[i], runs[i], left, right);
         if (!runsWord) continue;
         wordRan = true;
+        // A stage set that no routing word carries has no loops: its voices only end the word.
+        const bool loops = kernel::hasLoops(word);
 
         // Voices with the same loop run together, in the order of the voices.
         bool together = true;
@@ -316,20 +317,19 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
                 c[i].w.right = r;
             }
         }
-        // Every voice of the group has the word's loops or none has (hasLoops reads the word).
-        if (together) {
-            if (c[0].runs) runLanes(all, allRuns, n, frames);
+        if (together || !loops) {
+            if (loops) runLanes(all, allRuns, n, frames);
             for (int i = 0; i < n; ++i) endWord(c[i], runs[i]);
             continue;
         }
         bool done[kernel::kMaxLanes] = {};
         for (int i = 0; i < n; ++i) {
-            if (done[i] || !c[i].runs) continue;
+            if (done[i]) continue;
             WordContext* same[kernel::kMaxLanes];
             const VoiceRun* sameRuns[kernel::kMaxLanes];
             int m = 0;
             for (int q = i; q < n; ++q)
-                if (!done[q] && c[q].runs && c[q].gen == c[i].gen) {
+                if (!done[q] && c[q].gen == c[i].gen) {
                     same[m] = &c[q];
                     sameRuns[m++] = &runs[q];
                     done[q] = true;
@@ -486,7 +486,6 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.rightGain = c.outputGain * rec.rightGain;
     }
 
-    c.runs = kernel::hasLoops(word);
     c.counter = run.c0;
     return true;
 }

@@ -390,14 +390,15 @@ template <bool Filter>
 // A whole state in 32-byte moves: a plain assignment of this size becomes a string move,
 // which costs an instruction for every eight bytes.
 [[gnu::always_inline]] inline void copyState(WordState& to, const WordState& from) {
+    typedef long long Chunk __attribute__((vector_size(32), may_alias));
     static_assert(std::is_trivially_copyable_v<WordState>);
-    constexpr size_t kChunk = 32, kChunks = sizeof(WordState) / kChunk, kRest = sizeof(WordState) % kChunk;
-    auto* d = reinterpret_cast<unsigned char*>(&to);
-    const auto* s = reinterpret_cast<const unsigned char*>(&from);
+    static_assert(alignof(WordState) >= sizeof(Chunk) && sizeof(WordState) % sizeof(Chunk) == 0);
+    constexpr size_t kChunks = sizeof(WordState) / sizeof(Chunk);
+    auto* d = reinterpret_cast<Chunk*>(&to);
+    const auto* s = reinterpret_cast<const Chunk*>(&from);
     [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
-        (__builtin_memcpy(d + I * kChunk, s + I * kChunk, kChunk), ...);
+        ((d[I] = s[I]), ...);
     }(std::make_index_sequence<kChunks>{});
-    if constexpr (kRest > 0) __builtin_memcpy(d + kChunks * kChunk, s + kChunks * kChunk, kRest);
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
