@@ -170,7 +170,6 @@ struct WordContext {
     double sources[kModSources];  // the voice's own view of the sources while the word runs
     int signalType = kSignalOff;  // the row's type when the word began: its generator's type
     Gen gen = Gen::Off;
-    int counter = 0;
 
     int tick(int j);
 };
@@ -229,36 +228,25 @@ void Engine::endVoice(VoiceRun& run) {
     if (v.isEnding()) v.releaseAtOnce = true;
 }
 
-void Engine::runLanes(WordContext* const* c, const VoiceRun* const* runs, int n, int frames) {
+void Engine::runLanes(WordState* const* w, void* const* context, int* counter, const int* begin, int n, int frames,
+                      Gen gen, uint32_t word) {
     const int tickLength = m_.timing->tickLength;
-    const Mix mix = mixOf(c[0]->word);
+    const Mix mix = mixOf(word);
     while (n > 0) {
         const int lanes = kernel::lanesAtMost(path_, n);
-        WordState* w[kernel::kMaxLanes];
-        int* counter[kernel::kMaxLanes];
-        int counters[kernel::kMaxLanes];
-        void* context[kernel::kMaxLanes];
         int from = 0;
-        for (int i = 0; i < lanes; ++i) from = std::max(from, runs[i]->begin);
+        for (int i = 0; i < lanes; ++i) from = std::max(from, begin[i]);
         kernel::RunFn alone = nullptr;  // chosen when a voice first needs it
-        for (int i = 0; i < lanes; ++i) {
-            WordContext& ci = *c[i];
-            if (runs[i]->begin < from) {
-                if (!alone) alone = kernel::select(path_, 1, c[0]->gen, c[0]->word, mix);
-                WordState* one = &ci.w;
-                void* oneContext = &ci;
-                alone(&one, runs[i]->begin, from, &ci.counter, tickLength, tickOf, &oneContext);
+        for (int i = 0; i < lanes; ++i)
+            if (begin[i] < from) {
+                if (!alone) alone = kernel::select(path_, 1, gen, word, mix);
+                alone(w + i, begin[i], from, counter + i, tickLength, tickOf, context + i);
             }
-            w[i] = &ci.w;
-            counter[i] = &ci.counter;
-            counters[i] = ci.counter;
-            context[i] = &ci;
-        }
-        kernel::select(path_, lanes, c[0]->gen, c[0]->word, mix)(w, from, frames, counters, tickLength, tickOf,
-                                                                  context);
-        for (int i = 0; i < lanes; ++i) *counter[i] = counters[i];
-        c += lanes;
-        runs += lanes;
+        kernel::select(path_, lanes, gen, word, mix)(w, from, frames, counter, tickLength, tickOf, context);
+        w += lanes;
+        context += lanes;
+        counter += lanes;
+        begin += lanes;
         n -= lanes;
     }
 }
@@ -282,13 +270,15 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     // The voices' word contexts, made with the engine and used group after group and word after
     // word: beginWord sets everything a word's loop and ticks read.
     WordContext* c = contexts_;
-    WordContext* all[kernel::kMaxLanes];
-    const VoiceRun* allRuns[kernel::kMaxLanes];
+    WordState* states[kernel::kMaxLanes];
+    void* tickContexts[kernel::kMaxLanes];
+    int begins[kernel::kMaxLanes];
     for (int i = 0; i < n; ++i) {
         c[i].v = &group[i];
         c[i].outputGain = outputGain;
-        all[i] = &c[i];
-        allRuns[i] = &runs[i];
+        states[i] = &c[i].w;
+        tickContexts[i] = &c[i];
+        begins[i] = runs[i].begin;
     }
 
     bool wordRan = false;
@@ -317,26 +307,33 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
                 c[i].w.right = r;
             }
         }
+        // Every word starts from the tick counter the voice had at the block's start.
+        int counters[kernel::kMaxLanes];
+        for (int i = 0; i < n; ++i) counters[i] = runs[i].c0;
         if (together || !loops) {
-            if (loops) runLanes(all, allRuns, n, frames);
-            for (int i = 0; i < n; ++i) endWord(c[i], runs[i]);
+            if (loops) runLanes(states, tickContexts, counters, begins, n, frames, c[0].gen, word);
+            for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
             continue;
         }
         bool done[kernel::kMaxLanes] = {};
         for (int i = 0; i < n; ++i) {
             if (done[i]) continue;
-            WordContext* same[kernel::kMaxLanes];
-            const VoiceRun* sameRuns[kernel::kMaxLanes];
-            int m = 0;
+            int index[kernel::kMaxLanes], m = 0;
             for (int q = i; q < n; ++q)
                 if (!done[q] && c[q].gen == c[i].gen) {
-                    same[m] = &c[q];
-                    sameRuns[m++] = &runs[q];
+                    index[m++] = q;
                     done[q] = true;
                 }
-            runLanes(same, sameRuns, m, frames);
+            WordState* w[kernel::kMaxLanes];
+            void* context[kernel::kMaxLanes];
+            int counter[kernel::kMaxLanes], begin[kernel::kMaxLanes];
+            for (int j = 0; j < m; ++j)
+                w[j] = states[index[j]], context[j] = tickContexts[index[j]], counter[j] = counters[index[j]],
+                begin[j] = begins[index[j]];
+            runLanes(w, context, counter, begin, m, frames, c[i].gen, word);
+            for (int j = 0; j < m; ++j) counters[index[j]] = counter[j];
         }
-        for (int i = 0; i < n; ++i) endWord(c[i], runs[i]);
+        for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
     }
     for (int i = 1; i < n; ++i)
         for (int k = 0; k < routing_.count; ++k) {
@@ -486,15 +483,14 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.rightGain = c.outputGain * rec.rightGain;
     }
 
-    c.counter = run.c0;
     return true;
 }
 
-void Engine::endWord(WordContext& c, VoiceRun& run) {
+void Engine::endWord(WordContext& c, VoiceRun& run, int counter) {
     Voice& v = *c.v;
     const WordState& w = c.w;
     RowRecord& rec = v.rows[c.row];
-    v.tickCounter = c.counter;
+    v.tickCounter = counter;
     if (c.word & route::kGenerator) {
         rec.generator() = w.generator();
     }

@@ -118,12 +118,16 @@ private:
     void endVoice(VoiceRun& run);
     // Voices group[0..n) (n at most kernel::kMaxLanes), word by word, in lanes where they can.
     void renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain);
-    // Runs one word for voices c[0..n) whose loops are the same, in the widest lanes the
-    // path has; each voice before the latest start frame runs alone up to it.
-    void runLanes(WordContext* const* c, const VoiceRun* const* runs, int n, int frames);
+    // Runs one word for n voices whose loops are the same (generator variant gen), in the
+    // widest lanes the path has: voice i's state w[i], tick context context[i], tick counter
+    // counter[i] and first frame begin[i]. Each voice before the latest start frame of its
+    // lanes runs alone up to it.
+    void runLanes(WordState* const* w, void* const* context, int* counter, const int* begin, int n, int frames,
+                  Gen gen, uint32_t word);
     // Loads a word's state and picks its loops; false for a word of no row.
     bool beginWord(WordContext& c, VoiceRun& run, float* left, float* right);
-    void endWord(WordContext& c, VoiceRun& run);
+    // Stores what the word left: its state, and the tick counter its loop ended with.
+    void endWord(WordContext& c, VoiceRun& run, int counter);
 
     EngineModules m_;
     EngineHost& host_;
