@@ -284,17 +284,20 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     bool wordRan = false;
     for (int k = 0; k < routing_.count; ++k) {
         const uint32_t word = routing_.words[k];
-        for (int i = 0; i < n; ++i) c[i].row = route::rowOf(word), c[i].word = word;
-        bool runsWord = true;
-        for (int i = 0; i < n; ++i) runsWord = beginWord(c[i], runs[i], left, right);
+        // Voices with the same loop run together, in the order of the voices. Every word starts
+        // from the tick counter the voice had at the block's start.
+        bool runsWord = true, together = true;
+        int counters[kernel::kMaxLanes];
+        for (int i = 0; i < n; ++i) {
+            c[i].row = route::rowOf(word), c[i].word = word;
+            runsWord = beginWord(c[i], runs[i], left, right);
+            together = together && c[i].gen == c[0].gen;
+            counters[i] = runs[i].c0;
+        }
         if (!runsWord) continue;
         wordRan = true;
         // A stage set that no routing word carries has no loops: its voices only end the word.
         const bool loops = kernel::hasLoops(word);
-
-        // Voices with the same loop run together, in the order of the voices.
-        bool together = true;
-        for (int i = 1; i < n; ++i) together = together && c[i].gen == c[0].gen;
         if (n > 1 && (word & route::kOutput) && (outputWords > 1 || !together)) {
             ownOutput[k] = true;
             for (int i = 1; i < n; ++i) {
@@ -307,9 +310,6 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
                 c[i].w.right = r;
             }
         }
-        // Every word starts from the tick counter the voice had at the block's start.
-        int counters[kernel::kMaxLanes];
-        for (int i = 0; i < n; ++i) counters[i] = runs[i].c0;
         if (together || !loops) {
             if (loops) runLanes(states, tickContexts, counters, begins, n, frames, c[0].gen, word);
             for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
