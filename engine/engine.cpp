@@ -40,6 +40,19 @@ Mix mixOf(uint32_t word) {
     }
 }
 
+// Whether a word of the table reads the chain before a word writes it. Every voice runs each
+// word that has loops over all its frames, so a chain that an earlier word writes holds this
+// block's samples wherever a later word reads it.
+bool chainReadUnfed(const RoutingTable& t) {
+    for (int k = 0; k < t.count; ++k) {
+        const uint32_t word = t.words[k];
+        if (route::rowOf(word) > 2 || !kernel::hasLoops(word)) continue;
+        if (word & route::kChainInput) return true;
+        if ((word & route::kFilter) && !(word & route::kOutput)) return false;
+    }
+    return false;
+}
+
 bool sameBlockTotals(const RowRecord& rec, const ModulationTotals& t) {
     return memcmp(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals) == 0;
 }
@@ -53,11 +66,9 @@ Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), ho
 Engine::~Engine() { releaseBuffers(); }
 
 void Engine::releaseBuffers() {
-    for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-        delete[] chainBuffer_[lane];
-        delete[] modBuffer_[lane];
-        chainBuffer_[lane] = modBuffer_[lane] = nullptr;
-    }
+    delete[] chainBuffer_;
+    delete[] modBuffer_;
+    chainBuffer_ = modBuffer_ = nullptr;
     delete[] laneOutput_;
     laneOutput_ = nullptr;
 }
@@ -66,23 +77,18 @@ void Engine::setBlockSize(int32_t n) {
     if (n <= 0 || n == blockSize_) return;
     if (n > capacity_) {
         releaseBuffers();
-        bool ok = true;
-        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-            chainBuffer_[lane] = new (std::nothrow) double[size_t(n)];
-            modBuffer_[lane] = new (std::nothrow) double[size_t(n)];
-            ok = ok && chainBuffer_[lane] && modBuffer_[lane];
-        }
+        const size_t samples = size_t(kernel::kMaxLanes) * size_t(n);
+        chainBuffer_ = new (std::nothrow) double[samples];
+        modBuffer_ = new (std::nothrow) double[samples];
         laneOutput_ = new (std::nothrow) float[size_t(2 * (kernel::kMaxLanes - 1) * kMaxRoutingWords) * size_t(n)];
-        if (!ok || !laneOutput_) {
+        if (!chainBuffer_ || !modBuffer_ || !laneOutput_) {
             releaseBuffers();
             capacity_ = 0;
             blockSize_ = 0;
             return;
         }
-        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-            memset(chainBuffer_[lane], 0, sizeof(double) * size_t(n));
-            memset(modBuffer_[lane], 0, sizeof(double) * size_t(n));
-        }
+        memset(chainBuffer_, 0, sizeof(double) * samples);
+        memset(modBuffer_, 0, sizeof(double) * samples);
         capacity_ = n;
     }
     blockSize_ = n;
@@ -132,8 +138,9 @@ struct VoiceRun {
     Voice* v;
     int begin;
     int c0;  // the tick counter at the block's start; every word starts from it
-    double* chain;
+    double* chain;  // frame j's sample at chain[j * stride], as for mod
     double* mod;
+    int stride;
     double envLevel[3], envStage[3];
     bool advanced[3];
     bool running;
@@ -186,16 +193,14 @@ void ticksOf(void* const* context, const int* due, int count, int frame, int* ch
 }
 }  // namespace
 
-VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
+VoiceRun Engine::beginVoice(Voice& v, int frames, int lane, int voices) {
     const int begin = v.isNew() ? std::clamp(v.startOffset, 0, frames - 1) : 0;
     if (v.isEnding() && v.endOffset >= frames) v.endOffset = frames - 1;
-    VoiceRun run{&v, begin, v.tickCounter, chainBuffer_[lane], modBuffer_[lane], {}, {}, {false, false, false}, false};
-    // A chain input that no word of this voice fed in this block hears silence.
-    for (int k = 0; k < routing_.count; ++k)
-        if (routing_.words[k] & route::kChainInput) {
-            memset(run.chain + begin, 0, sizeof(double) * size_t(frames - begin));
-            break;
-        }
+    VoiceRun run{&v,    begin, v.tickCounter, chainBuffer_ + lane, modBuffer_ + lane, voices, {}, {}, {false, false, false},
+                 false};
+    // A chain input that no word of this voice fed in this block hears silence. The group's
+    // first voice clears the samples of all of them (each voice reads its own from its start).
+    if (lane == 0 && chainReadUnfed(routing_)) memset(chainBuffer_, 0, sizeof(double) * size_t(frames) * size_t(voices));
     return run;
 }
 
@@ -257,7 +262,7 @@ void Engine::runLanes(WordContext* const* c, const VoiceRun* const* runs, int n,
 // words are done, voice by voice and word by word.
 void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain) {
     VoiceRun runs[kernel::kMaxLanes];
-    for (int i = 0; i < n; ++i) runs[i] = beginVoice(group[i], frames, i);
+    for (int i = 0; i < n; ++i) runs[i] = beginVoice(group[i], frames, i, n);
     int outputWords = 0;
     for (int k = 0; k < routing_.count; ++k)
         if ((routing_.words[k] & route::kOutput) && route::rowOf(routing_.words[k]) <= 2) ++outputWords;
@@ -308,13 +313,14 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
             if (done[i] || !c[i].runs) continue;
             WordContext* same[kernel::kMaxLanes];
             const VoiceRun* sameRuns[kernel::kMaxLanes];
+            // Lanes take their chain and modulation samples as one vector: a run's voices
+            // are consecutive ones.
             int m = 0;
-            for (int q = i; q < n; ++q)
-                if (!done[q] && c[q].runs && c[q].gen == c[i].gen) {
-                    same[m] = &c[q];
-                    sameRuns[m++] = &runs[q];
-                    done[q] = true;
-                }
+            for (int q = i; q < n && c[q].runs && c[q].gen == c[i].gen; ++q) {
+                same[m] = &c[q];
+                sameRuns[m++] = &runs[q];
+                done[q] = true;
+            }
             runLanes(same, sameRuns, m, frames);
         }
         for (int i = 0; i < n; ++i) endWord(c[i], runs[i]);
@@ -433,6 +439,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     w.right = right;
     w.chain = run.chain;
     w.mod = run.mod;
+    w.stride = run.stride;
     w.sine = m_.sineTable;
 
     c.gen = Gen::Off;

@@ -15,6 +15,7 @@
 #endif
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/lanes.h"
@@ -215,7 +216,7 @@ struct GeneratorLanes {
                     for (int l = 0; l < N; ++l)
                         setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[(is[l] + 1024) & (kCycle - 1)]);
                 } else {
-                    sn = lanes::gather<N>(sine, i), cs = lanes::gather<N>(sine, (i + 1024) & (kCycle - 1));
+                    sn = lanes::gather<N>(sine, U(i)), cs = lanes::gather<N>(sine, U((i + 1024) & (kCycle - 1)));
                 }
                 return sawNumerator * sn / (sawDenominator - sawTwoW * cs);
             } else {
@@ -229,8 +230,8 @@ struct GeneratorLanes {
                     }
                 } else {
                     const I h = i >> 1;
-                    d = lanes::gather<N>(sine, h);
-                    t = lanes::gather<N>(sine, I((harmonicStride * U(h)) & (kCycle - 1)));
+                    d = lanes::gather<N>(sine, U(h));
+                    t = lanes::gather<N>(sine, (harmonicStride * U(h)) & (kCycle - 1));
                 }
                 const D o = (t / d - 1) * pulseScale;
                 const D zero{};
@@ -284,13 +285,15 @@ struct FilterLanes {
     }
 };
 
-// The buffers of each lane's voice.
+// The buffers of each lane's voice: the lanes' chain and modulation samples of frame j side
+// by side at chain + j x stride and mod + j x stride.
 template <int N>
 struct LaneBuffers {
     float* left[N];
     float* right[N];
-    double* chain[N];
-    double* mod[N];
+    double* chain;
+    double* mod;
+    ptrdiff_t stride;
     const double* sine;
     bool shared;  // every lane adds into the same output buffers
 };
@@ -305,9 +308,10 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     constexpr bool kFilter = (S & route::kFilter) != 0;
     constexpr bool kChainIn = (S & route::kChainInput) != 0;
     constexpr bool kOutput = (S & route::kOutput) != 0;
+    const ptrdiff_t at = j * b.stride;
     D v{};
     if constexpr (kGen) {
-        const D m = (X != Mix::None) ? lanes::load<N>(b.mod, j) : D{};
+        const D m = (X != Mix::None) ? lanes::load<N>(b.mod + at) : D{};
         D o{};
         if constexpr (kLaneGenerator<G>) {
             o = g.template generate<G, X, Glide>(c, b.sine, m);
@@ -316,13 +320,13 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
         }
         v = interact<X>(o, g.amplitude, m);
         if constexpr (!kFilter) {
-            lanes::store<N>(b.mod, j, v);  // a modulator passes its signal up to the row above
+            lanes::store<N>(b.mod + at, v);  // a modulator passes its signal up to the row above
             return;
         }
     }
     if constexpr (kFilter) {
         D x = v;
-        if constexpr (kChainIn) x += lanes::load<N>(b.chain, j);
+        if constexpr (kChainIn) x += lanes::load<N>(b.chain + at);
         const D y = filterOn ? f.biquad(x) : x;
         const D z = y * f.postVolume;
         if constexpr (kOutput) {
@@ -336,7 +340,7 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
                 for (int k = 0; k < N; ++k) b.left[k][j] += lane(l, k), b.right[k][j] += lane(r, k);
             }
         } else {
-            lanes::store<N>(b.chain, j, z);
+            lanes::store<N>(b.chain + at, z);
         }
     }
 }
@@ -387,12 +391,13 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     b.shared = true;
     for (int l = 0; l < N; ++l) {
         s[l] = *w[l];
-        b.left[l] = s[l].left, b.right[l] = s[l].right, b.chain[l] = s[l].chain, b.mod[l] = s[l].mod;
+        b.left[l] = s[l].left, b.right[l] = s[l].right;
         b.shared = b.shared && s[l].left == s[0].left && s[l].right == s[0].right;
         c.take(l, s[l]);
     }
     g.take(s);
     f.take(s);
+    b.chain = s[0].chain, b.mod = s[0].mod, b.stride = s[0].stride;
     b.sine = s[0].sine;
     const bool filterOn = s[0].filterOn;
     // Each lane's next tick as a frame: a counter that has reached the tick length ticks at
