@@ -10,6 +10,7 @@
 #include "core/base/value_math.h"
 #include "engine/denormals.h"
 #include "engine/setups.h"
+#include "engine/setups_lanes.h"
 #include "performance/envelope.h"
 #include "performance/held_rates.h"
 
@@ -39,6 +40,19 @@ Mix mixOf(uint32_t word) {
     }
 }
 
+// Whether a word of the table reads the chain before a word writes it. Every voice runs each
+// word that has loops over all its frames, so a chain that an earlier word writes holds this
+// block's samples wherever a later word reads it.
+bool chainReadUnfed(const RoutingTable& t) {
+    for (int k = 0; k < t.count; ++k) {
+        const uint32_t word = t.words[k];
+        if (route::rowOf(word) > 2 || !kernel::hasLoops(word)) continue;
+        if (word & route::kChainInput) return true;
+        if ((word & route::kFilter) && !(word & route::kOutput)) return false;
+    }
+    return false;
+}
+
 // Bit for bit, as memcmp compares them, two totals at a time and without the call.
 bool sameBlockTotals(const RowRecord& rec, const ModulationTotals& t) {
     typedef uint64_t Pair __attribute__((vector_size(16)));
@@ -60,11 +74,9 @@ bool sameBlockTotals(const RowRecord& rec, const ModulationTotals& t) {
 }  // namespace
 
 void Engine::releaseBuffers() {
-    for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-        delete[] chainBuffer_[lane];
-        delete[] modBuffer_[lane];
-        chainBuffer_[lane] = modBuffer_[lane] = nullptr;
-    }
+    delete[] chainBuffer_;
+    delete[] modBuffer_;
+    chainBuffer_ = modBuffer_ = nullptr;
     delete[] laneOutput_;
     laneOutput_ = nullptr;
 }
@@ -73,23 +85,18 @@ void Engine::setBlockSize(int32_t n) {
     if (n <= 0 || n == blockSize_) return;
     if (n > capacity_) {
         releaseBuffers();
-        bool ok = true;
-        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-            chainBuffer_[lane] = new (std::nothrow) double[size_t(n)];
-            modBuffer_[lane] = new (std::nothrow) double[size_t(n)];
-            ok = ok && chainBuffer_[lane] && modBuffer_[lane];
-        }
+        const size_t samples = size_t(kernel::kMaxLanes) * size_t(n);
+        chainBuffer_ = new (std::nothrow) double[samples];
+        modBuffer_ = new (std::nothrow) double[samples];
         laneOutput_ = new (std::nothrow) float[size_t(2 * (kernel::kMaxLanes - 1) * kMaxRoutingWords) * size_t(n)];
-        if (!ok || !laneOutput_) {
+        if (!chainBuffer_ || !modBuffer_ || !laneOutput_) {
             releaseBuffers();
             capacity_ = 0;
             blockSize_ = 0;
             return;
         }
-        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-            memset(chainBuffer_[lane], 0, sizeof(double) * size_t(n));
-            memset(modBuffer_[lane], 0, sizeof(double) * size_t(n));
-        }
+        memset(chainBuffer_, 0, sizeof(double) * samples);
+        memset(modBuffer_, 0, sizeof(double) * samples);
         capacity_ = n;
     }
     blockSize_ = n;
@@ -145,8 +152,9 @@ struct VoiceRun {
     Voice* v;
     int begin;
     int c0;  // the tick counter at the block's start; every word starts from it
-    double* chain;
+    double* chain;  // frame j's sample at chain[j * stride], as for mod
     double* mod;
+    int stride;
     // The sources as this voice sees them at the block's start, where each of its words starts:
     // its key values and the envelope state of all rows as it holds it.
     double sources[kModSources];
@@ -154,6 +162,8 @@ struct VoiceRun {
     bool advanced[3];
     bool running;
 };
+
+struct FilterBatch;
 
 // Everything one word of one voice needs while its loop runs.
 struct WordContext {
@@ -171,7 +181,17 @@ struct WordContext {
     int signalType = kSignalOff;  // the row's type when the word began: its generator's type
     Gen gen = Gen::Off;
 
-    int tick(int j);
+    int tick(int j, FilterBatch& filters);
+};
+
+// The filter set-ups of the voices ticking at one frame: their coefficients are computed
+// together once every voice's tick has found its inputs.
+struct FilterBatch {
+    WordContext* context[kernel::kMaxLanes];  // every voice whose filter set-up ran
+    int count = 0;
+    RowRecord* rec[kernel::kMaxLanes];  // those whose coefficients are to be computed
+    FilterInputs inputs[kernel::kMaxLanes];
+    int computed = 0;
 };
 
 Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), host_(host) {
@@ -187,29 +207,36 @@ Engine::~Engine() {
 }
 
 namespace {
-int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
+void ticksOf(void* const* context, const int* due, int count, int frame, int* changed) {
+    FilterBatch filters;
+    for (int i = 0; i < count; ++i) changed[i] = static_cast<WordContext*>(context[due[i]])->tick(frame, filters);
+    if (filters.count == 0) return;
+    filterCoefficientsTogether(filters.rec, filters.inputs, filters.computed, filters.context[0]->w.sine);
+    for (int i = 0; i < filters.count; ++i) {
+        WordContext& c = *filters.context[i];
+        c.w.coefficients() = c.v->rows[c.row].coefficients();
+    }
+}
 }  // namespace
 
-void Engine::beginVoice(VoiceRun& run, Voice& v, int frames, int lane) {
+void Engine::beginVoice(VoiceRun& run, Voice& v, int frames, int lane, int voices) {
     const int begin = v.isNew() ? std::clamp(v.startOffset, 0, frames - 1) : 0;
     if (v.isEnding() && v.endOffset >= frames) v.endOffset = frames - 1;
     run.v = &v;
     run.begin = begin;
     run.c0 = v.tickCounter;
-    run.chain = chainBuffer_[lane];
-    run.mod = modBuffer_[lane];
+    run.chain = chainBuffer_ + lane;
+    run.mod = modBuffer_ + lane;
+    run.stride = voices;
     for (int r = 0; r < 3; ++r) run.advanced[r] = false;
     run.running = false;
     memcpy(run.sources, sources_, sizeof run.sources);
     run.sources[kSrcKeyVelocity] = v.keyVelocity;
     run.sources[kSrcKeyPitch] = v.keyPitch;
     for (int i = 0; i < 3; ++i) run.sources[kSrcEnvRow1 + i] = v.rows[i].envLevel;
-    // A chain input that no word of this voice fed in this block hears silence.
-    for (int k = 0; k < routing_.count; ++k)
-        if (routing_.words[k] & route::kChainInput) {
-            memset(run.chain + begin, 0, sizeof(double) * size_t(frames - begin));
-            break;
-        }
+    // A chain input that no word of this voice fed in this block hears silence. The group's
+    // first voice clears the samples of all of them (each voice reads its own from its start).
+    if (lane == 0 && chainReadUnfed(routing_)) memset(chainBuffer_, 0, sizeof(double) * size_t(frames) * size_t(voices));
 }
 
 void Engine::endVoice(VoiceRun& run) {
@@ -240,9 +267,9 @@ void Engine::runLanes(WordState* const* w, void* const* context, int* counter, c
         for (int i = 0; i < lanes; ++i)
             if (begin[i] < from) {
                 if (!alone) alone = kernel::select(path_, 1, gen, word, mix);
-                alone(w + i, begin[i], from, counter + i, tickLength, tickOf, context + i);
+                alone(w + i, begin[i], from, counter + i, tickLength, ticksOf, context + i);
             }
-        kernel::select(path_, lanes, gen, word, mix)(w, from, frames, counter, tickLength, tickOf, context);
+        kernel::select(path_, lanes, gen, word, mix)(w, from, frames, counter, tickLength, ticksOf, context);
         w += lanes;
         context += lanes;
         counter += lanes;
@@ -259,7 +286,7 @@ void Engine::runLanes(WordState* const* w, void* const* context, int* counter, c
 // words are done, voice by voice and word by word.
 void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain) {
     VoiceRun runs[kernel::kMaxLanes];
-    for (int i = 0; i < n; ++i) beginVoice(runs[i], group[i], frames, i);
+    for (int i = 0; i < n; ++i) beginVoice(runs[i], group[i], frames, i, n);
     int outputWords = 0;
     for (int k = 0; k < routing_.count; ++k)
         if ((routing_.words[k] & route::kOutput) && route::rowOf(routing_.words[k]) <= 2) ++outputWords;
@@ -315,23 +342,11 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
             for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
             continue;
         }
-        bool done[kernel::kMaxLanes] = {};
-        for (int i = 0; i < n; ++i) {
-            if (done[i]) continue;
-            int index[kernel::kMaxLanes], m = 0;
-            for (int q = i; q < n; ++q)
-                if (!done[q] && c[q].gen == c[i].gen) {
-                    index[m++] = q;
-                    done[q] = true;
-                }
-            WordState* w[kernel::kMaxLanes];
-            void* context[kernel::kMaxLanes];
-            int counter[kernel::kMaxLanes], begin[kernel::kMaxLanes];
-            for (int j = 0; j < m; ++j)
-                w[j] = states[index[j]], context[j] = tickContexts[index[j]], counter[j] = counters[index[j]],
-                begin[j] = begins[index[j]];
-            runLanes(w, context, counter, begin, m, frames, c[i].gen, word);
-            for (int j = 0; j < m; ++j) counters[index[j]] = counter[j];
+        // Lanes take their chain and modulation samples as one vector: a run's voices are
+        // consecutive ones.
+        for (int i = 0, m = 1; i < n; i += m) {
+            for (m = 1; i + m < n && c[i + m].gen == c[i].gen;) ++m;
+            runLanes(states + i, tickContexts + i, counters + i, begins + i, m, frames, c[i].gen, word);
         }
         for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
     }
@@ -352,7 +367,10 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     for (int i = 0; i < n; ++i) endVoice(runs[i]);
 }
 
-int WordContext::tick(int j) {
+// A voice's control tick: its envelopes, the modulation they drive, and the set-ups whose inputs
+// moved; the filter set-up's coefficients are left to the batch, which computes them for every
+// voice ticking at this frame.
+int WordContext::tick(int j, FilterBatch& filters) {
     const EngineModules& m = e->m_;
     const Voice& v = *this->v;
     RowRecord& rec = this->v->rows[row];
@@ -385,8 +403,9 @@ int WordContext::tick(int j) {
     if (word & route::kFilter) {
         const FilterModule& f = *m.filter[row];
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
-            filterSetup(rec, f, totals.totals, m.sineTable);
-            w.coefficients() = rec.coefficients();
+            FilterInputs& in = filters.inputs[filters.computed];
+            if (filterInputs(rec, f, totals.totals, in)) filters.rec[filters.computed++] = &rec;
+            filters.context[filters.count++] = this;
             changed |= kernel::kNewFilter;
         }
     }
@@ -440,6 +459,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     w.right = right;
     w.chain = run.chain;
     w.mod = run.mod;
+    w.stride = run.stride;
     w.sine = m_.sineTable;
 
     c.gen = Gen::Off;

@@ -113,8 +113,9 @@ private:
     void controlUpdate(Voice& v, int row);
 
     void releaseBuffers();
-    // lane: which set of chain and modulation buffers the voice uses.
-    void beginVoice(VoiceRun& run, Voice& v, int frames, int lane);
+    // The voice in place `lane` of a group of `voices`: its place in the chain and modulation
+    // buffers.
+    void beginVoice(VoiceRun& run, Voice& v, int frames, int lane, int voices);
     void endVoice(VoiceRun& run);
     // Voices group[0..n) (n at most kernel::kMaxLanes), word by word, in lanes where they can.
     void renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain);
@@ -143,8 +144,10 @@ private:
 
     int32_t blockSize_ = 0;
     int32_t capacity_ = 0;
-    double* chainBuffer_[kernel::kMaxLanes] = {};  // one set per voice of a group
-    double* modBuffer_[kernel::kMaxLanes] = {};
+    // The chain and modulation samples of a group's voices, frame by frame and voice by voice
+    // within a frame, so that voices side by side in lanes read and write them as one vector.
+    double* chainBuffer_ = nullptr;
+    double* modBuffer_ = nullptr;
     // Output words of a group's voices after its first, left and right, where they cannot add
     // straight into the output in the order of the voices: per voice and word.
     float* laneOutput_ = nullptr;

@@ -178,9 +178,9 @@ template <int N>
 }
 
 // t[i] in each lane, by one load per lane: the processors' gather instructions take longer
-// here than the loads they stand for.
+// here than the loads they stand for. Unsigned indices need no sign extension.
 template <int N>
-[[gnu::always_inline]] inline typename Lanes<N>::D gather(const double* t, typename Lanes<N>::I i) {
+[[gnu::always_inline]] inline typename Lanes<N>::D gather(const double* t, typename Lanes<N>::U i) {
     if constexpr (N == 1) {
         return t[i];
     } else {
@@ -188,17 +188,17 @@ template <int N>
     }
 }
 
-// p[l][j] in lane l.
+// p[0..N) into the lanes, lane l from p[l].
 template <int N>
-[[gnu::always_inline]] inline typename Lanes<N>::D load(double* const* p, int j) {
-    typename Lanes<N>::D v{};
-    for (int l = 0; l < N; ++l) setLane(v, l, p[l][j]);
+[[gnu::always_inline]] inline typename Lanes<N>::D load(const double* p) {
+    typename Lanes<N>::D v;
+    __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
 
 template <int N>
-[[gnu::always_inline]] inline void store(double* const* p, int j, typename Lanes<N>::D v) {
-    for (int l = 0; l < N; ++l) p[l][j] = lane(v, l);
+[[gnu::always_inline]] inline void store(double* p, typename Lanes<N>::D v) {
+    __builtin_memcpy(p, &v, sizeof v);
 }
 
 }  // namespace velmora::lanes

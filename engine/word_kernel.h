@@ -230,7 +230,7 @@ struct GeneratorLanes {
                     for (int l = 0; l < N; ++l)
                         setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[(is[l] + 1024) & (kCycle - 1)]);
                 } else {
-                    sn = lanes::gather<N>(sine, i), cs = lanes::gather<N>(sine, (i + 1024) & (kCycle - 1));
+                    sn = lanes::gather<N>(sine, U(i)), cs = lanes::gather<N>(sine, U((i + 1024) & (kCycle - 1)));
                 }
                 return sawNumerator * sn / (sawDenominator - sawTwoW * cs);
             } else {
@@ -244,8 +244,8 @@ struct GeneratorLanes {
                     }
                 } else {
                     const I h = i >> 1;
-                    d = lanes::gather<N>(sine, h);
-                    t = lanes::gather<N>(sine, I((harmonicStride * U(h)) & (kCycle - 1)));
+                    d = lanes::gather<N>(sine, U(h));
+                    t = lanes::gather<N>(sine, (harmonicStride * U(h)) & (kCycle - 1));
                 }
                 const D o = (t / d - 1) * pulseScale;
                 const D zero{};
@@ -299,13 +299,15 @@ struct FilterLanes {
     }
 };
 
-// The buffers of each lane's voice.
+// The buffers of each lane's voice: the lanes' chain and modulation samples of frame j side
+// by side at chain + j x stride and mod + j x stride.
 template <int N>
 struct LaneBuffers {
     float* left[N];
     float* right[N];
-    double* chain[N];
-    double* mod[N];
+    double* chain;
+    double* mod;
+    ptrdiff_t stride;
     const double* sine;
     bool shared;  // every lane adds into the same output buffers
 };
@@ -320,9 +322,10 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     constexpr bool kFilter = (S & route::kFilter) != 0;
     constexpr bool kChainIn = (S & route::kChainInput) != 0;
     constexpr bool kOutput = (S & route::kOutput) != 0;
+    const ptrdiff_t at = j * b.stride;
     D v{};
     if constexpr (kGen) {
-        const D m = (X != Mix::None) ? lanes::load<N>(b.mod, j) : D{};
+        const D m = (X != Mix::None) ? lanes::load<N>(b.mod + at) : D{};
         D o{};
         if constexpr (kLaneGenerator<G>) {
             o = g.template generate<G, X, Glide>(c, b.sine, m);
@@ -331,13 +334,13 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
         }
         v = interact<X>(o, g.amplitude, m);
         if constexpr (!kFilter) {
-            lanes::store<N>(b.mod, j, v);  // a modulator passes its signal up to the row above
+            lanes::store<N>(b.mod + at, v);  // a modulator passes its signal up to the row above
             return;
         }
     }
     if constexpr (kFilter) {
         D x = v;
-        if constexpr (kChainIn) x += lanes::load<N>(b.chain, j);
+        if constexpr (kChainIn) x += lanes::load<N>(b.chain + at);
         const D y = filterOn ? f.biquad(x) : x;
         const D z = y * f.postVolume;
         if constexpr (kOutput) {
@@ -351,7 +354,7 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
                 for (int k = 0; k < N; ++k) b.left[k][j] += lane(l, k), b.right[k][j] += lane(r, k);
             }
         } else {
-            lanes::store<N>(b.chain, j, z);
+            lanes::store<N>(b.chain + at, z);
         }
     }
 }
@@ -372,19 +375,14 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     if (changed & kNewPan) s.leftGain = w.leftGain, s.rightGain = w.rightGain;
 }
 
-// A control tick of one voice: it refreshes w's set-up values, which the working copy s then
-// takes; a running filter's held gain fades, and new coefficients meet the state's guard.
-// Returns the TickResult bits of the set-ups the tick ran.
+// After a control tick of one voice, which refreshed w's set-up values: the working copy s
+// takes them; a running filter's held gain fades, and new coefficients meet the state's guard.
 template <bool Filter>
-[[gnu::always_inline]] inline int runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
-                                          void* context) {
-    w.baseIncrement = s.baseIncrement;
-    const int changed = tick(context, j);
+[[gnu::always_inline]] inline void afterTick(const WordState& w, WordState& s, int changed, int tickLength) {
     const bool filterOn = Filter && s.filterOn;
     if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
     if (filterOn && (changed & kNewFilter)) guardFilterChange(s, tickLength + 1);
-    return changed;
 }
 
 // A whole state in 32-byte moves: a plain assignment of this size becomes a string move,
@@ -421,12 +419,13 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     b.shared = true;
     for (int l = 0; l < N; ++l) {
         copyState(s[l], *w[l]);
-        b.left[l] = s[l].left, b.right[l] = s[l].right, b.chain[l] = s[l].chain, b.mod[l] = s[l].mod;
+        b.left[l] = s[l].left, b.right[l] = s[l].right;
         b.shared = b.shared && s[l].left == s[0].left && s[l].right == s[0].right;
         c.take(l, s[l]);
     }
     g.take(s);
     f.take(s);
+    b.chain = s[0].chain, b.mod = s[0].mod, b.stride = s[0].stride;
     b.sine = s[0].sine;
     const bool filterOn = s[0].filterOn;
     // Each lane's next tick as a frame: a counter that has reached the tick length ticks at
@@ -435,16 +434,28 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     int next[N];
     for (int l = 0; l < N; ++l) next[l] = begin + (counter[l] >= tickLength ? 0 : tickLength - counter[l]);
     for (int j = begin; j < end;) {
-        // A due voice's running state goes to it for its tick, and what the tick set comes back.
+        // The due voices' running state goes to them for their ticks, which run in one call,
+        // and what each tick set comes back.
+        int due[N];
+        int count = 0;
         for (int l = 0; l < N; ++l) {
             if (next[l] != j) continue;
             next[l] = j + period;
             if constexpr (kLaneGen) g.give(l, s[l]);
             if constexpr (kFilter) f.give(l, s[l]);
-            const int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
-            c.take(l, s[l]);
-            g.takeTick(l, s[l], changed);
-            if constexpr (kFilter) f.takeTick(l, s[l], changed);
+            w[l]->baseIncrement = s[l].baseIncrement;
+            due[count++] = l;
+        }
+        if (count > 0) {
+            int changed[N];
+            tick(context, due, count, j, changed);
+            for (int i = 0; i < count; ++i) {
+                const int l = due[i];
+                afterTick<kFilter>(*w[l], s[l], changed[i], tickLength);
+                c.take(l, s[l]);
+                g.takeTick(l, s[l], changed[i]);
+                if constexpr (kFilter) f.takeTick(l, s[l], changed[i]);
+            }
         }
         int stop = end;
         for (int l = 0; l < N; ++l) stop = next[l] < stop ? next[l] : stop;

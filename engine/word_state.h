@@ -34,11 +34,14 @@ constexpr int kCount = 7;
 // generator and filter parts are the voice record's own.
 // Aligned to whole 32-byte vectors, so that the loops copy it in as few moves as it has them.
 struct alignas(32) WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<WordState> {
-    // Buffers, indexed by the frame within the host block.
+    // Buffers: the output indexed by the frame within the host block; the chain and modulation
+    // samples of frame j at chain[j * stride] and mod[j * stride], with those of the voices
+    // beside this one in between.
     float* left;
     float* right;
     double* chain;
     double* mod;
+    int stride;
     const double* sine;  // 4096 entries
 
     // Generator.
@@ -181,12 +184,15 @@ constexpr int kGrowthSteps = 3;
 // The set-ups a control tick ran, besides the amplitude that every tick sets.
 enum TickResult : int { kNewGenerator = 1, kNewFilter = 2, kNewPan = 4 };
 
-// Runs a control tick at a frame; returns the TickResult bits of the set-ups it ran.
-using TickFn = int (*)(void* context, int frame);
+// Runs the control ticks of the voices in lanes due[0..count) at a frame, as one call so that
+// their set-ups can be computed together: context[due[i]] is lane due[i]'s voice, and
+// changed[i] gets the TickResult bits of the set-ups its tick ran.
+using TickFn = void (*)(void* const* context, const int* due, int count, int frame, int* changed);
 
 // Frames [begin, end) of one word for voices in lanes, one voice per lane: w[i], counter[i]
 // (its control tick counter) and context[i] (what tick is called with) belong to lane i's
-// voice. Each lane computes exactly what its voice computes alone.
+// voice. Each lane computes exactly what its voice computes alone. Lane i's chain and
+// modulation samples follow lane 0's: w[i]->chain == w[0]->chain + i, and the same for mod.
 using RunFn = void (*)(WordState* const* w, int begin, int end, int* counter, int tickLength, TickFn tick,
                        void* const* context);
 
