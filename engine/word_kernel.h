@@ -29,6 +29,7 @@ using lanes::lane;
 using lanes::setLane;
 
 constexpr int kCycle = 4096;
+constexpr int kQuarter = kCycle / 4;  // the sine table's entries past the cycle: the cosine of entry i at i + kQuarter
 
 // Brings a phase into 0..L (the cycle); false when a sample without loop has run out. Rare,
 // so kept out of the loops.
@@ -213,10 +214,9 @@ struct GeneratorLanes {
             if constexpr (G == Gen::Saw) {
                 D sn{}, cs{};
                 if constexpr (kScalarIndex) {
-                    for (int l = 0; l < N; ++l)
-                        setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[(is[l] + 1024) & (kCycle - 1)]);
+                    for (int l = 0; l < N; ++l) setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[is[l] + kQuarter]);
                 } else {
-                    sn = lanes::gather<N>(sine, U(i)), cs = lanes::gather<N>(sine, U((i + 1024) & (kCycle - 1)));
+                    sn = lanes::gather<N>(sine, U(i)), cs = lanes::gather<N>(sine + kQuarter, U(i));
                 }
                 return sawNumerator * sn / (sawDenominator - sawTwoW * cs);
             } else {

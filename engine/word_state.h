@@ -41,7 +41,7 @@ struct WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<W
     double* chain;
     double* mod;
     int stride;
-    const double* sine;  // 4096 entries
+    const double* sine;  // 4096 entries, one cycle, and the first 1024 again
 
     // Generator.
     double cycle;  // cycle length: 4096 steps, or the sample's loop end in frames
