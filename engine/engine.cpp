@@ -10,6 +10,7 @@
 #include "core/base/value_math.h"
 #include "engine/denormals.h"
 #include "engine/setups.h"
+#include "engine/setups_lanes.h"
 #include "performance/envelope.h"
 #include "performance/held_rates.h"
 
@@ -145,6 +146,8 @@ struct VoiceRun {
     bool running;
 };
 
+struct FilterBatch;
+
 // Everything one word of one voice needs while its loop runs.
 struct WordContext {
     Engine* e;
@@ -163,12 +166,31 @@ struct WordContext {
     bool runs = false;  // the word has a loop for this voice
     int counter = 0;
 
-    int tick(int j);
+    int tick(int j, FilterBatch& filters);
+};
+
+// The filter set-ups of the voices ticking at one frame: their coefficients are computed
+// together once every voice's tick has found its inputs.
+struct FilterBatch {
+    WordContext* context[kernel::kMaxLanes];  // every voice whose filter set-up ran
+    int count = 0;
+    RowRecord* rec[kernel::kMaxLanes];  // those whose coefficients are to be computed
+    FilterInputs inputs[kernel::kMaxLanes];
+    int computed = 0;
 };
 static_assert(std::is_trivially_destructible_v<WordContext>, "contexts are made in place and never destroyed");
 
 namespace {
-int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
+void ticksOf(void* const* context, const int* due, int count, int frame, int* changed) {
+    FilterBatch filters;
+    for (int i = 0; i < count; ++i) changed[i] = static_cast<WordContext*>(context[due[i]])->tick(frame, filters);
+    if (filters.count == 0) return;
+    filterCoefficientsTogether(filters.rec, filters.inputs, filters.computed, filters.context[0]->w.sine);
+    for (int i = 0; i < filters.count; ++i) {
+        WordContext& c = *filters.context[i];
+        c.w.coefficients() = c.v->rows[c.row].coefficients();
+    }
+}
 }  // namespace
 
 VoiceRun Engine::beginVoice(Voice& v, int frames, int lane, int voices) {
@@ -216,14 +238,14 @@ void Engine::runLanes(WordContext* const* c, const VoiceRun* const* runs, int n,
                 if (!alone) alone = kernel::select(path_, 1, c[0]->gen, c[0]->word, mix);
                 WordState* one = &ci.w;
                 void* oneContext = &ci;
-                alone(&one, runs[i]->begin, from, &ci.counter, tickLength, tickOf, &oneContext);
+                alone(&one, runs[i]->begin, from, &ci.counter, tickLength, ticksOf, &oneContext);
             }
             w[i] = &ci.w;
             counter[i] = &ci.counter;
             counters[i] = ci.counter;
             context[i] = &ci;
         }
-        kernel::select(path_, lanes, c[0]->gen, c[0]->word, mix)(w, from, frames, counters, tickLength, tickOf,
+        kernel::select(path_, lanes, c[0]->gen, c[0]->word, mix)(w, from, frames, counters, tickLength, ticksOf,
                                                                   context);
         for (int i = 0; i < lanes; ++i) *counter[i] = counters[i];
         c += lanes;
@@ -320,7 +342,10 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     for (int i = 0; i < n; ++i) endVoice(runs[i]);
 }
 
-int WordContext::tick(int j) {
+// A voice's control tick: its envelopes, the modulation they drive, and the set-ups whose inputs
+// moved; the filter set-up's coefficients are left to the batch, which computes them for every
+// voice ticking at this frame.
+int WordContext::tick(int j, FilterBatch& filters) {
     const EngineModules& m = e->m_;
     const Voice& v = *this->v;
     RowRecord& rec = this->v->rows[row];
@@ -353,8 +378,9 @@ int WordContext::tick(int j) {
     if (word & route::kFilter) {
         const FilterModule& f = *m.filter[row];
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
-            filterSetup(rec, f, totals.totals, m.sineTable);
-            w.coefficients() = rec.coefficients();
+            FilterInputs& in = filters.inputs[filters.computed];
+            if (filterInputs(rec, f, totals.totals, in)) filters.rec[filters.computed++] = &rec;
+            filters.context[filters.count++] = this;
             changed |= kernel::kNewFilter;
         }
     }

@@ -64,8 +64,6 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, int signalType, const
     rec.signalSeen = seen;
 }
 
-namespace {
-
 // The impulse response of the filter, h0 = b0, h1 = b1 - a1 b0, h2 = b2 - a1 h1 - a2 h0 and from
 // there the two-pole ringing of (h2, h1), is bounded in sum of magnitudes two ways: |h0| + |h1|
 // plus that ringing summed mode by mode (tight for resonant filters, loose where the poles
@@ -108,9 +106,12 @@ FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
     return f;
 }
 
-}  // namespace
-
 void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, const double* sine) {
+    FilterInputs in;
+    if (filterInputs(rec, m, totals, in)) filterCoefficients(rec, in, sine);
+}
+
+bool filterInputs(RowRecord& rec, const FilterModule& m, const double* totals, FilterInputs& in) {
     using namespace rowlocal;
     const uint32_t seen = m.changeCount();
     double f = clamp01(m.values[kFrequency - kFilterFirst]) + totals[kDstFilterFrequency];
@@ -120,12 +121,16 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, co
     f = clamp01(f);
     q = clamp01(q);
     rec.postVolume = clamp01(post);
-    if (seen == rec.filterSeen && f == rec.lastFrequency && q == rec.lastResonance) return;
+    if (seen == rec.filterSeen && f == rec.lastFrequency && q == rec.lastResonance) return false;
     rec.lastFrequency = f;
     rec.lastResonance = q;
     rec.filterSeen = seen;
-    if (m.filterType <= kFilterOff || m.filterType > kFilterBandPass) return;  // coefficients stay
+    in = {f, q, m.filterType};
+    return in.type > kFilterOff && in.type <= kFilterBandPass;  // otherwise the coefficients stay
+}
 
+void filterCoefficients(RowRecord& rec, const FilterInputs& in, const double* sine) {
+    const double f = in.frequency, q = in.resonance;
     // Corner at (f^3 + 0.0003) x 0.45 x sample rate; Q = 66 (q^3 + 0.0011).
     const double w = (f * f * f + 0.0003) * 2.827433388230814;
     double s, c;
@@ -134,7 +139,7 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, co
     const double g = 1.0 / (1.0 + alpha);
     rec.a1 = -2.0 * c * g;
     rec.a2 = (1.0 - alpha) * g;
-    switch (m.filterType) {
+    switch (in.type) {
         case kFilterLowPass:
             rec.b0 = (1.0 - c) * g * 0.5;
             rec.b1 = (1.0 - c) * g;

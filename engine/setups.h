@@ -26,6 +26,19 @@ bool shapeIsFor(const RowRecord& rec, int signalType, int sampleBits);
 // module changed since this voice's last set-up. sine is the oscillators' sine table.
 void filterSetup(RowRecord& rec, const FilterModule& module, const double* totals, const double* sine);
 
+// The filter set-up in two parts, so that several voices' coefficients can be computed
+// together (setups_lanes.h): filterInputs does all but the coefficients and is true when they
+// must be computed from `in`; filterCoefficients computes them and their bound into the record.
+struct FilterInputs {
+    double frequency, resonance;  // 0..1
+    int type;                     // low, high or band pass
+};
+bool filterInputs(RowRecord& rec, const FilterModule& module, const double* totals, FilterInputs& in);
+void filterCoefficients(RowRecord& rec, const FilterInputs& in, const double* sine);
+
+// What a filter's coefficients can make of their input and of their state (voice.h).
+FilterBound boundOf(double b0, double b1, double b2, double a1, double a2);
+
 // Pan set-up: the voice's equal-power gains from "pan" plus the "mix pan" total.
 void panSetup(RowRecord& rec, const PanModule& module, const double* totals);
 

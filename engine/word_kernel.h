@@ -358,19 +358,14 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     if (changed & kNewPan) s.leftGain = w.leftGain, s.rightGain = w.rightGain;
 }
 
-// A control tick of one voice: it refreshes w's set-up values, which the working copy s then
-// takes; a running filter's held gain fades, and new coefficients meet the state's guard.
-// Returns the TickResult bits of the set-ups the tick ran.
+// After a control tick of one voice, which refreshed w's set-up values: the working copy s
+// takes them; a running filter's held gain fades, and new coefficients meet the state's guard.
 template <bool Filter>
-[[gnu::always_inline]] inline int runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
-                                          void* context) {
-    w.baseIncrement = s.baseIncrement;
-    const int changed = tick(context, j);
+[[gnu::always_inline]] inline void afterTick(const WordState& w, WordState& s, int changed, int tickLength) {
     const bool filterOn = Filter && s.filterOn;
     if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
     if (filterOn && (changed & kNewFilter)) guardFilterChange(s, tickLength + 1);
-    return changed;
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
@@ -408,16 +403,28 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     int next[N];
     for (int l = 0; l < N; ++l) next[l] = begin + (counter[l] >= tickLength ? 0 : tickLength - counter[l]);
     for (int j = begin; j < end;) {
-        // A due voice's running state goes to it for its tick, and what the tick set comes back.
+        // The due voices' running state goes to them for their ticks, which run in one call,
+        // and what each tick set comes back.
+        int due[N];
+        int count = 0;
         for (int l = 0; l < N; ++l) {
             if (next[l] != j) continue;
             next[l] = j + period;
             if constexpr (kLaneGen) g.give(l, s[l]);
             if constexpr (kFilter) f.give(l, s[l]);
-            const int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
-            c.take(l, s[l]);
-            g.takeTick(l, s[l], changed);
-            if constexpr (kFilter) f.takeTick(l, s[l], changed);
+            w[l]->baseIncrement = s[l].baseIncrement;
+            due[count++] = l;
+        }
+        if (count > 0) {
+            int changed[N];
+            tick(context, due, count, j, changed);
+            for (int i = 0; i < count; ++i) {
+                const int l = due[i];
+                afterTick<kFilter>(*w[l], s[l], changed[i], tickLength);
+                c.take(l, s[l]);
+                g.takeTick(l, s[l], changed[i]);
+                if constexpr (kFilter) f.takeTick(l, s[l], changed[i]);
+            }
         }
         int stop = end;
         for (int l = 0; l < N; ++l) stop = next[l] < stop ? next[l] : stop;

@@ -183,8 +183,10 @@ constexpr int kGrowthSteps = 3;
 // The set-ups a control tick ran, besides the amplitude that every tick sets.
 enum TickResult : int { kNewGenerator = 1, kNewFilter = 2, kNewPan = 4 };
 
-// Runs a control tick at a frame; returns the TickResult bits of the set-ups it ran.
-using TickFn = int (*)(void* context, int frame);
+// Runs the control ticks of the voices in lanes due[0..count) at a frame, as one call so that
+// their set-ups can be computed together: context[due[i]] is lane due[i]'s voice, and
+// changed[i] gets the TickResult bits of the set-ups its tick ran.
+using TickFn = void (*)(void* const* context, const int* due, int count, int frame, int* changed);
 
 // Frames [begin, end) of one word for voices in lanes, one voice per lane: w[i], counter[i]
 // (its control tick counter) and context[i] (what tick is called with) belong to lane i's
