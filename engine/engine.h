@@ -43,7 +43,7 @@ struct EngineModules {
     EnvelopeModule* envelope[3];
     ModulationModule* modulation[3];
     PanModule* pan[3];
-    const double* sineTable;  // 4096 entries, one cycle
+    const double* sineTable;  // 4096 entries, one cycle, and the first 1024 again
     EngineTiming* timing;
 };
 

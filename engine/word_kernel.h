@@ -31,6 +31,7 @@ using lanes::lane;
 using lanes::setLane;
 
 constexpr int kCycle = 4096;
+constexpr int kQuarter = kCycle / 4;  // the sine table's entries past the cycle: the cosine of entry i at i + kQuarter
 
 // Brings a phase into 0..L (the cycle); false when a sample without loop has run out. Rare,
 // so kept out of the loops.
@@ -207,7 +208,7 @@ struct GeneratorLanes {
         if constexpr (G == Gen::Off) {
             return D{};
         } else {
-            if (!lanes::allWithin<N>(phase, cycle)) wrap(c);
+            if (lanes::anyOutside<N>(phase, cycle)) wrap(c);
             constexpr bool kScalarIndex = N <= 2;
             I i{};
             int32_t is[N];
@@ -227,10 +228,9 @@ struct GeneratorLanes {
             if constexpr (G == Gen::Saw) {
                 D sn{}, cs{};
                 if constexpr (kScalarIndex) {
-                    for (int l = 0; l < N; ++l)
-                        setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[(is[l] + 1024) & (kCycle - 1)]);
+                    for (int l = 0; l < N; ++l) setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[is[l] + kQuarter]);
                 } else {
-                    sn = lanes::gather<N>(sine, U(i)), cs = lanes::gather<N>(sine, U((i + 1024) & (kCycle - 1)));
+                    sn = lanes::gather<N>(sine, U(i)), cs = lanes::gather<N>(sine + kQuarter, U(i));
                 }
                 return sawNumerator * sn / (sawDenominator - sawTwoW * cs);
             } else {
@@ -250,7 +250,7 @@ struct GeneratorLanes {
                 const D o = (t / d - 1) * pulseScale;
                 const D zero{};
                 const D one = lanes::splat<N>(1.0);
-                return lanes::select<N>(pulseSilent, zero, lanes::select<N>((-1e-8 < d) & (d < 1e-8), one, o));
+                return lanes::select<N>(pulseSilent, zero, lanes::select<N>(lanes::abs<N>(d) < 1e-8, one, o));
             }
         }
     }
@@ -287,8 +287,7 @@ struct FilterLanes {
 
     [[gnu::always_inline]] D biquad(D x) {
         D y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        const D zero{};
-        y = lanes::select<N>(y == y, y, zero);  // NaN to 0
+        y = lanes::zeroNaN<N>(y);
         const D size = lanes::abs<N>(x);
         inputPeak = lanes::max<N>(size, inputPeak);  // the peak where size is not larger, or NaN
         x2 = x1;
@@ -344,13 +343,11 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
         const D y = filterOn ? f.biquad(x) : x;
         const D z = y * f.postVolume;
         if constexpr (kOutput) {
-            const auto l = lanes::toFloat<N>(z * f.leftGain), r = lanes::toFloat<N>(z * f.rightGain);
+            const D zl = z * f.leftGain, zr = z * f.rightGain;
             if (b.shared) {
-                float sl = b.left[0][j], sr = b.right[0][j];
-                for (int k = 0; k < N; ++k) sl += lane(l, k), sr += lane(r, k);
-                b.left[0][j] = sl;
-                b.right[0][j] = sr;
+                lanes::addInLaneOrder<N>(b.left[0] + j, b.right[0] + j, zl, zr);
             } else {
+                const auto l = lanes::toFloat<N>(zl), r = lanes::toFloat<N>(zr);
                 for (int k = 0; k < N; ++k) b.left[k][j] += lane(l, k), b.right[k][j] += lane(r, k);
             }
         } else {

@@ -42,7 +42,7 @@ struct alignas(32) WordState : GeneratorState, FilterState, FilterCoefficients, 
     double* chain;
     double* mod;
     int stride;
-    const double* sine;  // 4096 entries
+    const double* sine;  // 4096 entries, one cycle, and the first 1024 again
 
     // Generator.
     double cycle;  // cycle length: 4096 steps, or the sample's loop end in frames
