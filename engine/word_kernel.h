@@ -382,28 +382,6 @@ template <bool Filter>
     if (filterOn && (changed & kNewFilter)) guardFilterChange(s, tickLength + 1);
 }
 
-// A whole state in the widest aligned moves the path has (the processors' vector types may
-// alias any other): a plain assignment of this size becomes a string move, which costs an
-// instruction for every eight bytes.
-[[gnu::always_inline]] inline void copyState(WordState& to, const WordState& from) {
-#if defined(__AVX__)
-    using Chunk = __m256i;
-#else
-    using Chunk = __m128i;
-#endif
-    static_assert(std::is_trivially_copyable_v<WordState>);
-    static_assert(alignof(WordState) >= sizeof(Chunk) && sizeof(WordState) % sizeof(Chunk) == 0);
-    auto* d = reinterpret_cast<Chunk*>(&to);
-    const auto* s = reinterpret_cast<const Chunk*>(&from);
-    [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
-#if defined(__AVX__)
-        (_mm256_store_si256(d + I, _mm256_load_si256(s + I)), ...);
-#else
-        (_mm_store_si128(d + I, _mm_load_si128(s + I)), ...);
-#endif
-    }(std::make_index_sequence<sizeof(WordState) / sizeof(Chunk)>{});
-}
-
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
 // reached the tick length, so its ticks are tick length + 1 samples apart (the loop keeps each
 // lane's next tick as a frame, and the counter again at the end); the lanes run
@@ -423,7 +401,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     FilterLanes<N> f;
     b.shared = true;
     for (int l = 0; l < N; ++l) {
-        copyState(s[l], *w[l]);
+        s[l] = *w[l];
         b.left[l] = s[l].left, b.right[l] = s[l].right;
         b.shared = b.shared && s[l].left == s[0].left && s[l].right == s[0].right;
         c.take(l, s[l]);

@@ -32,8 +32,7 @@ constexpr int kCount = 7;
 // Everything a word's loop reads and writes for one voice, loaded at the word's start and
 // stored back at its end; ticks refresh the set-up values between runs of the loop. The
 // generator and filter parts are the voice record's own.
-// Aligned to whole 32-byte vectors, so that the loops copy it in as few moves as it has them.
-struct alignas(32) WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<WordState> {
+struct WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<WordState> {
     // Buffers: the output indexed by the frame within the host block; the chain and modulation
     // samples of frame j at chain[j * stride] and mod[j * stride], with those of the voices
     // beside this one in between.
