@@ -347,8 +347,15 @@ int WordContext::tick(int j) {
     if (word & route::kFilter) {
         const FilterModule& f = *m.filter[row];
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
-            filterSetup(rec, f, totals.totals, m.sineTable);
-            w.coefficients() = rec.coefficients();
+            // New coefficients are left to the loop, which computes them for the voices
+            // ticking together all at once.
+            if (filterInputs(rec, f, totals.totals, w.filterInputs)) {
+                w.filterRecord = &rec.coefficients();
+                w.postVolume = rec.postVolume;
+                changed |= kernel::kNewFilterInputs;
+            } else {
+                w.coefficients() = rec.coefficients();
+            }
             changed |= kernel::kNewFilter;
         }
     }

@@ -64,15 +64,14 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, int signalType, const
     rec.signalSeen = seen;
 }
 
-namespace {
-
 // The impulse response of the filter, h0 = b0, h1 = b1 - a1 b0, h2 = b2 - a1 h1 - a2 h0 and from
 // there the two-pole ringing of (h2, h1), is bounded in sum of magnitudes two ways: |h0| + |h1|
 // plus that ringing summed mode by mode (tight for resonant filters, loose where the poles
 // nearly meet), and |b0| + |b1| + |b2| times the bound of the two-pole part,
 // 1 / ((1 - |p1|)(1 - |p2|)), for poles p1, p2 (roots of z^2 + a1 z + a2). The smaller one is
 // the gain. The rest describes the poles for the state's free response (voice.h).
-FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
+namespace {
+[[gnu::always_inline]] inline FilterBound boundOfInline(double b0, double b1, double b2, double a1, double a2) {
     const double h0 = b0, h1 = b1 - a1 * b0, h2 = b2 - a1 * h1 - a2 * h0;
     const double d = a1 * a1 - 4.0 * a2;
     FilterBound f{};
@@ -107,10 +106,16 @@ FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
     f.gain = std::min(direct, std::fabs(h0) + std::fabs(h1) + modes);
     return f;
 }
-
 }  // namespace
 
+FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) { return boundOfInline(b0, b1, b2, a1, a2); }
+
 void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, const double* sine) {
+    FilterInputs in;
+    if (filterInputs(rec, m, totals, in)) filterCoefficients(rec, in, sine);
+}
+
+bool filterInputs(RowRecord& rec, const FilterModule& m, const double* totals, FilterInputs& in) {
     using namespace rowlocal;
     const uint32_t seen = m.changeCount();
     double f = clamp01(m.values[kFrequency - kFilterFirst]) + totals[kDstFilterFrequency];
@@ -120,12 +125,16 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, co
     f = clamp01(f);
     q = clamp01(q);
     rec.postVolume = clamp01(post);
-    if (seen == rec.filterSeen && f == rec.lastFrequency && q == rec.lastResonance) return;
+    if (seen == rec.filterSeen && f == rec.lastFrequency && q == rec.lastResonance) return false;
     rec.lastFrequency = f;
     rec.lastResonance = q;
     rec.filterSeen = seen;
-    if (m.filterType <= kFilterOff || m.filterType > kFilterBandPass) return;  // coefficients stay
+    in = {f, q, m.filterType};
+    return in.type > kFilterOff && in.type <= kFilterBandPass;  // otherwise the coefficients stay
+}
 
+void filterCoefficients(FilterCoefficients& rec, const FilterInputs& in, const double* sine) {
+    const double f = in.frequency, q = in.resonance;
     // Corner at (f^3 + 0.0003) x 0.45 x sample rate; Q = 66 (q^3 + 0.0011).
     const double w = (f * f * f + 0.0003) * 2.827433388230814;
     double s, c;
@@ -134,7 +143,7 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, co
     const double g = 1.0 / (1.0 + alpha);
     rec.a1 = -2.0 * c * g;
     rec.a2 = (1.0 - alpha) * g;
-    switch (m.filterType) {
+    switch (in.type) {
         case kFilterLowPass:
             rec.b0 = (1.0 - c) * g * 0.5;
             rec.b1 = (1.0 - c) * g;
@@ -151,7 +160,7 @@ void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, co
             rec.b2 = -alpha * g;
             break;
     }
-    rec.bound = boundOf(rec.b0, rec.b1, rec.b2, rec.a1, rec.a2);
+    rec.bound = boundOfInline(rec.b0, rec.b1, rec.b2, rec.a1, rec.a2);
 }
 
 void panSetup(RowRecord& rec, const PanModule& m, const double* totals) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "engine/lanes.h"
+#include "engine/setups_lanes.h"
 #include "engine/word_state.h"
 #include "samples/sample_frames.h"
 
@@ -351,7 +352,12 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
         s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.pulseScale = w.pulseScale;
         s.bitShift = w.bitShift;
     }
-    if (changed & kNewFilter) {
+    if (changed & kNewFilterInputs) {
+        // The loop computes the coefficients from these once the tick has run.
+        s.postVolume = w.postVolume;
+        s.filterInputs = w.filterInputs;
+        s.filterRecord = w.filterRecord;
+    } else if (changed & kNewFilter) {
         s.coefficients() = w.coefficients();
     }
     if (changed & kNewPan) s.leftGain = w.leftGain, s.rightGain = w.rightGain;
@@ -368,8 +374,34 @@ template <bool Filter>
     const bool filterOn = Filter && s.filterOn;
     if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
-    if (filterOn && (changed & kNewFilter)) guardFilterChange(s, tickLength + 1);
+    if (filterOn && (changed & (kNewFilter | kNewFilterInputs)) == kNewFilter) guardFilterChange(s, tickLength + 1);
     return changed;
+}
+
+// New coefficients for a lane ticking on its own: the scalar set-up, into the voice's record
+// and the working copy, which meets the state's guard.
+[[gnu::always_inline]] inline void takeNewCoefficients(WordState& s, int tickLength, const double* sine) {
+    filterCoefficients(*s.filterRecord, s.filterInputs, sine);
+    s.coefficients() = *s.filterRecord;  // the post volume too, as the record has it
+    if (s.filterOn) guardFilterChange(s, tickLength + 1);
+}
+
+// The coefficients of the lanes ticking together at a frame whose ticks left them to the loop
+// (bit l for lane l), computed together into the voices' records; then, lane by lane, the
+// working copy takes them and meets the state's guard, and the filter lanes take them.
+template <int N>
+[[gnu::always_inline]] inline void takeNewCoefficients(WordState* s, FilterLanes<N>& f, unsigned lanes, int tickLength,
+                                                       const double* sine) {
+    FilterInputs in[N];
+    FilterCoefficients* rec[N];
+    for (int l = 0; l < N; ++l) in[l] = s[l].filterInputs, rec[l] = s[l].filterRecord;
+    filterCoefficientsLanes<N>(in, rec, lanes, sine);
+    for (int l = 0; l < N; ++l) {
+        if (!((lanes >> l) & 1u)) continue;
+        s[l].coefficients() = *rec[l];  // the post volume too, as the record has it
+        if (s[l].filterOn) guardFilterChange(s[l], tickLength + 1);
+        f.takeTick(l, s[l], kNewFilter);
+    }
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
@@ -405,18 +437,34 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     const int period = tickLength + 1;
     int next[N];
     for (int l = 0; l < N; ++l) next[l] = begin + (counter[l] >= tickLength ? 0 : tickLength - counter[l]);
+    // Lanes whose ticks fall together once fall together at every tick of the run: then the
+    // new filter coefficients that their ticks leave to the loop are computed for all of them
+    // together once their ticks have run; otherwise lane by lane at each tick.
+    bool together = N > 1;
+    for (int l = 1; l < N; ++l) together = together && next[l] == next[0];
     for (int j = begin; j < end;) {
         // A due voice's running state goes to it for its tick, and what the tick set comes back.
+        unsigned newCoefficients = 0;
         for (int l = 0; l < N; ++l) {
             if (next[l] != j) continue;
             next[l] = j + period;
             if constexpr (kLaneGen) g.give(l, s[l]);
             if constexpr (kFilter) f.give(l, s[l]);
-            const int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
+            int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
             c.take(l, s[l]);
             g.takeTick(l, s[l], changed);
-            if constexpr (kFilter) f.takeTick(l, s[l], changed);
+            if constexpr (kFilter) {
+                if ((changed & kNewFilterInputs) && together) {
+                    newCoefficients |= 1u << l;
+                    changed &= ~kNewFilter;
+                } else if (changed & kNewFilterInputs) {
+                    takeNewCoefficients(s[l], tickLength, b.sine);
+                }
+                f.takeTick(l, s[l], changed);
+            }
         }
+        if constexpr (kFilter)
+            if (newCoefficients) takeNewCoefficients<N>(s, f, newCoefficients, tickLength, b.sine);
         int stop = end;
         for (int l = 0; l < N; ++l) stop = next[l] < stop ? next[l] : stop;
         g.prepare();
