@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <type_traits>
+#include <utility>
 
 #include "core/params/catalogue/row_catalogue.h"
 #include "core/base/value_math.h"
@@ -39,24 +39,43 @@ Mix mixOf(uint32_t word) {
     }
 }
 
+// Whether a word of the table reads the chain before a word writes it. Every voice runs each
+// word that has loops over all its frames, so a chain that an earlier word writes holds this
+// block's samples wherever a later word reads it.
+bool chainReadUnfed(const RoutingTable& t) {
+    for (int k = 0; k < t.count; ++k) {
+        const uint32_t word = t.words[k];
+        if (route::rowOf(word) > 2 || !kernel::hasLoops(word)) continue;
+        if (word & route::kChainInput) return true;
+        if ((word & route::kFilter) && !(word & route::kOutput)) return false;
+    }
+    return false;
+}
+
+// Bit for bit, as memcmp compares them, two totals at a time and without the call.
 bool sameBlockTotals(const RowRecord& rec, const ModulationTotals& t) {
-    return memcmp(rec.blockTotals, t.blockTotals, sizeof rec.blockTotals) == 0;
+    typedef uint64_t Pair __attribute__((vector_size(16)));
+    constexpr int kPairs = int(sizeof(RowRecord::blockTotals) / sizeof(Pair));
+    static_assert(sizeof(RowRecord::blockTotals) == sizeof(ModulationTotals::blockTotals));
+    static_assert(sizeof(RowRecord::blockTotals) == kPairs * sizeof(Pair));
+    auto pairDiffers = [&](int i) __attribute__((always_inline)) {
+        Pair a, b;
+        memcpy(&a, rec.blockTotals + 2 * i, sizeof a);
+        memcpy(&b, t.blockTotals + 2 * i, sizeof b);
+        return a ^ b;
+    };
+    const Pair differ = [&]<int... I>(std::integer_sequence<int, I...>) __attribute__((always_inline)) {
+        return (pairDiffers(I) | ...);
+    }(std::make_integer_sequence<int, kPairs>{});
+    return (differ[0] | differ[1]) == 0;
 }
 
 }  // namespace
 
-Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), host_(host) {
-    voices_ = VoiceList{};
-}
-
-Engine::~Engine() { releaseBuffers(); }
-
 void Engine::releaseBuffers() {
-    for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-        delete[] chainBuffer_[lane];
-        delete[] modBuffer_[lane];
-        chainBuffer_[lane] = modBuffer_[lane] = nullptr;
-    }
+    delete[] chainBuffer_;
+    delete[] modBuffer_;
+    chainBuffer_ = modBuffer_ = nullptr;
     delete[] laneOutput_;
     laneOutput_ = nullptr;
 }
@@ -65,23 +84,18 @@ void Engine::setBlockSize(int32_t n) {
     if (n <= 0 || n == blockSize_) return;
     if (n > capacity_) {
         releaseBuffers();
-        bool ok = true;
-        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-            chainBuffer_[lane] = new (std::nothrow) double[size_t(n)];
-            modBuffer_[lane] = new (std::nothrow) double[size_t(n)];
-            ok = ok && chainBuffer_[lane] && modBuffer_[lane];
-        }
+        const size_t samples = size_t(kernel::kMaxLanes) * size_t(n);
+        chainBuffer_ = new (std::nothrow) double[samples];
+        modBuffer_ = new (std::nothrow) double[samples];
         laneOutput_ = new (std::nothrow) float[size_t(2 * (kernel::kMaxLanes - 1) * kMaxRoutingWords) * size_t(n)];
-        if (!ok || !laneOutput_) {
+        if (!chainBuffer_ || !modBuffer_ || !laneOutput_) {
             releaseBuffers();
             capacity_ = 0;
             blockSize_ = 0;
             return;
         }
-        for (int lane = 0; lane < kernel::kMaxLanes; ++lane) {
-            memset(chainBuffer_[lane], 0, sizeof(double) * size_t(n));
-            memset(modBuffer_[lane], 0, sizeof(double) * size_t(n));
-        }
+        memset(chainBuffer_, 0, sizeof(double) * samples);
+        memset(modBuffer_, 0, sizeof(double) * samples);
         capacity_ = n;
     }
     blockSize_ = n;
@@ -105,13 +119,19 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
     sources_[kSrcMouseX] = mouseX_.load(std::memory_order_relaxed);
     sources_[kSrcMouseY] = mouseY_.load(std::memory_order_relaxed);
 
-    if (voices_.count > 0 && capacity_ >= frames) {
+    if (voices_.count > 0 && capacity_ >= frames && contexts_) {
         routingExchange_.take(routing_, routingSeen_);
         for (int r = 0; r < 3; ++r) {
             samples_[r] = host_.rowSample(r);
             envelopeRates_[r] = EnvelopeRates::of(*m_.envelope[r]);
-            planModulation(*m_.modulation[r], r, modulationPlans_[r]);
+            // The count is read before the slots, so a change that comes meanwhile is read again.
+            const uint32_t count = m_.modulation[r]->changeCount();
+            if (!planned_ || count != modulationSeen_[r]) {
+                modulationSeen_[r] = count;
+                planModulation(*m_.modulation[r], r, modulationPlans_[r]);
+            }
         }
+        planned_ = true;
         const double outputGain = clamp01(m_.global->volume) * kOutputScale;
         // Voices render in groups as wide as the kernel path's lanes, in the order of the list.
         const int width = voicesInLanes_ ? kernel::widestLanes(path_) : 1;
@@ -131,8 +151,12 @@ struct VoiceRun {
     Voice* v;
     int begin;
     int c0;  // the tick counter at the block's start; every word starts from it
-    double* chain;
+    double* chain;  // frame j's sample at chain[j * stride], as for mod
     double* mod;
+    int stride;
+    // The sources as this voice sees them at the block's start, where each of its words starts:
+    // its key values and the envelope state of all rows as it holds it.
+    double sources[kModSources];
     double envLevel[3], envStage[3];
     bool advanced[3];
     bool running;
@@ -153,28 +177,44 @@ struct WordContext {
     double sources[kModSources];  // the voice's own view of the sources while the word runs
     int signalType = kSignalOff;  // the row's type when the word began: its generator's type
     Gen gen = Gen::Off;
-    bool runs = false;  // the word has a loop for this voice
-    int counter = 0;
 
     int tick(int j);
 };
-static_assert(std::is_trivially_destructible_v<WordContext>, "contexts are made in place and never destroyed");
+
+Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), host_(host) {
+    voices_ = VoiceList{};
+    contexts_ = new (std::nothrow) WordContext[kernel::kMaxLanes]{};
+    if (contexts_)
+        for (int i = 0; i < kernel::kMaxLanes; ++i) contexts_[i].e = this;
+}
+
+Engine::~Engine() {
+    releaseBuffers();
+    delete[] contexts_;
+}
 
 namespace {
 int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
 }  // namespace
 
-VoiceRun Engine::beginVoice(Voice& v, int frames, int lane) {
+void Engine::beginVoice(VoiceRun& run, Voice& v, int frames, int lane, int voices) {
     const int begin = v.isNew() ? std::clamp(v.startOffset, 0, frames - 1) : 0;
     if (v.isEnding() && v.endOffset >= frames) v.endOffset = frames - 1;
-    VoiceRun run{&v, begin, v.tickCounter, chainBuffer_[lane], modBuffer_[lane], {}, {}, {false, false, false}, false};
-    // A chain input that no word of this voice fed in this block hears silence.
-    for (int k = 0; k < routing_.count; ++k)
-        if (routing_.words[k] & route::kChainInput) {
-            memset(run.chain + begin, 0, sizeof(double) * size_t(frames - begin));
-            break;
-        }
-    return run;
+    run.v = &v;
+    run.begin = begin;
+    run.c0 = v.tickCounter;
+    run.chain = chainBuffer_ + lane;
+    run.mod = modBuffer_ + lane;
+    run.stride = voices;
+    for (int r = 0; r < 3; ++r) run.advanced[r] = false;
+    run.running = false;
+    memcpy(run.sources, sources_, sizeof run.sources);
+    run.sources[kSrcKeyVelocity] = v.keyVelocity;
+    run.sources[kSrcKeyPitch] = v.keyPitch;
+    for (int i = 0; i < 3; ++i) run.sources[kSrcEnvRow1 + i] = v.rows[i].envLevel;
+    // A chain input that no word of this voice fed in this block hears silence. The group's
+    // first voice clears the samples of all of them (each voice reads its own from its start).
+    if (lane == 0 && chainReadUnfed(routing_)) memset(chainBuffer_, 0, sizeof(double) * size_t(frames) * size_t(voices));
 }
 
 void Engine::endVoice(VoiceRun& run) {
@@ -193,36 +233,25 @@ void Engine::endVoice(VoiceRun& run) {
     if (v.isEnding()) v.releaseAtOnce = true;
 }
 
-void Engine::runLanes(WordContext* const* c, const VoiceRun* const* runs, int n, int frames) {
+void Engine::runLanes(WordState* const* w, void* const* context, int* counter, const int* begin, int n, int frames,
+                      Gen gen, uint32_t word) {
     const int tickLength = m_.timing->tickLength;
-    const Mix mix = mixOf(c[0]->word);
+    const Mix mix = mixOf(word);
     while (n > 0) {
         const int lanes = kernel::lanesAtMost(path_, n);
-        WordState* w[kernel::kMaxLanes];
-        int* counter[kernel::kMaxLanes];
-        int counters[kernel::kMaxLanes];
-        void* context[kernel::kMaxLanes];
         int from = 0;
-        for (int i = 0; i < lanes; ++i) from = std::max(from, runs[i]->begin);
+        for (int i = 0; i < lanes; ++i) from = std::max(from, begin[i]);
         kernel::RunFn alone = nullptr;  // chosen when a voice first needs it
-        for (int i = 0; i < lanes; ++i) {
-            WordContext& ci = *c[i];
-            if (runs[i]->begin < from) {
-                if (!alone) alone = kernel::select(path_, 1, c[0]->gen, c[0]->word, mix);
-                WordState* one = &ci.w;
-                void* oneContext = &ci;
-                alone(&one, runs[i]->begin, from, &ci.counter, tickLength, tickOf, &oneContext);
+        for (int i = 0; i < lanes; ++i)
+            if (begin[i] < from) {
+                if (!alone) alone = kernel::select(path_, 1, gen, word, mix);
+                alone(w + i, begin[i], from, counter + i, tickLength, tickOf, context + i);
             }
-            w[i] = &ci.w;
-            counter[i] = &ci.counter;
-            counters[i] = ci.counter;
-            context[i] = &ci;
-        }
-        kernel::select(path_, lanes, c[0]->gen, c[0]->word, mix)(w, from, frames, counters, tickLength, tickOf,
-                                                                  context);
-        for (int i = 0; i < lanes; ++i) *counter[i] = counters[i];
-        c += lanes;
-        runs += lanes;
+        kernel::select(path_, lanes, gen, word, mix)(w, from, frames, counter, tickLength, tickOf, context);
+        w += lanes;
+        context += lanes;
+        counter += lanes;
+        begin += lanes;
         n -= lanes;
     }
 }
@@ -235,7 +264,7 @@ void Engine::runLanes(WordContext* const* c, const VoiceRun* const* runs, int n,
 // words are done, voice by voice and word by word.
 void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain) {
     VoiceRun runs[kernel::kMaxLanes];
-    for (int i = 0; i < n; ++i) runs[i] = beginVoice(group[i], frames, i);
+    for (int i = 0; i < n; ++i) beginVoice(runs[i], group[i], frames, i, n);
     int outputWords = 0;
     for (int k = 0; k < routing_.count; ++k)
         if ((routing_.words[k] & route::kOutput) && route::rowOf(routing_.words[k]) <= 2) ++outputWords;
@@ -243,32 +272,37 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     const size_t stride = size_t(2) * size_t(capacity_);
     auto ownLeft = [&](int i, int k) { return laneOutput_ + (size_t(i - 1) * kMaxRoutingWords + size_t(k)) * stride; };
 
-    // The voices' word contexts, made once for the group (only as many as it has voices) and
-    // used word after word: beginWord sets everything a word's loop and ticks read.
-    union Contexts {
-        Contexts() {}
-        WordContext c[kernel::kMaxLanes];
-    } contexts;
-    WordContext* c = contexts.c;
+    // The voices' word contexts, made with the engine and used group after group and word after
+    // word: beginWord sets everything a word's loop and ticks read.
+    WordContext* c = contexts_;
+    WordState* states[kernel::kMaxLanes];
+    void* tickContexts[kernel::kMaxLanes];
+    int begins[kernel::kMaxLanes];
     for (int i = 0; i < n; ++i) {
-        new (&c[i]) WordContext;
-        c[i].e = this;
         c[i].v = &group[i];
         c[i].outputGain = outputGain;
+        states[i] = &c[i].w;
+        tickContexts[i] = &c[i];
+        begins[i] = runs[i].begin;
     }
 
     bool wordRan = false;
     for (int k = 0; k < routing_.count; ++k) {
         const uint32_t word = routing_.words[k];
-        for (int i = 0; i < n; ++i) c[i].row = route::rowOf(word), c[i].word = word;
-        bool runsWord = true;
-        for (int i = 0; i < n; ++i) runsWord = beginWord(c[i], runs[i], left, right);
+        // Voices with the same loop run together, in the order of the voices. Every word starts
+        // from the tick counter the voice had at the block's start.
+        bool runsWord = true, together = true;
+        int counters[kernel::kMaxLanes];
+        for (int i = 0; i < n; ++i) {
+            c[i].row = route::rowOf(word), c[i].word = word;
+            runsWord = beginWord(c[i], runs[i], left, right);
+            together = together && c[i].gen == c[0].gen;
+            counters[i] = runs[i].c0;
+        }
         if (!runsWord) continue;
         wordRan = true;
-
-        // Voices with the same loop run together, in the order of the voices.
-        bool together = true;
-        for (int i = 1; i < n; ++i) together = together && c[i].gen == c[0].gen;
+        // A stage set that no routing word carries has no loops: its voices only end the word.
+        const bool loops = kernel::hasLoops(word);
         if (n > 1 && (word & route::kOutput) && (outputWords > 1 || !together)) {
             ownOutput[k] = true;
             for (int i = 1; i < n; ++i) {
@@ -281,21 +315,18 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
                 c[i].w.right = r;
             }
         }
-        bool done[kernel::kMaxLanes] = {};
-        for (int i = 0; i < n; ++i) {
-            if (done[i] || !c[i].runs) continue;
-            WordContext* same[kernel::kMaxLanes];
-            const VoiceRun* sameRuns[kernel::kMaxLanes];
-            int m = 0;
-            for (int q = i; q < n; ++q)
-                if (!done[q] && c[q].runs && c[q].gen == c[i].gen) {
-                    same[m] = &c[q];
-                    sameRuns[m++] = &runs[q];
-                    done[q] = true;
-                }
-            runLanes(same, sameRuns, m, frames);
+        if (together || !loops) {
+            if (loops) runLanes(states, tickContexts, counters, begins, n, frames, c[0].gen, word);
+            for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
+            continue;
         }
-        for (int i = 0; i < n; ++i) endWord(c[i], runs[i]);
+        // Lanes take their chain and modulation samples as one vector: a run's voices are
+        // consecutive ones.
+        for (int i = 0, m = 1; i < n; i += m) {
+            for (m = 1; i + m < n && c[i + m].gen == c[i].gen;) ++m;
+            runLanes(states + i, tickContexts + i, counters + i, begins + i, m, frames, c[i].gen, word);
+        }
+        for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
     }
     for (int i = 1; i < n; ++i)
         for (int k = 0; k < routing_.count; ++k) {
@@ -383,15 +414,10 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     RowRecord& rec = v.rows[r];
     WordState& w = c.w;
 
-    // The sources as this voice sees them: its key values and the envelope state of all rows
-    // as it holds it.
-    memcpy(c.sources, sources_, sizeof c.sources);
-    c.sources[kSrcKeyVelocity] = v.keyVelocity;
-    c.sources[kSrcKeyPitch] = v.keyPitch;
+    memcpy(c.sources, run.sources, sizeof c.sources);
     for (int i = 0; i < 3; ++i) {
         c.level[i] = v.rows[i].envLevel;
         c.stage[i] = v.rows[i].envStage;
-        c.sources[kSrcEnvRow1 + i] = c.level[i];
     }
     applyModulation(modulationPlans_[r], c.sources, c.totals);
     const ModulationTotals& t = c.totals;
@@ -414,6 +440,7 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
     w.right = right;
     w.chain = run.chain;
     w.mod = run.mod;
+    w.stride = run.stride;
     w.sine = m_.sineTable;
 
     c.gen = Gen::Off;
@@ -457,16 +484,14 @@ bool Engine::beginWord(WordContext& c, VoiceRun& run, float* left, float* right)
         w.rightGain = c.outputGain * rec.rightGain;
     }
 
-    c.runs = kernel::hasLoops(word);
-    c.counter = run.c0;
     return true;
 }
 
-void Engine::endWord(WordContext& c, VoiceRun& run) {
+void Engine::endWord(WordContext& c, VoiceRun& run, int counter) {
     Voice& v = *c.v;
     const WordState& w = c.w;
     RowRecord& rec = v.rows[c.row];
-    v.tickCounter = c.counter;
+    v.tickCounter = counter;
     if (c.word & route::kGenerator) {
         rec.generator() = w.generator();
     }

@@ -43,7 +43,7 @@ struct EngineModules {
     EnvelopeModule* envelope[3];
     ModulationModule* modulation[3];
     PanModule* pan[3];
-    const double* sineTable;  // 4096 entries, one cycle
+    const double* sineTable;  // 4096 entries, one cycle, and the first 1024 again
     EngineTiming* timing;
 };
 
@@ -113,17 +113,22 @@ private:
     void controlUpdate(Voice& v, int row);
 
     void releaseBuffers();
-    // lane: which set of chain and modulation buffers the voice uses.
-    VoiceRun beginVoice(Voice& v, int frames, int lane);
+    // The voice in place `lane` of a group of `voices`: its place in the chain and modulation
+    // buffers.
+    void beginVoice(VoiceRun& run, Voice& v, int frames, int lane, int voices);
     void endVoice(VoiceRun& run);
     // Voices group[0..n) (n at most kernel::kMaxLanes), word by word, in lanes where they can.
     void renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain);
-    // Runs one word for voices c[0..n) whose loops are the same, in the widest lanes the
-    // path has; each voice before the latest start frame runs alone up to it.
-    void runLanes(WordContext* const* c, const VoiceRun* const* runs, int n, int frames);
+    // Runs one word for n voices whose loops are the same (generator variant gen), in the
+    // widest lanes the path has: voice i's state w[i], tick context context[i], tick counter
+    // counter[i] and first frame begin[i]. Each voice before the latest start frame of its
+    // lanes runs alone up to it.
+    void runLanes(WordState* const* w, void* const* context, int* counter, const int* begin, int n, int frames,
+                  Gen gen, uint32_t word);
     // Loads a word's state and picks its loops; false for a word of no row.
     bool beginWord(WordContext& c, VoiceRun& run, float* left, float* right);
-    void endWord(WordContext& c, VoiceRun& run);
+    // Stores what the word left: its state, and the tick counter its loop ended with.
+    void endWord(WordContext& c, VoiceRun& run, int counter);
 
     EngineModules m_;
     EngineHost& host_;
@@ -139,8 +144,10 @@ private:
 
     int32_t blockSize_ = 0;
     int32_t capacity_ = 0;
-    double* chainBuffer_[kernel::kMaxLanes] = {};  // one set per voice of a group
-    double* modBuffer_[kernel::kMaxLanes] = {};
+    // The chain and modulation samples of a group's voices, frame by frame and voice by voice
+    // within a frame, so that voices side by side in lanes read and write them as one vector.
+    double* chainBuffer_ = nullptr;
+    double* modBuffer_ = nullptr;
     // Output words of a group's voices after its first, left and right, where they cannot add
     // straight into the output in the order of the voices: per voice and word.
     float* laneOutput_ = nullptr;
@@ -152,8 +159,14 @@ private:
     SampleView samples_[3];
     // The envelope modules' own rates, read once a block for every word of every voice.
     EnvelopeRates envelopeRates_[3] = {};
-    // The rows' modulation slots, read once a block for every word of every voice.
+    // The rows' modulation slots for every word of every voice, read again when a module's
+    // change count moves.
     ModulationPlan modulationPlans_[3] = {};
+    uint32_t modulationSeen_[3] = {};
+    bool planned_ = false;
+
+    // One word context per voice of a group, made with the engine (outside the audio thread).
+    WordContext* contexts_ = nullptr;
 
     MidiInput midiInput_;
 

@@ -31,6 +31,7 @@ Instrument::Instrument(EngineHost& host)
              host) {
     setSampleRate(44100.0);
     for (int k = 0; k < kSineTableSize; ++k) sineTable[k] = portable::sin(2.0 * M_PI * k / kSineTableSize);
+    for (int k = 0; k < kSineTableSize / 4; ++k) sineTable[kSineTableSize + k] = sineTable[k];
 }
 
 void Instrument::init(ModuleOwner* owner) {

@@ -68,7 +68,8 @@ public:
     PanModule pan[kNumRows];
     EngineTiming timing;
     RoutingTable routing;
-    double sineTable[kSineTableSize];
+    // One cycle, and its first quarter again: the cosine of entry i is entry i + a quarter.
+    double sineTable[kSineTableSize + kSineTableSize / 4];
     double noteIncrement[128];  // standard tuning's
     Engine engine;
 

@@ -95,29 +95,28 @@ template <int N>
     return bits<N>(m) == (1u << N) - 1;
 }
 
-// 0 <= v < hi in every lane (false for NaN).
+// Whether a lane of v needs wrapping into 0 <= v < hi: true where v is below 0, at or above
+// hi or NaN, and also at minus zero (the sign bit answers for the lower end), which wraps to
+// itself. One comparison and the sign bits instead of two comparisons.
 template <int N>
-[[gnu::always_inline]] inline bool allWithin(typename Lanes<N>::D v, typename Lanes<N>::D hi) {
+[[gnu::always_inline]] inline bool anyOutside(typename Lanes<N>::D v, typename Lanes<N>::D hi) {
     if constexpr (N == 1) {
-        return v >= 0 && v < hi;
+        return !(v >= 0 && v < hi);
     } else if constexpr (N == 2) {
         const __m128d a = __m128d(v);
-        return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(a, _mm_setzero_pd()), _mm_cmplt_pd(a, __m128d(hi)))) == 3;
+        return _mm_movemask_pd(_mm_or_pd(_mm_cmpnlt_pd(a, __m128d(hi)), a)) != 0;
 #if defined(__AVX__)
     } else if constexpr (N == 4) {
         const __m256d a = __m256d(v);
-        const __m256d in = _mm256_and_pd(_mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_GE_OQ),
-                                         _mm256_cmp_pd(a, __m256d(hi), _CMP_LT_OQ));
-        return _mm256_movemask_pd(in) == 15;
+        return _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(a, __m256d(hi), _CMP_NLT_UQ), a)) != 0;
 #endif
-#if defined(__AVX512F__)
+#if defined(__AVX512DQ__)
     } else if constexpr (N == 8) {
         const __m512d a = __m512d(v);
-        return (_mm512_cmp_pd_mask(a, _mm512_setzero_pd(), _CMP_GE_OQ) &
-                _mm512_cmp_pd_mask(a, __m512d(hi), _CMP_LT_OQ)) == 0xFF;
+        return (_mm512_cmp_pd_mask(a, __m512d(hi), _CMP_NLT_UQ) | _mm512_movepi64_mask(__m512i(a))) != 0;
 #endif
     } else {
-        return all<N>((v >= 0.0) & (v < hi));
+        return !all<N>((v >= 0.0) & (v < hi));
     }
 }
 
@@ -125,7 +124,7 @@ template <int N>
 template <int N>
 [[gnu::always_inline]] inline typename Lanes<N>::D max(typename Lanes<N>::D a, typename Lanes<N>::D b) {
     if constexpr (N == 1) {
-        return a > b ? a : b;
+        return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
     } else if constexpr (N == 2) {
         return typename Lanes<N>::D(_mm_max_pd(__m128d(a), __m128d(b)));
 #if defined(__AVX__)
@@ -150,6 +149,17 @@ template <int N>
     } else {
         using M = typename Lanes<N>::M;
         return typename Lanes<N>::D((M(yes) & m) | (M(no) & ~m));
+    }
+}
+
+// v where it is a number, 0 where it is NaN.
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::D zeroNaN(typename Lanes<N>::D v) {
+    if constexpr (N == 1) {
+        const __m128d a = _mm_set_sd(v);
+        return _mm_cvtsd_f64(_mm_and_pd(_mm_cmpord_sd(a, a), a));
+    } else {
+        return select<N>(v == v, v, typename Lanes<N>::D{});
     }
 }
 
@@ -178,9 +188,9 @@ template <int N>
 }
 
 // t[i] in each lane, by one load per lane: the processors' gather instructions take longer
-// here than the loads they stand for.
+// here than the loads they stand for. Unsigned indices need no sign extension.
 template <int N>
-[[gnu::always_inline]] inline typename Lanes<N>::D gather(const double* t, typename Lanes<N>::I i) {
+[[gnu::always_inline]] inline typename Lanes<N>::D gather(const double* t, typename Lanes<N>::U i) {
     if constexpr (N == 1) {
         return t[i];
     } else {
@@ -188,17 +198,58 @@ template <int N>
     }
 }
 
-// p[l][j] in lane l.
+// The lanes' left and right samples, rounded to float, added into one frame of an output that
+// they share, lane after lane: *left = ((*left + l[0]) + l[1]) + ..., and the same for *right,
+// as the lanes' voices one by one would add them. Left and right go side by side through
+// each add.
 template <int N>
-[[gnu::always_inline]] inline typename Lanes<N>::D load(double* const* p, int j) {
-    typename Lanes<N>::D v{};
-    for (int l = 0; l < N; ++l) setLane(v, l, p[l][j]);
+[[gnu::always_inline]] inline void addInLaneOrder(float* left, float* right, typename Lanes<N>::D l,
+                                                  typename Lanes<N>::D r) {
+    // (left, right, -, -) plus the samples of lanes k and k + 1, packed (l[k], r[k], l[k + 1],
+    // r[k + 1]), one lane after the other.
+    auto addPair = [](__m128 acc, __m128 pair) { return _mm_add_ps(_mm_add_ps(acc, pair), _mm_movehl_ps(pair, pair)); };
+    auto frame = [&] { return _mm_unpacklo_ps(_mm_load_ss(left), _mm_load_ss(right)); };
+    auto store = [&](__m128 acc) {
+        _mm_store_ss(left, acc);
+        _mm_store_ss(right, _mm_shuffle_ps(acc, acc, 1));
+    };
+    if constexpr (N == 1) {
+        *left += float(l);
+        *right += float(r);
+    } else if constexpr (N == 2) {
+        store(addPair(frame(), _mm_unpacklo_ps(_mm_cvtpd_ps(__m128d(l)), _mm_cvtpd_ps(__m128d(r)))));
+#if defined(__AVX__)
+    } else if constexpr (N == 4) {
+        const __m128 lf = _mm256_cvtpd_ps(__m256d(l)), rf = _mm256_cvtpd_ps(__m256d(r));
+        store(addPair(addPair(frame(), _mm_unpacklo_ps(lf, rf)), _mm_unpackhi_ps(lf, rf)));
+#endif
+#if defined(__AVX512F__)
+    } else if constexpr (N == 8) {
+        const __m256 lf = _mm512_cvtpd_ps(__m512d(l)), rf = _mm512_cvtpd_ps(__m512d(r));
+        const __m128 l0 = _mm256_castps256_ps128(lf), r0 = _mm256_castps256_ps128(rf);
+        const __m128 l1 = _mm256_extractf128_ps(lf, 1), r1 = _mm256_extractf128_ps(rf, 1);
+        const __m128 acc = addPair(addPair(frame(), _mm_unpacklo_ps(l0, r0)), _mm_unpackhi_ps(l0, r0));
+        store(addPair(addPair(acc, _mm_unpacklo_ps(l1, r1)), _mm_unpackhi_ps(l1, r1)));
+#endif
+    } else {
+        float sl = *left, sr = *right;
+        for (int k = 0; k < N; ++k) sl += float(l[k]), sr += float(r[k]);
+        *left = sl;
+        *right = sr;
+    }
+}
+
+// p[0..N) into the lanes, lane l from p[l].
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::D load(const double* p) {
+    typename Lanes<N>::D v;
+    __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
 
 template <int N>
-[[gnu::always_inline]] inline void store(double* const* p, int j, typename Lanes<N>::D v) {
-    for (int l = 0; l < N; ++l) p[l][j] = lane(v, l);
+[[gnu::always_inline]] inline void store(double* p, typename Lanes<N>::D v) {
+    __builtin_memcpy(p, &v, sizeof v);
 }
 
 }  // namespace velmora::lanes

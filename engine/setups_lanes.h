@@ -75,8 +75,9 @@ template <int N>
     const D z = r * r;
     const D sr = r - r * z * (1.0 / 6.0 - z * (1.0 / 120.0));
     const D cm = -(z * (0.5 - z * (1.0 / 24.0)));  // cos r - 1
-    const I n = __builtin_convertvector(k, I) & 4095;
-    const D ts = lanes::gather<N>(sine, n), tc = lanes::gather<N>(sine, (n + 1024) & 4095);
+    using U = typename L::U;
+    const U n = U(__builtin_convertvector(k, I) & 4095);
+    const D ts = lanes::gather<N>(sine, n), tc = lanes::gather<N>(sine, (n + 1024u) & 4095u);
     const D s = ts + (ts * cm + tc * sr);
     const D c = tc + (tc * cm - ts * sr);
 

@@ -15,7 +15,10 @@
 #endif
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "engine/lanes.h"
 #include "engine/setups_lanes.h"
@@ -29,6 +32,7 @@ using lanes::lane;
 using lanes::setLane;
 
 constexpr int kCycle = 4096;
+constexpr int kQuarter = kCycle / 4;  // the sine table's entries past the cycle: the cosine of entry i at i + kQuarter
 
 // Brings a phase into 0..L (the cycle); false when a sample without loop has run out. Rare,
 // so kept out of the loops.
@@ -132,6 +136,18 @@ struct LaneScalars {
     }
 };
 
+// The vector whose lane l is s[l].*member, built in registers.
+template <int N, typename V, typename T, typename C>
+[[gnu::always_inline]] inline V fieldLanes(const WordState* s, T C::*member) {
+    if constexpr (N == 1) {
+        return V(s[0].*member);
+    } else {
+        return [&]<int... L>(std::integer_sequence<int, L...>) __attribute__((always_inline)) {
+            return V{(s[L].*member)...};
+        }(std::make_integer_sequence<int, N>{});
+    }
+}
+
 // A generator's running state and set-up values, one voice per lane.
 template <int N>
 struct GeneratorLanes {
@@ -145,16 +161,16 @@ struct GeneratorLanes {
     U harmonicStride;  // 2 x harmonics + 1
 
     // The voices' state and set-ups into the lanes, voice l into lane l.
-    void take(const WordState* s) {
-        auto field = [s](auto member) { return lanes::build<N, D>([s, member](int l) { return s[l].*member; }); };
+    [[gnu::always_inline]] void take(const WordState* s) {
+        auto field = [s](auto member) __attribute__((always_inline)) { return fieldLanes<N, D>(s, member); };
         phase = field(&WordState::phase), base = field(&WordState::baseIncrement);
         glideLeft = field(&WordState::glideLeft), glideStep = field(&WordState::glideStep);
         pitchRatio = field(&WordState::pitchRatio), rateFactor = field(&WordState::rateFactor);
         amplitude = field(&WordState::amplitude), cycle = field(&WordState::cycle);
         sawNumerator = field(&WordState::sawNumerator), sawDenominator = field(&WordState::sawDenominator);
         sawTwoW = field(&WordState::sawTwoW), pulseScale = field(&WordState::pulseScale);
-        pulseSilent = lanes::build<N, M>([s](int l) { return s[l].pulseTwoW == 0 ? -1LL : 0LL; });
-        harmonicStride = lanes::build<N, U>([s](int l) { return uint32_t(2 * s[l].pulseHarmonics + 1); });
+        pulseSilent = lanes::build<N, M>([s](int l) __attribute__((always_inline)) { return s[l].pulseTwoW == 0 ? -1LL : 0LL; });
+        harmonicStride = lanes::build<N, U>([s](int l) __attribute__((always_inline)) { return uint32_t(2 * s[l].pulseHarmonics + 1); });
     }
     // Lane l's running state back into its voice.
     void give(int l, WordState& s) const {
@@ -193,7 +209,7 @@ struct GeneratorLanes {
         if constexpr (G == Gen::Off) {
             return D{};
         } else {
-            if (!lanes::allWithin<N>(phase, cycle)) wrap(c);
+            if (lanes::anyOutside<N>(phase, cycle)) wrap(c);
             constexpr bool kScalarIndex = N <= 2;
             I i{};
             int32_t is[N];
@@ -213,10 +229,9 @@ struct GeneratorLanes {
             if constexpr (G == Gen::Saw) {
                 D sn{}, cs{};
                 if constexpr (kScalarIndex) {
-                    for (int l = 0; l < N; ++l)
-                        setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[(is[l] + 1024) & (kCycle - 1)]);
+                    for (int l = 0; l < N; ++l) setLane(sn, l, sine[is[l]]), setLane(cs, l, sine[is[l] + kQuarter]);
                 } else {
-                    sn = lanes::gather<N>(sine, i), cs = lanes::gather<N>(sine, (i + 1024) & (kCycle - 1));
+                    sn = lanes::gather<N>(sine, U(i)), cs = lanes::gather<N>(sine + kQuarter, U(i));
                 }
                 return sawNumerator * sn / (sawDenominator - sawTwoW * cs);
             } else {
@@ -230,13 +245,13 @@ struct GeneratorLanes {
                     }
                 } else {
                     const I h = i >> 1;
-                    d = lanes::gather<N>(sine, h);
-                    t = lanes::gather<N>(sine, I((harmonicStride * U(h)) & (kCycle - 1)));
+                    d = lanes::gather<N>(sine, U(h));
+                    t = lanes::gather<N>(sine, (harmonicStride * U(h)) & (kCycle - 1));
                 }
                 const D o = (t / d - 1) * pulseScale;
                 const D zero{};
                 const D one = lanes::splat<N>(1.0);
-                return lanes::select<N>(pulseSilent, zero, lanes::select<N>((-1e-8 < d) & (d < 1e-8), one, o));
+                return lanes::select<N>(pulseSilent, zero, lanes::select<N>(lanes::abs<N>(d) < 1e-8, one, o));
             }
         }
     }
@@ -248,8 +263,8 @@ struct FilterLanes {
     using D = typename Lanes<N>::D;
     D b0, b1, b2, a1, a2, x1, x2, y1, y2, inputPeak, postVolume, leftGain, rightGain;
 
-    void take(const WordState* s) {
-        auto field = [s](auto member) { return lanes::build<N, D>([s, member](int l) { return s[l].*member; }); };
+    [[gnu::always_inline]] void take(const WordState* s) {
+        auto field = [s](auto member) __attribute__((always_inline)) { return fieldLanes<N, D>(s, member); };
         b0 = field(&WordState::b0), b1 = field(&WordState::b1), b2 = field(&WordState::b2);
         a1 = field(&WordState::a1), a2 = field(&WordState::a2);
         x1 = field(&WordState::x1), x2 = field(&WordState::x2), y1 = field(&WordState::y1), y2 = field(&WordState::y2);
@@ -273,8 +288,7 @@ struct FilterLanes {
 
     [[gnu::always_inline]] D biquad(D x) {
         D y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        const D zero{};
-        y = lanes::select<N>(y == y, y, zero);  // NaN to 0
+        y = lanes::zeroNaN<N>(y);
         const D size = lanes::abs<N>(x);
         inputPeak = lanes::max<N>(size, inputPeak);  // the peak where size is not larger, or NaN
         x2 = x1;
@@ -285,13 +299,15 @@ struct FilterLanes {
     }
 };
 
-// The buffers of each lane's voice.
+// The buffers of each lane's voice: the lanes' chain and modulation samples of frame j side
+// by side at chain + j x stride and mod + j x stride.
 template <int N>
 struct LaneBuffers {
     float* left[N];
     float* right[N];
-    double* chain[N];
-    double* mod[N];
+    double* chain;
+    double* mod;
+    ptrdiff_t stride;
     const double* sine;
     bool shared;  // every lane adds into the same output buffers
 };
@@ -306,9 +322,10 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     constexpr bool kFilter = (S & route::kFilter) != 0;
     constexpr bool kChainIn = (S & route::kChainInput) != 0;
     constexpr bool kOutput = (S & route::kOutput) != 0;
+    const ptrdiff_t at = j * b.stride;
     D v{};
     if constexpr (kGen) {
-        const D m = (X != Mix::None) ? lanes::load<N>(b.mod, j) : D{};
+        const D m = (X != Mix::None) ? lanes::load<N>(b.mod + at) : D{};
         D o{};
         if constexpr (kLaneGenerator<G>) {
             o = g.template generate<G, X, Glide>(c, b.sine, m);
@@ -317,27 +334,25 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
         }
         v = interact<X>(o, g.amplitude, m);
         if constexpr (!kFilter) {
-            lanes::store<N>(b.mod, j, v);  // a modulator passes its signal up to the row above
+            lanes::store<N>(b.mod + at, v);  // a modulator passes its signal up to the row above
             return;
         }
     }
     if constexpr (kFilter) {
         D x = v;
-        if constexpr (kChainIn) x += lanes::load<N>(b.chain, j);
+        if constexpr (kChainIn) x += lanes::load<N>(b.chain + at);
         const D y = filterOn ? f.biquad(x) : x;
         const D z = y * f.postVolume;
         if constexpr (kOutput) {
-            const auto l = lanes::toFloat<N>(z * f.leftGain), r = lanes::toFloat<N>(z * f.rightGain);
+            const D zl = z * f.leftGain, zr = z * f.rightGain;
             if (b.shared) {
-                float sl = b.left[0][j], sr = b.right[0][j];
-                for (int k = 0; k < N; ++k) sl += lane(l, k), sr += lane(r, k);
-                b.left[0][j] = sl;
-                b.right[0][j] = sr;
+                lanes::addInLaneOrder<N>(b.left[0] + j, b.right[0] + j, zl, zr);
             } else {
+                const auto l = lanes::toFloat<N>(zl), r = lanes::toFloat<N>(zr);
                 for (int k = 0; k < N; ++k) b.left[k][j] += lane(l, k), b.right[k][j] += lane(r, k);
             }
         } else {
-            lanes::store<N>(b.chain, j, z);
+            lanes::store<N>(b.chain + at, z);
         }
     }
 }
@@ -364,7 +379,8 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
 }
 
 // A control tick of one voice: it refreshes w's set-up values, which the working copy s then
-// takes; a running filter's held gain fades, and new coefficients meet the state's guard.
+// takes; a running filter's held gain fades, and new coefficients meet the state's guard
+// (those the tick left to the loop meet it when the loop has computed them).
 // Returns the TickResult bits of the set-ups the tick ran.
 template <bool Filter>
 [[gnu::always_inline]] inline int runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
@@ -376,6 +392,20 @@ template <bool Filter>
     takeTickResults(s, w, changed);
     if (filterOn && (changed & (kNewFilter | kNewFilterInputs)) == kNewFilter) guardFilterChange(s, tickLength + 1);
     return changed;
+}
+
+// A whole state in 32-byte moves: a plain assignment of this size becomes a string move,
+// which costs an instruction for every eight bytes.
+[[gnu::always_inline]] inline void copyState(WordState& to, const WordState& from) {
+    typedef long long Chunk __attribute__((vector_size(32), may_alias));
+    static_assert(std::is_trivially_copyable_v<WordState>);
+    static_assert(alignof(WordState) >= sizeof(Chunk) && sizeof(WordState) % sizeof(Chunk) == 0);
+    constexpr size_t kChunks = sizeof(WordState) / sizeof(Chunk);
+    auto* d = reinterpret_cast<Chunk*>(&to);
+    const auto* s = reinterpret_cast<const Chunk*>(&from);
+    [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+        ((d[I] = s[I]), ...);
+    }(std::make_index_sequence<kChunks>{});
 }
 
 // New coefficients for a lane ticking on its own: the scalar set-up, into the voice's record
@@ -423,13 +453,14 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     FilterLanes<N> f;
     b.shared = true;
     for (int l = 0; l < N; ++l) {
-        s[l] = *w[l];
-        b.left[l] = s[l].left, b.right[l] = s[l].right, b.chain[l] = s[l].chain, b.mod[l] = s[l].mod;
+        copyState(s[l], *w[l]);
+        b.left[l] = s[l].left, b.right[l] = s[l].right;
         b.shared = b.shared && s[l].left == s[0].left && s[l].right == s[0].right;
         c.take(l, s[l]);
     }
     g.take(s);
     f.take(s);
+    b.chain = s[0].chain, b.mod = s[0].mod, b.stride = s[0].stride;
     b.sine = s[0].sine;
     const bool filterOn = s[0].filterOn;
     // Each lane's next tick as a frame: a counter that has reached the tick length ticks at
@@ -442,6 +473,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     // together once their ticks have run; otherwise lane by lane at each tick.
     bool together = N > 1;
     for (int l = 1; l < N; ++l) together = together && next[l] == next[0];
+    unsigned coefficientsMoved = 0;  // lanes whose coefficients the loop computed
     for (int j = begin; j < end;) {
         // A due voice's running state goes to it for its tick, and what the tick set comes back.
         unsigned newCoefficients = 0;
@@ -460,6 +492,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
                 } else if (changed & kNewFilterInputs) {
                     takeNewCoefficients(s[l], tickLength, b.sine);
                 }
+                if (changed & kNewFilterInputs) coefficientsMoved |= 1u << l;
                 f.takeTick(l, s[l], changed);
             }
         }
@@ -476,7 +509,13 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     for (int l = 0; l < N; ++l) {
         if constexpr (kLaneGen) g.give(l, s[l]);
         if constexpr (kFilter) f.give(l, s[l]);
-        *w[l] = s[l];
+        // What the loop moves itself: the running state, the fade the guard sets, and the
+        // coefficients it computed. Every other set-up value a tick changed came from w in
+        // the first place.
+        w[l]->generator() = s[l].generator();
+        w[l]->filterState() = s[l].filterState();
+        if ((coefficientsMoved >> l) & 1u) w[l]->coefficients() = s[l].coefficients();
+        else w[l]->bound.tickFade = s[l].bound.tickFade;
         // The counter as ticking frame by frame leaves it: the frames since the last tick at
         // the last frame.
         if (end > begin) counter[l] = end + tickLength - next[l];

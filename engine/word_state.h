@@ -38,13 +38,17 @@ struct FilterInputs {
 // Everything a word's loop reads and writes for one voice, loaded at the word's start and
 // stored back at its end; ticks refresh the set-up values between runs of the loop. The
 // generator and filter parts are the voice record's own.
-struct WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<WordState> {
-    // Buffers, indexed by the frame within the host block.
+// Aligned to whole 32-byte vectors, so that the loops copy it in as few moves as it has them.
+struct alignas(32) WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<WordState> {
+    // Buffers: the output indexed by the frame within the host block; the chain and modulation
+    // samples of frame j at chain[j * stride] and mod[j * stride], with those of the voices
+    // beside this one in between.
     float* left;
     float* right;
     double* chain;
     double* mod;
-    const double* sine;  // 4096 entries
+    int stride;
+    const double* sine;  // 4096 entries, one cycle, and the first 1024 again
 
     // Generator.
     double cycle;  // cycle length: 4096 steps, or the sample's loop end in frames
@@ -198,7 +202,8 @@ using TickFn = int (*)(void* context, int frame);
 
 // Frames [begin, end) of one word for voices in lanes, one voice per lane: w[i], counter[i]
 // (its control tick counter) and context[i] (what tick is called with) belong to lane i's
-// voice. Each lane computes exactly what its voice computes alone.
+// voice. Each lane computes exactly what its voice computes alone. Lane i's chain and
+// modulation samples follow lane 0's: w[i]->chain == w[0]->chain + i, and the same for mod.
 using RunFn = void (*)(WordState* const* w, int begin, int end, int* counter, int tickLength, TickFn tick,
                        void* const* context);
 

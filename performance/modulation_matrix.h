@@ -1,6 +1,10 @@
 // The evaluation of a row's four modulation slots for the voice being processed.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
 #include "core/params/modules/modulation_module.h"
 
 namespace velmora {
@@ -47,9 +51,26 @@ struct ModulationPlan {
 // Reads row `row`'s slots; the plan holds until the module changes.
 void planModulation(const ModulationModule& module, int row, ModulationPlan& plan);
 
+// Both sums of every destination to +0, two at a time (a memset of this size becomes a string
+// store, an instruction for every eight bytes).
+inline void zeroSums(ModulationTotals& t) {
+    typedef double Pair __attribute__((vector_size(16)));
+    constexpr size_t kPairs = kModDestinations / 2;
+    static_assert(kModDestinations % 2 == 0);
+    const Pair zero{};
+    [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+        (memcpy(t.totals + 2 * I, &zero, sizeof zero), ...);
+        (memcpy(t.blockTotals + 2 * I, &zero, sizeof zero), ...);
+    }(std::make_index_sequence<kPairs>{});
+}
+
 // The whole evaluation from a plan: the same sums, in the same order, as evaluateModulation.
 inline void applyModulation(const ModulationPlan& plan, const ModSourceTable& sources, ModulationTotals& t) {
-    t = plan.start;
+    // The start's sums are 0: set, not copied.
+    static_assert(offsetof(ModulationTotals, blockTotals) == sizeof t.totals);
+    static_assert(offsetof(ModulationTotals, envelopeNeeded) == sizeof t.totals + sizeof t.blockTotals);
+    zeroSums(t);
+    memcpy(&t.envelopeNeeded, &plan.start.envelopeNeeded, sizeof t - offsetof(ModulationTotals, envelopeNeeded));
     for (int k = 0; k < plan.count; ++k) {
         const double v = sources[plan.source[k]] * plan.amount[k];
         if (plan.envelope[k]) t.totals[plan.destination[k]] += v;

@@ -55,6 +55,9 @@ const Patch kPatches[] = {
     {"pulses ring and freq mod", {kPulse, kPulse, kPulse}, {kRingMod, kFreqMod, 0}, {false, false, false},
      {kLowPass, kLowPass, kLowPass}},
     {"saw through a filter-only row", {kSaw, kOff, kOff}, {0, 0, 0}, {true, false, false}, {kLowPass, kBandPass, kOff}},
+    // Row 0 interacts with no row above, so it has no word: row 1's chain input hears silence.
+    {"chain input that no row feeds", {kSaw, kPulse, kSaw}, {kRingMod, 0, 0}, {true, false, false},
+     {kLowPass, kBandPass, kLowPass}},
     {"8-bit sample, freq mod from below", {kSample, kSaw, kPulse}, {0, kFreqMod, 0}, {false, false, false},
      {kLowPass, kOff, kLowPass}, 8},
     {"16-bit looped sample ring modulated", {kSample, kPulse, kSaw}, {kRingMod, 0, 0}, {true, false, false},

@@ -79,6 +79,18 @@ TEST_F(EngineTest, TheModWheelBendsASoundingNote) {
     EXPECT_NEAR(zeroCrossingHz(out.left, kRate, 22050 + 512, 44100), up, up * 5e-4);
 }
 
+TEST_F(EngineTest, SlotsChangedWhileANoteSoundsReachItAtTheNextBlock) {
+    sineRow(0);
+    render(*synth, {noteOn(0, 60), controller(0, 1, 127)}, 8192);
+    slot(*this, 0, 0, 1.0f, kSrcModWheel, kDstSigPitch, *synth);
+    Stereo up = render(*synth, {}, 22050);
+    const double semitone = noteHz(60) * std::pow(2.0, 1.0 / 12);
+    EXPECT_NEAR(zeroCrossingHz(up.left, kRate, 2000, 22050), semitone, semitone * 5e-4);
+    set(0, kModDestFirst, float(kDstNone));
+    Stereo back = render(*synth, {}, 22050);
+    EXPECT_NEAR(zeroCrossingHz(back.left, kRate, 2000, 22050), noteHz(60), noteHz(60) * 5e-4);
+}
+
 TEST_F(EngineTest, VelocityCanSilenceARow) {
     sineRow(0);
     slot(*this, 0, 0, 0.0f, kSrcKeyVelocity, kDstSigVolume, *synth);  // amount -1

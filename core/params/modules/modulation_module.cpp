@@ -37,6 +37,7 @@ int32_t ModulationModule::onChange(int local) {
     if (local < 0 || local >= kModulationCount) return 0;
     if (local < kSourceFirst) slotAmount[local] = 2.0 * clamp01(values[kAmountFirst + local]) - 1.0;
     settleSlot(local % kModSlots);
+    touch();  // the engine reads the slots again
     return 0;
 }
 
