@@ -394,18 +394,26 @@ template <bool Filter>
     return changed;
 }
 
-// A whole state in 32-byte moves: a plain assignment of this size becomes a string move,
-// which costs an instruction for every eight bytes.
+// A whole state in the widest aligned moves the path has (the processors' vector types may
+// alias any other): a plain assignment of this size becomes a string move, which costs an
+// instruction for every eight bytes.
 [[gnu::always_inline]] inline void copyState(WordState& to, const WordState& from) {
-    typedef long long Chunk __attribute__((vector_size(32), may_alias));
+#if defined(__AVX__)
+    using Chunk = __m256i;
+#else
+    using Chunk = __m128i;
+#endif
     static_assert(std::is_trivially_copyable_v<WordState>);
     static_assert(alignof(WordState) >= sizeof(Chunk) && sizeof(WordState) % sizeof(Chunk) == 0);
-    constexpr size_t kChunks = sizeof(WordState) / sizeof(Chunk);
     auto* d = reinterpret_cast<Chunk*>(&to);
     const auto* s = reinterpret_cast<const Chunk*>(&from);
     [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
-        ((d[I] = s[I]), ...);
-    }(std::make_index_sequence<kChunks>{});
+#if defined(__AVX__)
+        (_mm256_store_si256(d + I, _mm256_load_si256(s + I)), ...);
+#else
+        (_mm_store_si128(d + I, _mm_load_si128(s + I)), ...);
+#endif
+    }(std::make_index_sequence<sizeof(WordState) / sizeof(Chunk)>{});
 }
 
 // New coefficients for a lane ticking on its own: the scalar set-up, into the voice's record
