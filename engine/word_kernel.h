@@ -257,6 +257,13 @@ struct GeneratorLanes {
     }
 };
 
+// A filter's history while frames run, one voice per lane: apart from the filter lanes, which
+// the ticks between runs of frames reach through memory, so that it stays in registers.
+template <int N>
+struct FilterHistory {
+    typename Lanes<N>::D x1, x2, y1, y2, inputPeak;
+};
+
 // A filter's history, coefficients, post volume and output gains, one voice per lane.
 template <int N>
 struct FilterLanes {
@@ -286,15 +293,20 @@ struct FilterLanes {
         if (changed & kNewPan) setLane(leftGain, l, s.leftGain), setLane(rightGain, l, s.rightGain);
     }
 
-    [[gnu::always_inline]] D biquad(D x) {
-        D y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    [[gnu::always_inline]] FilterHistory<N> history() const { return {x1, x2, y1, y2, inputPeak}; }
+    [[gnu::always_inline]] void keep(const FilterHistory<N>& h) {
+        x1 = h.x1, x2 = h.x2, y1 = h.y1, y2 = h.y2, inputPeak = h.inputPeak;
+    }
+
+    [[gnu::always_inline]] D biquad(D x, FilterHistory<N>& h) const {
+        D y = b0 * x + b1 * h.x1 + b2 * h.x2 - a1 * h.y1 - a2 * h.y2;
         y = lanes::zeroNaN<N>(y);
         const D size = lanes::abs<N>(x);
-        inputPeak = lanes::max<N>(size, inputPeak);  // the peak where size is not larger, or NaN
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
+        h.inputPeak = lanes::max<N>(size, h.inputPeak);  // the peak where size is not larger, or NaN
+        h.x2 = h.x1;
+        h.x1 = x;
+        h.y2 = h.y1;
+        h.y1 = y;
         return y;
     }
 };
@@ -315,8 +327,9 @@ struct LaneBuffers {
 // One frame of one word in every lane: the generator, the interaction, the filter and where
 // the result goes. Into shared output buffers the lanes add in lane order.
 template <int N, Gen G, uint32_t S, Mix X, bool Glide>
-[[gnu::always_inline]] inline void frame(GeneratorLanes<N>& g, const LaneScalars<N>& c, FilterLanes<N>& f,
-                                         WordState* s, const LaneBuffers<N>& b, bool filterOn, int j) {
+[[gnu::always_inline]] inline void frame(GeneratorLanes<N>& g, const LaneScalars<N>& c, const FilterLanes<N>& f,
+                                         FilterHistory<N>& h, WordState* s, const LaneBuffers<N>& b, bool filterOn,
+                                         int j) {
     using D = typename Lanes<N>::D;
     constexpr bool kGen = (S & route::kGenerator) != 0;
     constexpr bool kFilter = (S & route::kFilter) != 0;
@@ -341,7 +354,7 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     if constexpr (kFilter) {
         D x = v;
         if constexpr (kChainIn) x += lanes::load<N>(b.chain + at);
-        const D y = filterOn ? f.biquad(x) : x;
+        const D y = filterOn ? f.biquad(x, h) : x;
         const D z = y * f.postVolume;
         if constexpr (kOutput) {
             const D zl = z * f.leftGain, zr = z * f.rightGain;
@@ -509,10 +522,13 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
         int stop = end;
         for (int l = 0; l < N; ++l) stop = next[l] < stop ? next[l] : stop;
         g.prepare();
+        FilterHistory<N> h{};
+        if constexpr (kFilter) h = f.history();
         if (kLaneGen && g.gliding())
-            for (; j < stop; ++j) frame<N, G, S, X, true>(g, c, f, s, b, filterOn, j);
+            for (; j < stop; ++j) frame<N, G, S, X, true>(g, c, f, h, s, b, filterOn, j);
         else
-            for (; j < stop; ++j) frame<N, G, S, X, false>(g, c, f, s, b, filterOn, j);
+            for (; j < stop; ++j) frame<N, G, S, X, false>(g, c, f, h, s, b, filterOn, j);
+        if constexpr (kFilter) f.keep(h);
     }
     for (int l = 0; l < N; ++l) {
         if constexpr (kLaneGen) g.give(l, s[l]);
