@@ -10,7 +10,6 @@
 #include "core/base/value_math.h"
 #include "engine/denormals.h"
 #include "engine/setups.h"
-#include "engine/setups_lanes.h"
 #include "performance/envelope.h"
 #include "performance/held_rates.h"
 
@@ -163,8 +162,6 @@ struct VoiceRun {
     bool running;
 };
 
-struct FilterBatch;
-
 // Everything one word of one voice needs while its loop runs.
 struct WordContext {
     Engine* e;
@@ -181,17 +178,7 @@ struct WordContext {
     int signalType = kSignalOff;  // the row's type when the word began: its generator's type
     Gen gen = Gen::Off;
 
-    int tick(int j, FilterBatch& filters);
-};
-
-// The filter set-ups of the voices ticking at one frame: their coefficients are computed
-// together once every voice's tick has found its inputs.
-struct FilterBatch {
-    WordContext* context[kernel::kMaxLanes];  // every voice whose filter set-up ran
-    int count = 0;
-    RowRecord* rec[kernel::kMaxLanes];  // those whose coefficients are to be computed
-    FilterInputs inputs[kernel::kMaxLanes];
-    int computed = 0;
+    int tick(int j);
 };
 
 Engine::Engine(const EngineModules& modules, EngineHost& host) : m_(modules), host_(host) {
@@ -207,16 +194,7 @@ Engine::~Engine() {
 }
 
 namespace {
-void ticksOf(void* const* context, const int* due, int count, int frame, int* changed) {
-    FilterBatch filters;
-    for (int i = 0; i < count; ++i) changed[i] = static_cast<WordContext*>(context[due[i]])->tick(frame, filters);
-    if (filters.count == 0) return;
-    filterCoefficientsTogether(filters.rec, filters.inputs, filters.computed, filters.context[0]->w.sine);
-    for (int i = 0; i < filters.count; ++i) {
-        WordContext& c = *filters.context[i];
-        c.w.coefficients() = c.v->rows[c.row].coefficients();
-    }
-}
+int tickOf(void* context, int frame) { return static_cast<WordContext*>(context)->tick(frame); }
 }  // namespace
 
 void Engine::beginVoice(VoiceRun& run, Voice& v, int frames, int lane, int voices) {
@@ -267,9 +245,9 @@ void Engine::runLanes(WordState* const* w, void* const* context, int* counter, c
         for (int i = 0; i < lanes; ++i)
             if (begin[i] < from) {
                 if (!alone) alone = kernel::select(path_, 1, gen, word, mix);
-                alone(w + i, begin[i], from, counter + i, tickLength, ticksOf, context + i);
+                alone(w + i, begin[i], from, counter + i, tickLength, tickOf, context + i);
             }
-        kernel::select(path_, lanes, gen, word, mix)(w, from, frames, counter, tickLength, ticksOf, context);
+        kernel::select(path_, lanes, gen, word, mix)(w, from, frames, counter, tickLength, tickOf, context);
         w += lanes;
         context += lanes;
         counter += lanes;
@@ -367,10 +345,7 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
     for (int i = 0; i < n; ++i) endVoice(runs[i]);
 }
 
-// A voice's control tick: its envelopes, the modulation they drive, and the set-ups whose inputs
-// moved; the filter set-up's coefficients are left to the batch, which computes them for every
-// voice ticking at this frame.
-int WordContext::tick(int j, FilterBatch& filters) {
+int WordContext::tick(int j) {
     const EngineModules& m = e->m_;
     const Voice& v = *this->v;
     RowRecord& rec = this->v->rows[row];
@@ -403,9 +378,15 @@ int WordContext::tick(int j, FilterBatch& filters) {
     if (word & route::kFilter) {
         const FilterModule& f = *m.filter[row];
         if ((mask & kGroupFilter) || f.changeCount() != rec.filterSeen) {
-            FilterInputs& in = filters.inputs[filters.computed];
-            if (filterInputs(rec, f, totals.totals, in)) filters.rec[filters.computed++] = &rec;
-            filters.context[filters.count++] = this;
+            // New coefficients are left to the loop, which computes them for the voices
+            // ticking together all at once.
+            if (filterInputs(rec, f, totals.totals, w.filterInputs)) {
+                w.filterRecord = &rec.coefficients();
+                w.postVolume = rec.postVolume;
+                changed |= kernel::kNewFilterInputs;
+            } else {
+                w.coefficients() = rec.coefficients();
+            }
             changed |= kernel::kNewFilter;
         }
     }

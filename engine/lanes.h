@@ -225,7 +225,7 @@ template <int N>
 #endif
 #if defined(__AVX512F__)
     } else if constexpr (N == 8) {
-        const __m256 lf = _mm512_cvtpd_ps(__m512d(l)), rf = _mm512_cvtpd_ps(__m512d(r));
+        const __m256 lf = __m256(toFloat<N>(l)), rf = __m256(toFloat<N>(r));
         const __m128 l0 = _mm256_castps256_ps128(lf), r0 = _mm256_castps256_ps128(rf);
         const __m128 l1 = _mm256_extractf128_ps(lf, 1), r1 = _mm256_extractf128_ps(rf, 1);
         const __m128 acc = addPair(addPair(frame(), _mm_unpacklo_ps(l0, r0)), _mm_unpackhi_ps(l0, r0));

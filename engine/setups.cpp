@@ -70,7 +70,8 @@ void generatorSetup(RowRecord& rec, const SignalModule& m, int signalType, const
 // nearly meet), and |b0| + |b1| + |b2| times the bound of the two-pole part,
 // 1 / ((1 - |p1|)(1 - |p2|)), for poles p1, p2 (roots of z^2 + a1 z + a2). The smaller one is
 // the gain. The rest describes the poles for the state's free response (voice.h).
-FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
+namespace {
+[[gnu::always_inline]] inline FilterBound boundOfInline(double b0, double b1, double b2, double a1, double a2) {
     const double h0 = b0, h1 = b1 - a1 * b0, h2 = b2 - a1 * h1 - a2 * h0;
     const double d = a1 * a1 - 4.0 * a2;
     FilterBound f{};
@@ -105,6 +106,9 @@ FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) {
     f.gain = std::min(direct, std::fabs(h0) + std::fabs(h1) + modes);
     return f;
 }
+}  // namespace
+
+FilterBound boundOf(double b0, double b1, double b2, double a1, double a2) { return boundOfInline(b0, b1, b2, a1, a2); }
 
 void filterSetup(RowRecord& rec, const FilterModule& m, const double* totals, const double* sine) {
     FilterInputs in;
@@ -129,7 +133,7 @@ bool filterInputs(RowRecord& rec, const FilterModule& m, const double* totals, F
     return in.type > kFilterOff && in.type <= kFilterBandPass;  // otherwise the coefficients stay
 }
 
-void filterCoefficients(RowRecord& rec, const FilterInputs& in, const double* sine) {
+void filterCoefficients(FilterCoefficients& rec, const FilterInputs& in, const double* sine) {
     const double f = in.frequency, q = in.resonance;
     // Corner at (f^3 + 0.0003) x 0.45 x sample rate; Q = 66 (q^3 + 0.0011).
     const double w = (f * f * f + 0.0003) * 2.827433388230814;
@@ -156,7 +160,7 @@ void filterCoefficients(RowRecord& rec, const FilterInputs& in, const double* si
             rec.b2 = -alpha * g;
             break;
     }
-    rec.bound = boundOf(rec.b0, rec.b1, rec.b2, rec.a1, rec.a2);
+    rec.bound = boundOfInline(rec.b0, rec.b1, rec.b2, rec.a1, rec.a2);
 }
 
 void panSetup(RowRecord& rec, const PanModule& m, const double* totals) {

@@ -7,6 +7,7 @@
 #include "core/params/modules/filter_module.h"
 #include "core/params/modules/pan_module.h"
 #include "core/params/modules/signal_module.h"
+#include "engine/word_state.h"
 #include "performance/voice.h"
 
 namespace velmora {
@@ -26,15 +27,12 @@ bool shapeIsFor(const RowRecord& rec, int signalType, int sampleBits);
 // module changed since this voice's last set-up. sine is the oscillators' sine table.
 void filterSetup(RowRecord& rec, const FilterModule& module, const double* totals, const double* sine);
 
-// The filter set-up in two parts, so that several voices' coefficients can be computed
-// together (setups_lanes.h): filterInputs does all but the coefficients and is true when they
-// must be computed from `in`; filterCoefficients computes them and their bound into the record.
-struct FilterInputs {
-    double frequency, resonance;  // 0..1
-    int type;                     // low, high or band pass
-};
+// The filter set-up in two parts, so that the coefficients of the voices ticking together can
+// be computed together (setups_lanes.h): filterInputs does all but the coefficients and is
+// true when they must be computed from `in`; filterCoefficients computes them and their bound
+// into the record.
 bool filterInputs(RowRecord& rec, const FilterModule& module, const double* totals, FilterInputs& in);
-void filterCoefficients(RowRecord& rec, const FilterInputs& in, const double* sine);
+void filterCoefficients(FilterCoefficients& rec, const FilterInputs& in, const double* sine);
 
 // What a filter's coefficients can make of their input and of their state (voice.h).
 FilterBound boundOf(double b0, double b1, double b2, double a1, double a2);

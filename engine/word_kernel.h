@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "engine/lanes.h"
+#include "engine/setups_lanes.h"
 #include "engine/word_state.h"
 #include "samples/sample_frames.h"
 
@@ -256,6 +257,13 @@ struct GeneratorLanes {
     }
 };
 
+// A filter's history while frames run, one voice per lane: apart from the filter lanes, which
+// the ticks between runs of frames reach through memory, so that it stays in registers.
+template <int N>
+struct FilterHistory {
+    typename Lanes<N>::D x1, x2, y1, y2, inputPeak;
+};
+
 // A filter's history, coefficients, post volume and output gains, one voice per lane.
 template <int N>
 struct FilterLanes {
@@ -285,15 +293,20 @@ struct FilterLanes {
         if (changed & kNewPan) setLane(leftGain, l, s.leftGain), setLane(rightGain, l, s.rightGain);
     }
 
-    [[gnu::always_inline]] D biquad(D x) {
-        D y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    [[gnu::always_inline]] FilterHistory<N> history() const { return {x1, x2, y1, y2, inputPeak}; }
+    [[gnu::always_inline]] void keep(const FilterHistory<N>& h) {
+        x1 = h.x1, x2 = h.x2, y1 = h.y1, y2 = h.y2, inputPeak = h.inputPeak;
+    }
+
+    [[gnu::always_inline]] D biquad(D x, FilterHistory<N>& h) const {
+        D y = b0 * x + b1 * h.x1 + b2 * h.x2 - a1 * h.y1 - a2 * h.y2;
         y = lanes::zeroNaN<N>(y);
         const D size = lanes::abs<N>(x);
-        inputPeak = lanes::max<N>(size, inputPeak);  // the peak where size is not larger, or NaN
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
+        h.inputPeak = lanes::max<N>(size, h.inputPeak);  // the peak where size is not larger, or NaN
+        h.x2 = h.x1;
+        h.x1 = x;
+        h.y2 = h.y1;
+        h.y1 = y;
         return y;
     }
 };
@@ -314,8 +327,9 @@ struct LaneBuffers {
 // One frame of one word in every lane: the generator, the interaction, the filter and where
 // the result goes. Into shared output buffers the lanes add in lane order.
 template <int N, Gen G, uint32_t S, Mix X, bool Glide>
-[[gnu::always_inline]] inline void frame(GeneratorLanes<N>& g, const LaneScalars<N>& c, FilterLanes<N>& f,
-                                         WordState* s, const LaneBuffers<N>& b, bool filterOn, int j) {
+[[gnu::always_inline]] inline void frame(GeneratorLanes<N>& g, const LaneScalars<N>& c, const FilterLanes<N>& f,
+                                         FilterHistory<N>& h, WordState* s, const LaneBuffers<N>& b, bool filterOn,
+                                         int j) {
     using D = typename Lanes<N>::D;
     constexpr bool kGen = (S & route::kGenerator) != 0;
     constexpr bool kFilter = (S & route::kFilter) != 0;
@@ -340,7 +354,7 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     if constexpr (kFilter) {
         D x = v;
         if constexpr (kChainIn) x += lanes::load<N>(b.chain + at);
-        const D y = filterOn ? f.biquad(x) : x;
+        const D y = filterOn ? f.biquad(x, h) : x;
         const D z = y * f.postVolume;
         if constexpr (kOutput) {
             const D zl = z * f.leftGain, zr = z * f.rightGain;
@@ -366,20 +380,57 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
         s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.pulseScale = w.pulseScale;
         s.bitShift = w.bitShift;
     }
-    if (changed & kNewFilter) {
+    if (changed & kNewFilterInputs) {
+        // The loop computes the coefficients from these once the tick has run.
+        s.postVolume = w.postVolume;
+        s.filterInputs = w.filterInputs;
+        s.filterRecord = w.filterRecord;
+    } else if (changed & kNewFilter) {
         s.coefficients() = w.coefficients();
     }
     if (changed & kNewPan) s.leftGain = w.leftGain, s.rightGain = w.rightGain;
 }
 
-// After a control tick of one voice, which refreshed w's set-up values: the working copy s
-// takes them; a running filter's held gain fades, and new coefficients meet the state's guard.
+// A control tick of one voice: it refreshes w's set-up values, which the working copy s then
+// takes; a running filter's held gain fades, and new coefficients meet the state's guard
+// (those the tick left to the loop meet it when the loop has computed them).
+// Returns the TickResult bits of the set-ups the tick ran.
 template <bool Filter>
-[[gnu::always_inline]] inline void afterTick(const WordState& w, WordState& s, int changed, int tickLength) {
+[[gnu::always_inline]] inline int runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
+                                          void* context) {
+    w.baseIncrement = s.baseIncrement;
+    const int changed = tick(context, j);
     const bool filterOn = Filter && s.filterOn;
     if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
-    if (filterOn && (changed & kNewFilter)) guardFilterChange(s, tickLength + 1);
+    if (filterOn && (changed & (kNewFilter | kNewFilterInputs)) == kNewFilter) guardFilterChange(s, tickLength + 1);
+    return changed;
+}
+
+// New coefficients for a lane ticking on its own: the scalar set-up, into the voice's record
+// and the working copy, which meets the state's guard.
+[[gnu::always_inline]] inline void takeNewCoefficients(WordState& s, int tickLength, const double* sine) {
+    filterCoefficients(*s.filterRecord, s.filterInputs, sine);
+    s.coefficients() = *s.filterRecord;  // the post volume too, as the record has it
+    if (s.filterOn) guardFilterChange(s, tickLength + 1);
+}
+
+// The coefficients of the lanes ticking together at a frame whose ticks left them to the loop
+// (bit l for lane l), computed together into the voices' records; then, lane by lane, the
+// working copy takes them and meets the state's guard, and the filter lanes take them.
+template <int N>
+[[gnu::always_inline]] inline void takeNewCoefficients(WordState* s, FilterLanes<N>& f, unsigned lanes, int tickLength,
+                                                       const double* sine) {
+    FilterInputs in[N];
+    FilterCoefficients* rec[N];
+    for (int l = 0; l < N; ++l) in[l] = s[l].filterInputs, rec[l] = s[l].filterRecord;
+    filterCoefficientsLanes<N>(in, rec, lanes, sine);
+    for (int l = 0; l < N; ++l) {
+        if (!((lanes >> l) & 1u)) continue;
+        s[l].coefficients() = *rec[l];  // the post volume too, as the record has it
+        if (s[l].filterOn) guardFilterChange(s[l], tickLength + 1);
+        f.takeTick(l, s[l], kNewFilter);
+    }
 }
 
 // Frames [begin, end) of one word for N voices. A tick falls for a voice when its counter has
@@ -416,46 +467,57 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
     const int period = tickLength + 1;
     int next[N];
     for (int l = 0; l < N; ++l) next[l] = begin + (counter[l] >= tickLength ? 0 : tickLength - counter[l]);
+    // Lanes whose ticks fall together once fall together at every tick of the run: then the
+    // new filter coefficients that their ticks leave to the loop are computed for all of them
+    // together once their ticks have run; otherwise lane by lane at each tick.
+    bool together = N > 1;
+    for (int l = 1; l < N; ++l) together = together && next[l] == next[0];
+    unsigned coefficientsMoved = 0;  // lanes whose coefficients the loop computed
     for (int j = begin; j < end;) {
-        // The due voices' running state goes to them for their ticks, which run in one call,
-        // and what each tick set comes back.
-        int due[N];
-        int count = 0;
+        // A due voice's running state goes to it for its tick, and what the tick set comes back.
+        unsigned newCoefficients = 0;
         for (int l = 0; l < N; ++l) {
             if (next[l] != j) continue;
             next[l] = j + period;
             if constexpr (kLaneGen) g.give(l, s[l]);
             if constexpr (kFilter) f.give(l, s[l]);
-            w[l]->baseIncrement = s[l].baseIncrement;
-            due[count++] = l;
-        }
-        if (count > 0) {
-            int changed[N];
-            tick(context, due, count, j, changed);
-            for (int i = 0; i < count; ++i) {
-                const int l = due[i];
-                afterTick<kFilter>(*w[l], s[l], changed[i], tickLength);
-                c.take(l, s[l]);
-                g.takeTick(l, s[l], changed[i]);
-                if constexpr (kFilter) f.takeTick(l, s[l], changed[i]);
+            int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
+            c.take(l, s[l]);
+            g.takeTick(l, s[l], changed);
+            if constexpr (kFilter) {
+                if ((changed & kNewFilterInputs) && together) {
+                    newCoefficients |= 1u << l;
+                    changed &= ~kNewFilter;
+                } else if (changed & kNewFilterInputs) {
+                    takeNewCoefficients(s[l], tickLength, b.sine);
+                }
+                if (changed & kNewFilterInputs) coefficientsMoved |= 1u << l;
+                f.takeTick(l, s[l], changed);
             }
         }
+        if constexpr (kFilter)
+            if (newCoefficients) takeNewCoefficients<N>(s, f, newCoefficients, tickLength, b.sine);
         int stop = end;
         for (int l = 0; l < N; ++l) stop = next[l] < stop ? next[l] : stop;
         g.prepare();
+        FilterHistory<N> h{};
+        if constexpr (kFilter) h = f.history();
         if (kLaneGen && g.gliding())
-            for (; j < stop; ++j) frame<N, G, S, X, true>(g, c, f, s, b, filterOn, j);
+            for (; j < stop; ++j) frame<N, G, S, X, true>(g, c, f, h, s, b, filterOn, j);
         else
-            for (; j < stop; ++j) frame<N, G, S, X, false>(g, c, f, s, b, filterOn, j);
+            for (; j < stop; ++j) frame<N, G, S, X, false>(g, c, f, h, s, b, filterOn, j);
+        if constexpr (kFilter) f.keep(h);
     }
     for (int l = 0; l < N; ++l) {
         if constexpr (kLaneGen) g.give(l, s[l]);
         if constexpr (kFilter) f.give(l, s[l]);
-        // What the loop moves itself: the running state, and the fade the guard sets. Every
-        // set-up value a tick changed came from w in the first place.
+        // What the loop moves itself: the running state, the fade the guard sets, and the
+        // coefficients it computed. Every other set-up value a tick changed came from w in
+        // the first place.
         w[l]->generator() = s[l].generator();
         w[l]->filterState() = s[l].filterState();
-        w[l]->bound.tickFade = s[l].bound.tickFade;
+        if ((coefficientsMoved >> l) & 1u) w[l]->coefficients() = s[l].coefficients();
+        else w[l]->bound.tickFade = s[l].bound.tickFade;
         // The counter as ticking frame by frame leaves it: the frames since the last tick at
         // the last frame.
         if (end > begin) counter[l] = end + tickLength - next[l];

@@ -29,6 +29,12 @@ constexpr uint32_t kSets[] = {kModulator, kChained, kOut, kChainThrough, kChainO
 constexpr int kCount = 7;
 }  // namespace stages
 
+// What a filter's coefficients are computed from.
+struct FilterInputs {
+    double frequency, resonance;  // 0..1
+    int type;                     // low, high or band pass
+};
+
 // Everything a word's loop reads and writes for one voice, loaded at the word's start and
 // stored back at its end; ticks refresh the set-up values between runs of the loop. The
 // generator and filter parts are the voice record's own.
@@ -62,6 +68,10 @@ struct WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<W
     // Filter and output.
     bool filterOn;
     double leftGain, rightGain;
+    // Set by a tick that leaves the coefficients to the loop (kNewFilterInputs): what they are
+    // computed from, and the voice's record that keeps them.
+    FilterInputs filterInputs;
+    FilterCoefficients* filterRecord;
 
     void deriveShape() {
         const double w = shape;
@@ -181,12 +191,13 @@ constexpr int kGrowthSteps = 3;
 }
 
 // The set-ups a control tick ran, besides the amplitude that every tick sets.
-enum TickResult : int { kNewGenerator = 1, kNewFilter = 2, kNewPan = 4 };
+// kNewFilterInputs comes with kNewFilter: the coefficients are to be computed from
+// w.filterInputs, into w.filterRecord and the loop's state, for every lane ticking at the frame
+// together.
+enum TickResult : int { kNewGenerator = 1, kNewFilter = 2, kNewPan = 4, kNewFilterInputs = 8 };
 
-// Runs the control ticks of the voices in lanes due[0..count) at a frame, as one call so that
-// their set-ups can be computed together: context[due[i]] is lane due[i]'s voice, and
-// changed[i] gets the TickResult bits of the set-ups its tick ran.
-using TickFn = void (*)(void* const* context, const int* due, int count, int frame, int* changed);
+// Runs a control tick at a frame; returns the TickResult bits of the set-ups it ran.
+using TickFn = int (*)(void* context, int frame);
 
 // Frames [begin, end) of one word for voices in lanes, one voice per lane: w[i], counter[i]
 // (its control tick counter) and context[i] (what tick is called with) belong to lane i's

@@ -69,12 +69,13 @@ TEST_F(EngineTest, FilterResponseMatchesTheBiquad) {
 
 TEST(Filter, ANaNInputSilencesThreeSamplesThenRecovers) {
     kernel::filter_test::FilterLanes<1> w{};
+    kernel::filter_test::FilterHistory<1> h{};
     w.b0 = 0.2, w.b1 = 0.3, w.b2 = 0.1, w.a1 = -0.5, w.a2 = 0.1;
-    EXPECT_NE(w.biquad(1.0), 0.0);
-    EXPECT_EQ(w.biquad(NAN), 0.0);
-    EXPECT_EQ(w.biquad(1.0), 0.0);
-    EXPECT_EQ(w.biquad(1.0), 0.0);
-    const double y = w.biquad(1.0);
+    EXPECT_NE(w.biquad(1.0, h), 0.0);
+    EXPECT_EQ(w.biquad(NAN, h), 0.0);
+    EXPECT_EQ(w.biquad(1.0, h), 0.0);
+    EXPECT_EQ(w.biquad(1.0, h), 0.0);
+    const double y = w.biquad(1.0, h);
     EXPECT_TRUE(std::isfinite(y));
     EXPECT_NE(y, 0.0);
 }
