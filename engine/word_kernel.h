@@ -391,6 +391,12 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     if (changed & kNewPan) s.leftGain = w.leftGain, s.rightGain = w.rightGain;
 }
 
+// The guard at new coefficients that a tick set itself (their inputs did not move): rare, so
+// one copy out of line serves every loop.
+[[gnu::noinline]] inline void guardUnmovedCoefficients(WordState& s, int tickSamples) {
+    guardFilterChange(s, tickSamples);
+}
+
 // A control tick of one voice: it refreshes w's set-up values, which the working copy s then
 // takes; a running filter's held gain fades, and new coefficients meet the state's guard
 // (those the tick left to the loop meet it when the loop has computed them).
@@ -403,13 +409,15 @@ template <bool Filter>
     const bool filterOn = Filter && s.filterOn;
     if (filterOn) s.heldGain *= s.bound.tickFade;
     takeTickResults(s, w, changed);
-    if (filterOn && (changed & (kNewFilter | kNewFilterInputs)) == kNewFilter) guardFilterChange(s, tickLength + 1);
+    if (filterOn && (changed & (kNewFilter | kNewFilterInputs)) == kNewFilter)
+        guardUnmovedCoefficients(s, tickLength + 1);
     return changed;
 }
 
 // New coefficients for a lane ticking on its own: the scalar set-up, into the voice's record
-// and the working copy, which meets the state's guard.
-[[gnu::always_inline]] inline void takeNewCoefficients(WordState& s, int tickLength, const double* sine) {
+// and the working copy, which meets the state's guard. Out of line, as the next one: they run
+// at ticks only, and one copy per path and width keeps them out of every loop's code.
+[[gnu::noinline]] inline void takeNewCoefficients(WordState& s, int tickLength, const double* sine) {
     filterCoefficients(*s.filterRecord, s.filterInputs, sine);
     s.coefficients() = *s.filterRecord;  // the post volume too, as the record has it
     if (s.filterOn) guardFilterChange(s, tickLength + 1);
@@ -419,8 +427,8 @@ template <bool Filter>
 // (bit l for lane l), computed together into the voices' records; then, lane by lane, the
 // working copy takes them and meets the state's guard, and the filter lanes take them.
 template <int N>
-[[gnu::always_inline]] inline void takeNewCoefficients(WordState* s, FilterLanes<N>& f, unsigned lanes, int tickLength,
-                                                       const double* sine) {
+[[gnu::noinline]] inline void takeNewCoefficients(WordState* s, FilterLanes<N>& f, unsigned lanes, int tickLength,
+                                                  const double* sine) {
     FilterInputs in[N];
     FilterCoefficients* rec[N];
     for (int l = 0; l < N; ++l) in[l] = s[l].filterInputs, rec[l] = s[l].filterRecord;
