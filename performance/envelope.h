@@ -28,8 +28,16 @@ inline double advancePhase(double p, double rate) {
 }  // namespace envelope_detail
 
 // Advances level and stage by one tick; true while the envelope runs.
-inline bool stepEnvelope(double& level, double& stage, const EnvelopeRates& r, const double* sine) {
+[[gnu::always_inline]] inline bool stepEnvelope(double& level, double& stage, const EnvelopeRates& r, const double* sine) {
     using namespace envelope_detail;
+    // The sustain, where a held note spends its ticks, first: stage - 2 is the phase the
+    // dispatch below finds for it.
+    if (stage >= 2.0 && stage < 3.0) [[likely]] {
+        const double q = advancePhase(stage - 2.0, r.sineRate);
+        stage = 2.0 + q;
+        level = r.sustain + sine[tableIndex(q)] * r.sineAmount;
+        return true;
+    }
     const int n = stage >= 4.0 ? 4 : (stage >= 0.0 ? int(stage) : 0);
     const double p = stage - n;
     switch (n) {

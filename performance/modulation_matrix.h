@@ -84,8 +84,10 @@ void evaluateModulation(const ModulationModule& module, int row, const ModSource
                         ModulationTotals& out);
 
 // The refresh on a tick: block totals plus the envelope-driven slots from the new levels.
+// Only the destinations of envelope-driven slots move: every other total is its block total
+// already (0 + x is x bit for bit, as a sum of block totals from +0 is never -0).
 inline void refreshModulation(const ModSourceTable& sources, ModulationTotals& t) {
-    for (int i = 0; i < kModDestinations; ++i) t.totals[i] = t.blockTotals[i];
+    for (int k = 0; k < t.envSlotCount; ++k) t.totals[t.envSlotDestination[k]] = t.blockTotals[t.envSlotDestination[k]];
     for (int k = 0; k < t.envSlotCount; ++k)
         t.totals[t.envSlotDestination[k]] += sources[t.envSlotSource[k]] * t.envSlotAmount[k];
 }
