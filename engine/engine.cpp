@@ -350,14 +350,18 @@ int WordContext::tick(int j) {
     const Voice& v = *this->v;
     RowRecord& rec = this->v->rows[row];
     int mask = 0, changed = 0;
+    const bool ending = v.isEnding();
+    const double* sine = m.sineTable;
+    // Unrolled: three envelopes at fixed places cost less than the loop's bookkeeping.
+#pragma GCC unroll 3
     for (int rr = 2; rr >= 0; --rr) {
         if (!totals.envelopeNeeded[rr]) continue;
         const double before = level[rr];
-        if (!stepEnvelope(level[rr], stage[rr], rates[rr], m.sineTable)) continue;
+        if (!stepEnvelope(level[rr], stage[rr], rates[rr], sine)) continue;
         sources[kSrcEnvRow1 + rr] = level[rr];
         // A level that stayed (a sustain without swing) leaves every total and set-up as it was.
         if (level[rr] != before) mask |= totals.envelopeGroups[rr];
-        if (v.isEnding() && stage[rr] < 3.0 && (v.releaseAtOnce || v.endOffset <= j)) startRelease(stage[rr]);
+        if (ending && stage[rr] < 3.0 && (v.releaseAtOnce || v.endOffset <= j)) startRelease(stage[rr]);
     }
     if (mask) refreshModulation(sources, totals);
 
