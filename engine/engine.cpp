@@ -372,7 +372,7 @@ int WordContext::tick(int j) {
             generatorSetup(rec, s, signalType, totals.totals, *m.timing, e->samples_[row].bits);
             w.pitchRatio = rec.pitchRatio;
             w.shape = rec.shapeValue;
-            w.deriveShape();
+            w.deriveShapeFor(signalType);
             changed |= kernel::kNewGenerator;
         }
         const int mode = s.mixMode;

@@ -131,9 +131,11 @@ struct LaneScalars {
     bool loop[N];
 
     void take(int l, const WordState& s) {
-        stride[l] = 2 * s.pulseHarmonics + 1;
+        takeShape(l, s);
         cycleLength[l] = s.cycle, loopStart[l] = s.loopStart, loop[l] = s.loop;
     }
+    // What a tick may move (a tick leaves the cycle and the loop as they are).
+    void takeShape(int l, const WordState& s) { stride[l] = 2 * s.pulseHarmonics + 1; }
 };
 
 // The vector whose lane l is s[l].*member, built in registers.
@@ -179,14 +181,20 @@ struct GeneratorLanes {
     }
     // What lane l's voice's tick set (TickResult bits in `changed`), from the voice: a tick
     // moves none of the running state and no set-up value it does not report.
+    // Only the shape values generator G reads.
+    template <Gen G>
     void takeTick(int l, const WordState& s, int changed) {
         setLane(amplitude, l, s.amplitude);
         if (changed & kNewGenerator) {
             setLane(pitchRatio, l, s.pitchRatio);
-            setLane(sawNumerator, l, s.sawNumerator), setLane(sawDenominator, l, s.sawDenominator);
-            setLane(sawTwoW, l, s.sawTwoW), setLane(pulseScale, l, s.pulseScale);
-            setLane(pulseSilent, l, s.pulseTwoW == 0 ? -1LL : 0LL);
-            setLane(harmonicStride, l, uint32_t(2 * s.pulseHarmonics + 1));
+            if constexpr (G == Gen::Saw) {
+                setLane(sawNumerator, l, s.sawNumerator), setLane(sawDenominator, l, s.sawDenominator);
+                setLane(sawTwoW, l, s.sawTwoW);
+            } else if constexpr (G == Gen::Pulse) {
+                setLane(pulseScale, l, s.pulseScale);
+                setLane(pulseSilent, l, s.pulseTwoW == 0 ? -1LL : 0LL);
+                setLane(harmonicStride, l, uint32_t(2 * s.pulseHarmonics + 1));
+            }
         }
     }
     bool gliding() const { return lanes::any<N>(glideLeft > 0.0); }
@@ -370,15 +378,21 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
     }
 }
 
-// The set-up values a control tick changed in w, into the voice's working copy s.
+// The set-up values a control tick changed in w, into the voice's working copy s: of the
+// shape values, those generator G reads (the ones the tick derived).
+template <Gen G>
 [[gnu::always_inline]] inline void takeTickResults(WordState& s, const WordState& w, int changed) {
     s.amplitude = w.amplitude;
     if (changed & kNewGenerator) {
         s.pitchRatio = w.pitchRatio;
         s.shape = w.shape;
-        s.sawNumerator = w.sawNumerator, s.sawDenominator = w.sawDenominator, s.sawTwoW = w.sawTwoW;
-        s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.pulseScale = w.pulseScale;
-        s.bitShift = w.bitShift;
+        if constexpr (G == Gen::Saw) {
+            s.sawNumerator = w.sawNumerator, s.sawDenominator = w.sawDenominator, s.sawTwoW = w.sawTwoW;
+        } else if constexpr (G == Gen::Pulse) {
+            s.pulseHarmonics = w.pulseHarmonics, s.pulseTwoW = w.pulseTwoW, s.pulseScale = w.pulseScale;
+        } else if constexpr (G == Gen::Sample8 || G == Gen::Sample16 || G == Gen::Sample24) {
+            s.bitShift = w.bitShift;
+        }
     }
     if (changed & kNewFilterInputs) {
         // The loop computes the coefficients from these once the tick has run.
@@ -401,14 +415,14 @@ template <int N, Gen G, uint32_t S, Mix X, bool Glide>
 // takes; a running filter's held gain fades, and new coefficients meet the state's guard
 // (those the tick left to the loop meet it when the loop has computed them).
 // Returns the TickResult bits of the set-ups the tick ran.
-template <bool Filter>
+template <Gen G, bool Filter>
 [[gnu::always_inline]] inline int runTick(WordState& w, WordState& s, int j, int tickLength, TickFn tick,
                                           void* context) {
     w.baseIncrement = s.baseIncrement;
     const int changed = tick(context, j);
     const bool filterOn = Filter && s.filterOn;
     if (filterOn) s.heldGain *= s.bound.tickFade;
-    takeTickResults(s, w, changed);
+    takeTickResults<G>(s, w, changed);
     if (filterOn && (changed & (kNewFilter | kNewFilterInputs)) == kNewFilter)
         guardUnmovedCoefficients(s, tickLength + 1);
     return changed;
@@ -489,9 +503,9 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
             next[l] = j + period;
             if constexpr (kLaneGen) g.give(l, s[l]);
             if constexpr (kFilter) f.give(l, s[l]);
-            int changed = runTick<kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
-            c.take(l, s[l]);
-            g.takeTick(l, s[l], changed);
+            int changed = runTick<G, kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
+            if (changed & kNewGenerator) c.takeShape(l, s[l]);
+            g.template takeTick<G>(l, s[l], changed);
             if constexpr (kFilter) {
                 if ((changed & kNewFilterInputs) && together) {
                     newCoefficients |= 1u << l;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/params/modules/signal_module.h"
 #include "engine/routing.h"
 #include "performance/voice.h"
 
@@ -74,13 +75,31 @@ struct WordState : GeneratorState, FilterState, FilterCoefficients, StateParts<W
     FilterCoefficients* filterRecord;
 
     void deriveShape() {
+        deriveSaw();
+        derivePulse();
+        deriveBits();
+    }
+    // At a tick only the values the word's generator reads (the generator's type stays for
+    // the word's length; its next word derives them all again).
+    void deriveShapeFor(int signalType) {
+        if (signalType == kSignalSaw) deriveSaw();
+        else if (signalType == kSignalPulse) derivePulse();
+        else if (signalType == kSignalSample) deriveBits();
+    }
+    void deriveSaw() {
         const double w = shape;
         sawNumerator = 1.0 - w * w;
         sawDenominator = 1.0 + w * w;
         sawTwoW = 2.0 * w;
+    }
+    void derivePulse() {
+        const double w = shape;
         pulseHarmonics = (w >= 0 && w < 1e6) ? int(w) : 0;
         pulseTwoW = 2.0 * w;
         pulseScale = 1.0 / pulseTwoW;
+    }
+    void deriveBits() {
+        const double w = shape;
         bitShift = (w >= 1 && w < 31) ? int(w) : 0;
     }
 };
