@@ -179,6 +179,8 @@ struct GeneratorLanes {
         s.phase = lane(phase, l), s.baseIncrement = lane(base, l);
         s.glideLeft = lane(glideLeft, l), s.pitchRatio = lane(pitchRatio, l);
     }
+    // What lane l's voice's tick reads of the running state: the glide's base increment.
+    void giveTick(int l, WordState& s) const { s.baseIncrement = lane(base, l); }
     // What lane l's voice's tick set (TickResult bits in `changed`), from the voice: a tick
     // moves none of the running state and no set-up value it does not report.
     // Only the shape values generator G reads.
@@ -501,7 +503,7 @@ void run(WordState* const* w, int begin, int end, int* counter, int tickLength, 
         for (int l = 0; l < N; ++l) {
             if (next[l] != j) continue;
             next[l] = j + period;
-            if constexpr (kLaneGen) g.give(l, s[l]);
+            if constexpr (kLaneGen) g.giveTick(l, s[l]);
             if constexpr (kFilter) f.give(l, s[l]);
             int changed = runTick<G, kFilter>(*w[l], s[l], j, tickLength, tick, context[l]);
             if (changed & kNewGenerator) c.takeShape(l, s[l]);
