@@ -249,13 +249,15 @@ void Engine::planWords() {
     wordsPlanned_ = true;
 }
 
-kernel::RunFn Engine::loopOf(int k, int lanes, Gen gen) {
+kernel::RunFn Engine::chooseLoop(int k, int lanes, Gen gen) {
+    const uint32_t word = routing_.words[k];
+    return kernel::select(path_, lanes, gen, word, mixOf(word));
+}
+
+inline kernel::RunFn Engine::loopOf(int k, int lanes, Gen gen) {
     const int width = lanes >= 8 ? 3 : (lanes >= 4 ? 2 : (lanes >= 2 ? 1 : 0));
     kernel::RunFn& fn = wordPlans_[k].run[int(gen)][width];
-    if (!fn) {
-        const uint32_t word = routing_.words[k];
-        fn = kernel::select(path_, lanes, gen, word, mixOf(word));
-    }
+    if (!fn) fn = chooseLoop(k, lanes, gen);
     return fn;
 }
 

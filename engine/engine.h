@@ -129,6 +129,7 @@ private:
     // kernel path changes; the loops of word k for `lanes` voices of variant gen as first asked.
     void planWords();
     kernel::RunFn loopOf(int k, int lanes, Gen gen);
+    [[gnu::noinline]] kernel::RunFn chooseLoop(int k, int lanes, Gen gen);
     // Loads a word's state and picks its loops; false for a word of no row.
     bool beginWord(WordContext& c, VoiceRun& run, float* left, float* right);
     // Stores what the word left: its state, and the tick counter its loop ended with.
