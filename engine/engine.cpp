@@ -120,7 +120,7 @@ void Engine::render(float** outputs, int32_t frames, bool replacing) {
     sources_[kSrcMouseY] = mouseY_.load(std::memory_order_relaxed);
 
     if (voices_.count > 0 && capacity_ >= frames && contexts_) {
-        routingExchange_.take(routing_, routingSeen_);
+        if (routingExchange_.take(routing_, routingSeen_) || !wordsPlanned_ || wordsPath_ != path_) planWords();
         for (int r = 0; r < 3; ++r) {
             samples_[r] = host_.rowSample(r);
             envelopeRates_[r] = EnvelopeRates::of(*m_.envelope[r]);
@@ -214,7 +214,7 @@ void Engine::beginVoice(VoiceRun& run, Voice& v, int frames, int lane, int voice
     for (int i = 0; i < 3; ++i) run.sources[kSrcEnvRow1 + i] = v.rows[i].envLevel;
     // A chain input that no word of this voice fed in this block hears silence. The group's
     // first voice clears the samples of all of them (each voice reads its own from its start).
-    if (lane == 0 && chainReadUnfed(routing_)) memset(chainBuffer_, 0, sizeof(double) * size_t(frames) * size_t(voices));
+    if (lane == 0 && chainUnfed_) memset(chainBuffer_, 0, sizeof(double) * size_t(frames) * size_t(voices));
 }
 
 void Engine::endVoice(VoiceRun& run) {
@@ -233,21 +233,48 @@ void Engine::endVoice(VoiceRun& run) {
     if (v.isEnding()) v.releaseAtOnce = true;
 }
 
+void Engine::planWords() {
+    outputWords_ = 0;
+    for (int k = 0; k < routing_.count; ++k) {
+        const uint32_t word = routing_.words[k];
+        WordPlan& p = wordPlans_[k];
+        p = WordPlan{};
+        p.loops = kernel::hasLoops(word);
+        p.output = (word & route::kOutput) && route::rowOf(word) <= 2;
+        if (p.output) ++outputWords_;
+    }
+    chainUnfed_ = chainReadUnfed(routing_);
+    for (int n = 1; n <= kernel::kMaxLanes; ++n) lanesAtMost_[n] = kernel::lanesAtMost(path_, n);
+    wordsPath_ = path_;
+    wordsPlanned_ = true;
+}
+
+kernel::RunFn Engine::chooseLoop(int k, int lanes, Gen gen) {
+    const uint32_t word = routing_.words[k];
+    return kernel::select(path_, lanes, gen, word, mixOf(word));
+}
+
+inline kernel::RunFn Engine::loopOf(int k, int lanes, Gen gen) {
+    const int width = lanes >= 8 ? 3 : (lanes >= 4 ? 2 : (lanes >= 2 ? 1 : 0));
+    kernel::RunFn& fn = wordPlans_[k].run[int(gen)][width];
+    if (!fn) fn = chooseLoop(k, lanes, gen);
+    return fn;
+}
+
 void Engine::runLanes(WordState* const* w, void* const* context, int* counter, const int* begin, int n, int frames,
-                      Gen gen, uint32_t word) {
+                      Gen gen, int k) {
     const int tickLength = m_.timing->tickLength;
-    const Mix mix = mixOf(word);
     while (n > 0) {
-        const int lanes = kernel::lanesAtMost(path_, n);
+        const int lanes = lanesAtMost_[n];
         int from = 0;
         for (int i = 0; i < lanes; ++i) from = std::max(from, begin[i]);
         kernel::RunFn alone = nullptr;  // chosen when a voice first needs it
         for (int i = 0; i < lanes; ++i)
             if (begin[i] < from) {
-                if (!alone) alone = kernel::select(path_, 1, gen, word, mix);
+                if (!alone) alone = loopOf(k, 1, gen);
                 alone(w + i, begin[i], from, counter + i, tickLength, tickOf, context + i);
             }
-        kernel::select(path_, lanes, gen, word, mix)(w, from, frames, counter, tickLength, tickOf, context);
+        loopOf(k, lanes, gen)(w, from, frames, counter, tickLength, tickOf, context);
         w += lanes;
         context += lanes;
         counter += lanes;
@@ -265,9 +292,7 @@ void Engine::runLanes(WordState* const* w, void* const* context, int* counter, c
 void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* right, double outputGain) {
     VoiceRun runs[kernel::kMaxLanes];
     for (int i = 0; i < n; ++i) beginVoice(runs[i], group[i], frames, i, n);
-    int outputWords = 0;
-    for (int k = 0; k < routing_.count; ++k)
-        if ((routing_.words[k] & route::kOutput) && route::rowOf(routing_.words[k]) <= 2) ++outputWords;
+    const int outputWords = outputWords_;
     bool ownOutput[kMaxRoutingWords] = {};
     const size_t stride = size_t(2) * size_t(capacity_);
     auto ownLeft = [&](int i, int k) { return laneOutput_ + (size_t(i - 1) * kMaxRoutingWords + size_t(k)) * stride; };
@@ -302,7 +327,7 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
         if (!runsWord) continue;
         wordRan = true;
         // A stage set that no routing word carries has no loops: its voices only end the word.
-        const bool loops = kernel::hasLoops(word);
+        const bool loops = wordPlans_[k].loops;
         if (n > 1 && (word & route::kOutput) && (outputWords > 1 || !together)) {
             ownOutput[k] = true;
             for (int i = 1; i < n; ++i) {
@@ -316,7 +341,7 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
             }
         }
         if (together || !loops) {
-            if (loops) runLanes(states, tickContexts, counters, begins, n, frames, c[0].gen, word);
+            if (loops) runLanes(states, tickContexts, counters, begins, n, frames, c[0].gen, k);
             for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
             continue;
         }
@@ -324,7 +349,7 @@ void Engine::renderGroup(Voice* group, int n, int frames, float* left, float* ri
         // consecutive ones.
         for (int i = 0, m = 1; i < n; i += m) {
             for (m = 1; i + m < n && c[i + m].gen == c[i].gen;) ++m;
-            runLanes(states + i, tickContexts + i, counters + i, begins + i, m, frames, c[i].gen, word);
+            runLanes(states + i, tickContexts + i, counters + i, begins + i, m, frames, c[i].gen, k);
         }
         for (int i = 0; i < n; ++i) endWord(c[i], runs[i], counters[i]);
     }

@@ -124,7 +124,12 @@ private:
     // counter[i] and first frame begin[i]. Each voice before the latest start frame of its
     // lanes runs alone up to it.
     void runLanes(WordState* const* w, void* const* context, int* counter, const int* begin, int n, int frames,
-                  Gen gen, uint32_t word);
+                  Gen gen, int k);
+    // What the routing table's words ask of every block, worked out when the table or the
+    // kernel path changes; the loops of word k for `lanes` voices of variant gen as first asked.
+    void planWords();
+    kernel::RunFn loopOf(int k, int lanes, Gen gen);
+    [[gnu::noinline]] kernel::RunFn chooseLoop(int k, int lanes, Gen gen);
     // Loads a word's state and picks its loops; false for a word of no row.
     bool beginWord(WordContext& c, VoiceRun& run, float* left, float* right);
     // Stores what the word left: its state, and the tick counter its loop ended with.
@@ -156,6 +161,18 @@ private:
     TableExchange<RoutingTable> routingExchange_;
     RoutingTable routing_;
     uint32_t routingSeen_ = 0;
+    // The words as planWords left them, for routing_ on path wordsPath_.
+    struct WordPlan {
+        bool loops;   // the word's stage set has loops
+        bool output;  // an output word of a row
+        kernel::RunFn run[kGenVariants][4];  // by generator variant and lanes 1, 2, 4, 8; null until asked
+    };
+    WordPlan wordPlans_[kMaxRoutingWords] = {};
+    int outputWords_ = 0;
+    bool chainUnfed_ = false;
+    int lanesAtMost_[kernel::kMaxLanes + 1] = {};
+    kernel::Path wordsPath_ = kernel::Path::Portable;
+    bool wordsPlanned_ = false;
     SampleView samples_[3];
     // The envelope modules' own rates, read once a block for every word of every voice.
     EnvelopeRates envelopeRates_[3] = {};

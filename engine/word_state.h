@@ -15,6 +15,7 @@
 namespace velmora {
 
 enum class Gen : int { Off, Pulse, Saw, Noise, Sample8, Sample16, Sample24 };
+constexpr int kGenVariants = 7;
 enum class Mix : int { None, Sig, Ring, Freq };
 
 // Stage sets that routing words carry (bits 8..11).

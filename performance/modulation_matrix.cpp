@@ -12,7 +12,7 @@ int destinationGroup(int d) {
 // Slots are read as their last change settled them, so source and destination always index
 // inside the tables. They are summed from the last to the first.
 void planModulation(const ModulationModule& m, int row, ModulationPlan& plan) {
-    plan.count = 0;
+    plan.blockCount = 0;
     plan.fedCount = 0;
     ModulationTotals& t = plan.start;
     t = ModulationTotals{};
@@ -21,22 +21,20 @@ void planModulation(const ModulationModule& m, int row, ModulationPlan& plan) {
         const int s = m.slotSource[j], d = m.slotDestination[j];
         const double amount = m.slotAmount[j];
         if (s <= 0 || s >= kModSources || d <= 0 || d >= kModDestinations) continue;
-        const bool envelope = m.slotEnvelope[j] != 0;
-        if (envelope) {
+        if (m.slotEnvelope[j] != 0) {
             t.envelopeNeeded[s - 1] = 1;
             t.envelopeGroups[s - 1] |= destinationGroup(d);
             t.envSlotSource[t.envSlotCount] = s;
             t.envSlotDestination[t.envSlotCount] = d;
             t.envSlotAmount[t.envSlotCount] = amount;
             ++t.envSlotCount;
-        } else if (d == kDstEnvAttack || d == kDstEnvRelease) {
-            t.timeDestinationUsed = 1;
+            continue;
         }
-        plan.source[plan.count] = s;
-        plan.destination[plan.count] = d;
-        plan.amount[plan.count] = amount;
-        plan.envelope[plan.count] = envelope;
-        ++plan.count;
+        if (d == kDstEnvAttack || d == kDstEnvRelease) t.timeDestinationUsed = 1;
+        plan.source[plan.blockCount] = s;
+        plan.destination[plan.blockCount] = d;
+        plan.amount[plan.blockCount] = amount;
+        ++plan.blockCount;
         bool known = false;
         for (int k = 0; k < plan.fedCount; ++k) known = known || plan.fed[k] == d;
         if (!known) plan.fed[plan.fedCount++] = d;

@@ -34,15 +34,15 @@ int destinationGroup(int destination);
 
 // A row's slots as one evaluation reads them: the active slots that index inside the tables,
 // in the order they are summed, and the totals as they stand before any source is read (every
-// field but the sums, which are 0).
+// field but the sums, which are 0). The envelope-driven slots are the start's envSlot lists;
+// the others, which sum into the block totals, are listed here.
 struct ModulationPlan {
-    int count;
+    int blockCount;
     int source[kModSlots];
     int destination[kModSlots];
     double amount[kModSlots];
-    int envelope[kModSlots];  // the slot's source is an envelope: it sums into the totals
-    // The destinations the slots feed, each once: the only totals that the block totals add to
-    // (every other one stays 0 + 0).
+    // The destinations the block slots feed, each once: the only totals that the block totals
+    // add to (every other one stays as the envelope slots left it, plus 0).
     int fedCount;
     int fed[kModSlots];
     ModulationTotals start;
@@ -65,17 +65,20 @@ inline void zeroSums(ModulationTotals& t) {
 }
 
 // The whole evaluation from a plan: the same sums, in the same order, as evaluateModulation.
+// Each destination's sums in either table take their slots in slot order, so summing the two
+// kinds of slot one after the other leaves every sum as summing them in turn does; a total
+// that only envelope slots feed is never -0 (its sum started at +0), so adding the block
+// total's +0 to it would leave it as it is.
 inline void applyModulation(const ModulationPlan& plan, const ModSourceTable& sources, ModulationTotals& t) {
     // The start's sums are 0: set, not copied.
     static_assert(offsetof(ModulationTotals, blockTotals) == sizeof t.totals);
     static_assert(offsetof(ModulationTotals, envelopeNeeded) == sizeof t.totals + sizeof t.blockTotals);
     zeroSums(t);
     memcpy(&t.envelopeNeeded, &plan.start.envelopeNeeded, sizeof t - offsetof(ModulationTotals, envelopeNeeded));
-    for (int k = 0; k < plan.count; ++k) {
-        const double v = sources[plan.source[k]] * plan.amount[k];
-        if (plan.envelope[k]) t.totals[plan.destination[k]] += v;
-        else t.blockTotals[plan.destination[k]] += v;
-    }
+    for (int k = 0; k < plan.blockCount; ++k)
+        t.blockTotals[plan.destination[k]] += sources[plan.source[k]] * plan.amount[k];
+    for (int k = 0; k < t.envSlotCount; ++k)
+        t.totals[t.envSlotDestination[k]] += sources[t.envSlotSource[k]] * t.envSlotAmount[k];
     for (int k = 0; k < plan.fedCount; ++k) t.totals[plan.fed[k]] += t.blockTotals[plan.fed[k]];
 }
 
