@@ -10,11 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 # A prefix of its own: with the editor check's, both would share one wineserver across their two
 # displays, and the other check's process died unmapping a window its display does not have.
 wine_setup "$windows_check" "$dll" "$work" wine-prefix-embedded
-if ! command -v xvfb-run >/dev/null; then
-  [ "${VELMORA_REQUIRE_XVFB:-0}" = 1 ] && { echo "xvfb-run is missing" >&2; exit 1; }
-  echo "no xvfb-run: skipped"
-  exit 77
-fi
+require_xvfb_run
 
 # Display numbers from 95 up, away from the other Wine check's and the other X tests'.
 xvfb-run -a -n 95 -s "-screen 0 1024x768x24" \

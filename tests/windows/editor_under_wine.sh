@@ -9,11 +9,7 @@ windows_check=$1 dll=$2 work=$3
 # shellcheck source=wine_env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 wine_setup "$windows_check" "$dll" "$work" wine-prefix-editor
-if ! command -v xvfb-run >/dev/null; then
-  [ "${VELMORA_REQUIRE_XVFB:-0}" = 1 ] && { echo "xvfb-run is missing" >&2; exit 1; }
-  echo "no xvfb-run: skipped"
-  exit 77
-fi
+require_xvfb_run
 
 # Display numbers from 90 up, away from the ones the other X tests take from 0 up.
 xvfb-run -a -n 90 wine "$windows_check" --editor "$(realpath "$dll")"

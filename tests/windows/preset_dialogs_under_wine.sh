@@ -9,11 +9,7 @@ windows_check=$1 dll=$2 work=$3
 # shellcheck source=wine_env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 wine_setup "$windows_check" "$dll" "$work" wine-prefix
-if ! command -v xvfb-run >/dev/null; then
-  [ "${VELMORA_REQUIRE_XVFB:-0}" = 1 ] && { echo "xvfb-run is missing" >&2; exit 1; }
-  echo "no xvfb-run: skipped"
-  exit 77
-fi
+require_xvfb_run
 folder="$work/folder"
 rm -rf "$folder"
 mkdir -p "$folder"

@@ -9,11 +9,7 @@ windows_check=$1 dll=$2 work=$3
 # shellcheck source=wine_env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 wine_setup "$windows_check" "$dll" "$work" wine-prefix
-if ! command -v xvfb-run >/dev/null; then
-  [ "${VELMORA_REQUIRE_XVFB:-0}" = 1 ] && { echo "xvfb-run is missing" >&2; exit 1; }
-  echo "no xvfb-run: skipped"
-  exit 77
-fi
+require_xvfb_run
 dll=$(realpath "$dll")
 # The prefix is made on the first run; its wineserver, started without a display, must be gone
 # before the checks start theirs on Xvfb. The user's settings of an earlier run go.

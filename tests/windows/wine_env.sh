@@ -5,6 +5,8 @@
 #       fails when the Windows build is missing, exits 77 (skipped) where Wine cannot run
 #       32-bit programs, and otherwise sets wine and a quiet Wine prefix of our own in WORK
 #       (made on the first run).
+#   require_xvfb_run
+#       exits 77 (skipped) without xvfb-run, or fails when VELMORA_REQUIRE_XVFB=1.
 wine_setup() {
   local windows_check=$1 dll=$2 work=$3 prefix=$4 f
   for f in "$windows_check" "$dll"; do
@@ -17,4 +19,11 @@ wine_setup() {
   fi
   mkdir -p "$work"
   export WINEPREFIX="$work/$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+require_xvfb_run() {
+  command -v xvfb-run >/dev/null && return 0
+  [ "${VELMORA_REQUIRE_XVFB:-0}" = 1 ] && { echo "xvfb-run is missing" >&2; exit 1; }
+  echo "no xvfb-run: skipped"
+  exit 77
 }
